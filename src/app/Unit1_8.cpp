@@ -1,0 +1,292 @@
+#include "app/Unit1_8.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "topics/active_test.h"
+#include "bank/question_bank.h"
+#include "bank/test_text.h"
+#include "password/PassWord1_8.h"
+#include "password/password_store.h"
+#include "platform/cp1251.h"
+#include "platform/event_handler.h"
+#include "platform/forms.h"
+#include "platform/looks.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+constexpr int kHintMilliseconds = 8000;
+
+const QString kNoQuestionsMessage = QStringLiteral(
+    "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
+
+void showError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void showInformation(const QString& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+TForm1::TForm1(ProgramState& state, Services& services, Forms& forms)
+    : state_(state), services_(services), forms_(forms) {
+    setObjectName(QStringLiteral("Form1"));
+    buildLayout();
+    connectHandlers();
+}
+
+void TForm1::buildLayout() {
+    looks::applyWindowLooks(this);
+    resize(1014, 704);
+
+    struct Caption {
+        const char16_t* text;
+        const char16_t* hint;
+    };
+    const Caption captions[] = {
+        {u"Создать", u"При нажатие на кнопку можно создать новый тест."},
+        {u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
+        {u"Сохранить", nullptr},
+        {u"Пароль", u"Создание, изменение пароля"},
+        {u"Темы", nullptr},
+        {u"Журнал", nullptr},
+        {u"Тестировать", u"Начать тестировать"},
+        {u"О программе", nullptr},
+        {u"Статистика", nullptr},
+        {u"Настройка", nullptr},
+        {u"Генератор", u"Создается тест с выводом на печать."},
+        {u"Справка", nullptr},
+        {u" Выход", nullptr},
+    };
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto* panel = new PanelButton(QString::fromUtf16(captions[i].text), this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFixedHeight(25);
+        if (captions[i].hint) {
+            panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
+        }
+        panel->setToolTipDuration(kHintMilliseconds);
+        row->addWidget(panel);
+        buttons_[i] = panel;
+    }
+    Panel1 = buttons_[0];
+    Panel2 = buttons_[1];
+    Panel3 = buttons_[2];
+    Panel4 = buttons_[3];
+    Panel5 = buttons_[4];
+    Panel6 = buttons_[5];
+    Panel7 = buttons_[6];
+    Panel8 = buttons_[7];
+    Panel9 = buttons_[8];
+    Panel10 = buttons_[9];
+    Panel11 = buttons_[10];
+    Panel12 = buttons_[11];
+    Panel13 = buttons_[12];
+    Panel3->setEnabled(false);
+    Panel10->setEnabled(false);
+
+    Label1 = new QLabel(QStringLiteral("Тема:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(looks::tahoma(13, true));
+    Label1->setStyleSheet(QStringLiteral("color: red;"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(looks::tahoma(13, true));
+    Label2->setAccessibleName(QStringLiteral("Тема"));
+    auto* topicRow = new QHBoxLayout;
+    topicRow->addWidget(Label1);
+    topicRow->addWidget(Label2, 1);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Raised);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFont(looks::tahoma(16));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFixedSize(985, 518);
+    Memo1->setAccessibleName(QStringLiteral("Текст теста"));
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(memoPalette);
+    Memo1->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(row);
+    layout->addSpacing(12);
+    layout->addLayout(topicRow);
+    layout->addWidget(Bevel1);
+    layout->addWidget(Memo1, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+void TForm1::connectHandlers() {
+    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
+    onEvent(Panel3, &QPushButton::clicked, this, [this] { Panel3Click(); });
+    onEvent(Panel13, &QPushButton::clicked, this, [this] { Panel13Click(); });
+}
+
+void TForm1::FormCreate() {
+    QPalette hintPalette = QToolTip::palette();
+    hintPalette.setColor(QPalette::ToolTipBase, QGuiApplication::palette().color(QPalette::Base));
+    QToolTip::setPalette(hintPalette);
+    Panel10->setToolTip(looks::hintText(
+        QStringLiteral("Количество вопросов.\rКритерии отметки.\rВремя тестирования.")));
+    Panel5->setToolTip(
+        looks::hintText(QStringLiteral("Выбор темы для тестирования.\rУдаление, объединение тем.")));
+    Panel9->setToolTip(looks::hintText(QStringLiteral(
+        "Количество (в %) учащихся,\rверно  ответивших  на\rпредложенный  вопрос.")));
+
+    state_.questionCount = question_bank::countQuestions(question_bank::bankPath(state_.folder));
+    if (!question_bank::isUsable(state_.questionCount)) {
+        showError(kNoQuestionsMessage);
+    }
+    password_store::readStoredPassword(state_.folder);
+    const bool usable = question_bank::isUsable(state_.questionCount);
+    for (Button which : {Button::Testing, Button::Settings, Button::Correct, Button::Generator}) {
+        setButtonEnabled(which, usable);
+    }
+    state_.activeTestName = active_test::readName(state_.folder);
+    showActiveTestName();
+}
+
+PanelButton* TForm1::button(Button which) const {
+    return buttons_[static_cast<std::size_t>(which)];
+}
+
+void TForm1::setButtonEnabled(Button which, bool enabled) {
+    button(which)->setEnabled(enabled);
+}
+
+void TForm1::setTopicLabel(const QString& text) {
+    Label2->setText(text);
+}
+
+void TForm1::setTitle(const QString& text) {
+    setWindowTitle(text);
+}
+
+void TForm1::setMainWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
+void TForm1::clearAndDisableText() {
+    Memo1->clear();
+    Memo1->setEnabled(false);
+}
+
+void TForm1::showActiveTestName() {
+    const QString name = cp1251::decode(state_.activeTestName);
+    setTopicLabel(name);
+    setTitle(name);
+}
+
+bool TForm1::editGuardAccepts() {
+    const auto stored = password_store::readStoredPassword(state_.folder);
+    forms_.editGuard->exec();
+    return state_.editGuardAccepted && password_store::verify(stored, state_.typedPassword);
+}
+
+void TForm1::enterEditMode() {
+    for (PanelButton* panel : buttons_) {
+        panel->setEnabled(panel == Panel3);
+    }
+    Memo1->setEnabled(true);
+    Memo1->setFocus();
+}
+
+void TForm1::leaveEditMode(bool usableTest) {
+    Memo1->clear();
+    Memo1->setEnabled(false);
+    Panel3->setEnabled(false);
+    for (Button which : {Button::Create, Button::Correct, Button::Password, Button::Exit,
+                         Button::Journal, Button::Topics, Button::About, Button::Statistics,
+                         Button::Help}) {
+        setButtonEnabled(which, true);
+    }
+    for (Button which : {Button::Testing, Button::Settings, Button::Generator}) {
+        setButtonEnabled(which, usableTest);
+    }
+}
+
+// Создать
+void TForm1::Panel1Click() {
+    Memo1->clear();
+    if (!editGuardAccepts()) {
+        return;
+    }
+    state_.newTestFlag = true;
+    setTopicLabel(QString());
+    setTitle(QString());
+    enterEditMode();
+}
+
+// Корректировать
+void TForm1::Panel2Click() {
+    if (!editGuardAccepts()) {
+        return;
+    }
+    state_.newTestFlag = false;
+    Memo1->setEnabled(true);
+    Memo1->clear();
+    Memo1->setPlainText(test_text::load(state_.folder).join(QLatin1Char('\n')));
+    enterEditMode();
+}
+
+// Сохранить
+void TForm1::Panel3Click() {
+    const auto outcome =
+        test_text::save(state_.folder, test_text::splitLines(Memo1->toPlainText()));
+    if (outcome.faultyBlock) {
+        showError(test_text::kFaultyBlockMessage);
+    }
+    const QString altered = test_text::alteredLinesMessage(outcome.alteredLines);
+    if (!altered.isEmpty()) {
+        showInformation(altered);
+    }
+    if (outcome.emptyText) {
+        // Nothing was written: the window returns to the active test as it was.
+        leaveEditMode(question_bank::isUsable(
+            question_bank::countQuestions(question_bank::bankPath(state_.folder))));
+        showActiveTestName();
+        return;
+    }
+    if (outcome.faultyBlock) {
+        return;  // the teacher mends the text and saves again
+    }
+    leaveEditMode(outcome.pastFirstBlock);
+}
+
+// Выход
+void TForm1::Panel13Click() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The main window: the row of panel buttons, the active test's name and the test text field in
+// which the teacher creates and corrects a test.
+
+#include <QWidget>
+#include <array>
+
+#include "platform/main_window_controls.h"
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class PanelButton;
+struct Forms;
+struct ProgramState;
+struct Services;
+
+class TForm1 : public QWidget, public MainWindowControls {
+    Q_OBJECT
+public:
+    TForm1(ProgramState& state, Services& services, Forms& forms);
+
+    // Creation handler: reads danye.dat, par.dat and fat.dat and sets the buttons.
+    void FormCreate();
+
+    PanelButton* Panel1 = nullptr;   // Создать
+    PanelButton* Panel2 = nullptr;   // Корректировать
+    PanelButton* Panel3 = nullptr;   // Сохранить
+    PanelButton* Panel4 = nullptr;   // Пароль
+    PanelButton* Panel5 = nullptr;   // Темы
+    PanelButton* Panel6 = nullptr;   // Журнал
+    PanelButton* Panel7 = nullptr;   // Тестировать
+    PanelButton* Panel8 = nullptr;   // О программе
+    PanelButton* Panel9 = nullptr;   // Статистика
+    PanelButton* Panel10 = nullptr;  // Настройка
+    PanelButton* Panel11 = nullptr;  // Генератор
+    PanelButton* Panel12 = nullptr;  // Справка
+    PanelButton* Panel13 = nullptr;  // Выход
+    QLabel* Label1 = nullptr;        // "Тема:"
+    QLabel* Label2 = nullptr;        // the active test name
+    QFrame* Bevel1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    PanelButton* button(Button which) const;
+
+    // MainWindowControls
+    void setButtonEnabled(Button which, bool enabled) override;
+    void setTopicLabel(const QString& text) override;
+    void setTitle(const QString& text) override;
+    void setMainWindowEnabled(bool enabled) override;
+    void clearAndDisableText() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Panel1Click();
+    void Panel2Click();
+    void Panel3Click();
+    void Panel13Click();
+
+    void buildLayout();
+    void connectHandlers();
+    // Only Сохранить can be pressed while the test text is edited.
+    void enterEditMode();
+    void leaveEditMode(bool usableTest);
+    // The edit guard's outcome for the password read before it was shown.
+    bool editGuardAccepts();
+    void showActiveTestName();
+
+    ProgramState& state_;
+    Services& services_;
+    Forms& forms_;
+    std::array<PanelButton*, 13> buttons_{};
+};

@@ -1,0 +1,62 @@
+#include "bank/question_bank.h"
+
+#include <QtEndian>
+#include <limits>
+
+#include "platform/record_file.h"
+#include "platform/work_folder.h"
+
+namespace question_bank {
+
+namespace {
+
+constexpr int kLineCountSize = 4;
+
+std::vector<QByteArray> encodeAll(const std::vector<QuestionRecord>& records) {
+    std::vector<QByteArray> encoded;
+    encoded.reserve(records.size());
+    for (const QuestionRecord& record : records) {
+        encoded.push_back(record.encode());
+    }
+    return encoded;
+}
+
+}  // namespace
+
+int countQuestions(const QString& path) {
+    const qint64 count = record_file::count(path, QuestionRecord::kSize);
+    return static_cast<int>(std::min<qint64>(count, std::numeric_limits<int>::max()));
+}
+
+std::vector<QuestionRecord> readQuestions(const QString& path) {
+    std::vector<QuestionRecord> records;
+    for (const QByteArray& bytes : record_file::readAll(path, QuestionRecord::kSize)) {
+        records.push_back(QuestionRecord::decode(bytes));
+    }
+    return records;
+}
+
+void writeQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
+    record_file::rewrite(path, encodeAll(records));
+}
+
+void appendQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
+    record_file::append(path, QuestionRecord::kSize, encodeAll(records));
+}
+
+QString bankPath(const WorkFolder& folder) {
+    return folder.file(kBankFile);
+}
+
+int readLineCount(const WorkFolder& folder) {
+    return qFromLittleEndian<qint32>(
+        record_file::readFirst(folder.file(kLineCountFile), kLineCountSize).constData());
+}
+
+void writeLineCount(const WorkFolder& folder, int lines) {
+    QByteArray record(kLineCountSize, '\0');
+    qToLittleEndian<qint32>(lines, record.data());
+    record_file::rewrite(folder.file(kLineCountFile), {record});
+}
+
+}  // namespace question_bank

@@ -1,0 +1,29 @@
+#pragma once
+// The question bank of the active test (danye.dat) and its line count (kv.dat).
+
+#include <QString>
+#include <vector>
+
+#include "bank/question_record.h"
+
+class WorkFolder;
+
+namespace question_bank {
+
+inline const QString kBankFile = QStringLiteral("danye.dat");
+inline const QString kLineCountFile = QStringLiteral("kv.dat");
+
+// Works on any file in the bank's format (danye.dat or a topic file).
+int countQuestions(const QString& path);
+std::vector<QuestionRecord> readQuestions(const QString& path);
+void writeQuestions(const QString& path, const std::vector<QuestionRecord>& records);
+void appendQuestions(const QString& path, const std::vector<QuestionRecord>& records);
+
+QString bankPath(const WorkFolder& folder);
+int readLineCount(const WorkFolder& folder);
+void writeLineCount(const WorkFolder& folder, int lines);
+
+// A bank of fewer than two questions holds no test.
+inline bool isUsable(int questionCount) { return questionCount >= 2; }
+
+}  // namespace question_bank

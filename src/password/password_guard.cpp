@@ -1,0 +1,40 @@
+#include "password/password_guard.h"
+
+#include <QLineEdit>
+
+#include "password/OKCANCL_8.h"
+#include "password/password_store.h"
+#include "platform/cp1251.h"
+#include "platform/forms.h"
+#include "platform/program_state.h"
+#include "platform/services.h"
+#include "platform/tone.h"
+
+PasswordGuard::PasswordGuard(const QString& caption, const QString& prompt, Behaviour behaviour,
+                             ProgramState& state, Services& services, Forms& forms)
+    : GuardDialog(caption, prompt),
+      state_(state),
+      services_(services),
+      forms_(forms),
+      behaviour_(behaviour) {}
+
+std::string PasswordGuard::takeEntry() {
+    return cp1251::encode(Password->text());
+}
+
+void PasswordGuard::OKBtnClick() {
+    const auto stored = password_store::readStoredPassword(state_.folder);
+    const std::string entry = takeEntry();
+    if (password_store::verify(stored, entry)) {
+        onMatch();
+        return;
+    }
+    if (behaviour_.beepOnMismatch) {
+        services_.tone.beep(1000, 200);
+    }
+    if (behaviour_.hideOnMismatch) {
+        hide();
+    }
+    onMismatch();
+    forms_.wrongPassword->exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A guard dialog that checks its entry against the stored password: on a match it runs the
+// guarded action, on a mismatch it beeps (unless told not to) and shows the wrong-password
+// message.
+
+#include <string>
+
+#include "platform/guard_dialog.h"
+
+struct Forms;
+struct ProgramState;
+struct Services;
+
+class PasswordGuard : public GuardDialog {
+    Q_OBJECT
+public:
+    struct Behaviour {
+        bool beepOnMismatch = true;
+        bool hideOnMismatch = false;
+    };
+
+    PasswordGuard(const QString& caption, const QString& prompt, Behaviour behaviour,
+                  ProgramState& state, Services& services, Forms& forms);
+
+protected:
+    void OKBtnClick() override;
+    // The text compared with the stored password (CP1251), taken from the field.
+    virtual std::string takeEntry();
+    virtual void onMatch() = 0;
+    // Runs after the beep and before the wrong-password message.
+    virtual void onMismatch() {}
+
+    ProgramState& state_;
+    Services& services_;
+    Forms& forms_;
+
+private:
+    Behaviour behaviour_;
+};

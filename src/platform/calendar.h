@@ -1,0 +1,18 @@
+#pragma once
+// Today's date and the decimal separator, as the system's regional settings give them.
+
+#include <QChar>
+#include <QString>
+
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    virtual QString todayShortDate() const = 0;
+    virtual QChar decimalSeparator() const = 0;
+};
+
+class SystemCalendar : public Calendar {
+public:
+    QString todayShortDate() const override;
+    QChar decimalSeparator() const override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Conversion between QString and Windows-1251 bytes; every data file keeps its texts in CP1251.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace cp1251 {
+
+// Characters with no CP1251 code become '?'; *replaced (when given) tells whether any did.
+std::string encode(const QString& text, bool* replaced = nullptr);
+QString decode(std::string_view bytes);
+
+// True when every character of text has a CP1251 code.
+bool canEncode(const QString& text);
+
+}  // namespace cp1251

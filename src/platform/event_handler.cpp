@@ -1,0 +1,8 @@
+#include "platform/event_handler.h"
+
+#include <QMessageBox>
+
+void showErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok);
+    box.exec();
+}

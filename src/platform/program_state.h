@@ -1,0 +1,34 @@
+#pragma once
+// The values that live for the whole run, owned by main() and passed by reference to the
+// windows that need them. Texts are CP1251 bytes, as in the data files.
+
+#include <string>
+
+#include "platform/work_folder.h"
+
+struct ProgramState {
+    explicit ProgramState(WorkFolder workFolder) : folder(std::move(workFolder)) {}
+
+    WorkFolder folder;
+
+    // The active test, as in fat.dat (at most 255 characters).
+    std::string activeTestName;
+    // Records of danye.dat counted at start; only start-up uses it.
+    int questionCount = 0;
+    // Set by Создать and by saving a merge; cleared by Корректировать.
+    bool newTestFlag = false;
+    // Set when the topics window saves a merge; cleared by the naming that follows.
+    bool mergeFlag = false;
+
+    // The edit guard's entry at its last OK, cut to 20 characters.
+    std::string typedPassword;
+    // The edit guard accepted the password in its current showing.
+    bool editGuardAccepted = false;
+
+    // Countdown of a session with a time limit.
+    int remainingMinutes = 0;
+    int remainingSeconds = 0;
+
+    // The rich-text editor's current file name.
+    QString editorFileName;
+};

@@ -1,0 +1,103 @@
+#include "platform/record_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/run_time_error.h"
+
+namespace {
+
+void openExisting(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(mode)) {
+        throw RunTimeError::fileNotFound();
+    }
+}
+
+}  // namespace
+
+namespace record_file {
+
+qint64 count(const QString& path, int recordSize) {
+    QFile file(path);
+    openExisting(file);
+    return file.size() / recordSize;
+}
+
+std::vector<QByteArray> readAll(const QString& path, int recordSize) {
+    QFile file(path);
+    openExisting(file);
+    const qint64 records = file.size() / recordSize;
+    std::vector<QByteArray> result;
+    result.reserve(static_cast<std::size_t>(records));
+    for (qint64 i = 0; i < records; ++i) {
+        QByteArray record = file.read(recordSize);
+        if (record.size() != recordSize) {
+            throw RunTimeError::readBeyondEndOfFile();
+        }
+        result.push_back(std::move(record));
+    }
+    return result;
+}
+
+QByteArray readFirst(const QString& path, int recordSize) {
+    return readAt(path, recordSize, 0);
+}
+
+QByteArray readAt(const QString& path, int recordSize, qint64 index) {
+    QFile file(path);
+    openExisting(file);
+    if (!file.seek(index * recordSize)) {
+        throw RunTimeError::readBeyondEndOfFile();
+    }
+    QByteArray record = file.read(recordSize);
+    if (record.size() != recordSize) {
+        throw RunTimeError::readBeyondEndOfFile();
+    }
+    return record;
+}
+
+void rewrite(const QString& path, const std::vector<QByteArray>& records) {
+    QByteArray contents;
+    for (const QByteArray& record : records) {
+        contents.append(record);
+    }
+    whole_file::rewrite(path, contents);
+}
+
+void append(const QString& path, int recordSize, const std::vector<QByteArray>& records) {
+    QFile file(path);
+    openExisting(file, QIODevice::ReadWrite);
+    const qint64 end = (file.size() / recordSize) * recordSize;
+    if (!file.seek(end)) {
+        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
+    }
+    for (const QByteArray& record : records) {
+        if (file.write(record) != record.size()) {
+            throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
+        }
+    }
+    if (!file.flush()) {
+        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
+    }
+}
+
+}  // namespace record_file
+
+namespace whole_file {
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    openExisting(file);
+    return file.readAll();
+}
+
+void rewrite(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit()) {
+        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
+    }
+}
+
+}  // namespace whole_file

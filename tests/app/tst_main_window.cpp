@@ -1,0 +1,375 @@
+// The main window on the offscreen platform: start-up, the edit guard and the edit flows.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "bank/question_bank.h"
+#include "bank/test_text.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "password/PassWord1_8.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "platform/record_file.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const QString kNoQuestions = QStringLiteral(
+    "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
+
+QString sevenLines(int n) {
+    const QString s = QString::number(n);
+    return QStringList{QStringLiteral("Вопрос ") + s, QStringLiteral("один"), QStringLiteral("два"),
+                       QStringLiteral("три"), QStringLiteral("четыре"), QStringLiteral("31"),
+                       QStringLiteral("n")}
+        .join(QLatin1Char('\n'));
+}
+
+// The program's windows over a fresh working folder.
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) {}
+    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
+    TForm1& main() const { return windows->main(); }
+    bool enabled(Button b) const { return main().button(b)->isEnabled(); }
+    void click(Button b) const { main().button(b)->click(); }
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+void writeFatRecords(TempWork& work, const std::vector<std::string>& names) {
+    std::vector<QByteArray> records;
+    for (const std::string& name : names) {
+        QByteArray record(256, '\0');
+        record[0] = static_cast<char>(name.size());
+        record.replace(1, int(name.size()), QByteArray::fromStdString(name));
+        records.push_back(record);
+    }
+    record_file::rewrite(work.file(QStringLiteral("fat.dat")), records);
+}
+
+const Button kTestButtons[] = {Button::Testing, Button::Settings, Button::Correct,
+                               Button::Generator};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startEnablesTestButtonsForTwoQuestions_data();
+    void startEnablesTestButtonsForTwoQuestions();
+    void startShowsLastActiveTestName();
+    void startWithMissingFiles_data();
+    void startWithMissingFiles();
+    void createSaveAndCorrect();
+    void guardClosedWithoutOkRefuses_data();
+    void guardClosedWithoutOkRefuses();
+    void wrongPasswordBeepsAndShowsMessage();
+    void editGuardComparesFirstTwentyCharacters();
+    void faultySaveKeepsTextInEditMode();
+    void conversionErrorKeepsTextInEditMode();
+    void emptySaveReturnsToActiveTest();
+    void damagedPasswordFileRefuses();
+};
+
+void MainWindowTest::startEnablesTestButtonsForTwoQuestions_data() {
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("usable");
+    QTest::addRow("empty bank") << 0 << false;
+    QTest::addRow("one question") << 1 << false;
+    QTest::addRow("two questions") << 2 << true;
+}
+
+void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
+    QFETCH(int, questions);
+    QFETCH(bool, usable);
+    TempWork work;
+    work.writeQuestionCount(questions);
+    Program program(work);
+    ModalDriver driver;
+    if (!usable) {
+        driver.thenAccept();
+    }
+    program.start();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    if (!usable) {
+        QCOMPARE(driver.seen.first().text, kNoQuestions);
+        QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    }
+    for (Button b : kTestButtons) {
+        QCOMPARE(program.enabled(b), usable);
+    }
+    QVERIFY(!program.enabled(Button::Save));
+    QVERIFY(program.enabled(Button::Create));
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QCOMPARE(program.main().Panel2->text(), QStringLiteral("Корректировать "));
+    QCOMPARE(program.main().Panel13->text(), QStringLiteral(" Выход"));
+    QCOMPARE(program.main().Panel10->toolTip(),
+             QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
+    QCOMPARE(program.main().Panel1->toolTipDuration(), 8000);
+}
+
+void MainWindowTest::startShowsLastActiveTestName() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeFatRecords(work, {"first", "second", "\xD2\xE5\xEC\xE0"});
+    Program program(work);
+    program.start();
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("Тема"));
+    QCOMPARE(program.main().Label2->text(), QStringLiteral("Тема"));
+}
+
+void MainWindowTest::startWithMissingFiles_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("buttonsSet");
+    QTest::addRow("bank") << QStringLiteral("danye.dat") << QStringLiteral("File not found")
+                          << false;
+    QTest::addRow("password") << QStringLiteral("par.dat") << QStringLiteral("File not found")
+                              << false;
+    QTest::addRow("active test") << QStringLiteral("fat.dat") << QStringLiteral("File not found")
+                                 << true;
+    QTest::addRow("empty password file") << QString() << QStringLiteral("Read beyond end of file")
+                                         << false;
+}
+
+void MainWindowTest::startWithMissingFiles() {
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    QFETCH(bool, buttonsSet);
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeFatRecords(work, {"name"});
+    if (missing.isEmpty()) {
+        work.writeBytes(QStringLiteral("par.dat"), QByteArray());
+    } else {
+        QFile::remove(work.file(missing));
+    }
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();
+    program.start();
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, message);
+    // Skipped steps leave the design states: only Сохранить and Настройка disabled.
+    QCOMPARE(program.enabled(Button::Settings), buttonsSet);
+    QVERIFY(program.enabled(Button::Testing));
+    QVERIFY(!program.enabled(Button::Save));
+    QVERIFY(program.main().windowTitle().isEmpty());
+}
+
+void MainWindowTest::createSaveAndCorrect() {
+    TempWork work;
+    work.setPassword(cp1251::encode(QStringLiteral("учитель")));
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // no questions yet
+    program.start();
+
+    driver.thenPassword(QStringLiteral("учитель"));
+    program.click(Button::Create);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(program.state.newTestFlag);
+    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.enabled(Button::Save));
+    for (Button b : {Button::Create, Button::Correct, Button::Testing, Button::Password,
+                     Button::Exit, Button::Journal, Button::Topics, Button::About,
+                     Button::Statistics, Button::Settings, Button::Generator, Button::Help}) {
+        QVERIFY(!program.enabled(b));
+    }
+
+    // One question: the save does not go past the first block.
+    program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n'));
+    program.click(Button::Save);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.main().Memo1->toPlainText().isEmpty());
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.enabled(Button::Save));
+    QVERIFY(program.enabled(Button::Correct));
+    QVERIFY(!program.enabled(Button::Testing));
+    QVERIFY(!program.enabled(Button::Settings));
+    QVERIFY(!program.enabled(Button::Generator));
+    QVERIFY(program.enabled(Button::Topics));
+    QCOMPARE(question_bank::readLineCount(work.folder), 7);
+
+    // Correct: the bank comes back as text; two questions enable the test buttons.
+    driver.thenPassword(QStringLiteral("учитель"));
+    program.click(Button::Correct);
+    QVERIFY(!program.state.newTestFlag);
+    QCOMPARE(program.main().Memo1->toPlainText(),
+             sevenLines(1).replace(QStringLiteral("31"), QStringLiteral("13")));
+    program.main().Memo1->appendPlainText(sevenLines(2));
+    program.click(Button::Save);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
+    for (Button b : kTestButtons) {
+        QVERIFY(program.enabled(b));
+    }
+}
+
+void MainWindowTest::guardClosedWithoutOkRefuses_data() {
+    QTest::addColumn<int>("way");
+    QTest::addRow("Отмена") << 0;
+    QTest::addRow("Escape") << 1;
+    QTest::addRow("close box") << 2;
+}
+
+void MainWindowTest::guardClosedWithoutOkRefuses() {
+    QFETCH(int, way);
+    TempWork work;
+    work.writeQuestionCount(2);
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    // First an accepted showing, then one closed another way: the earlier acceptance must
+    // not carry over.
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    QVERIFY(program.main().Memo1->isEnabled());
+    program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n') + sevenLines(2));
+    program.click(Button::Save);
+
+    driver.then([way](QWidget* guard) {
+        guard->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(QStringLiteral("x"));
+        if (way == 0) {
+            guard->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        } else if (way == 1) {
+            QTest::keyClick(guard, Qt::Key_Escape);
+        } else {
+            guard->close();
+        }
+    });
+    program.click(Button::Create);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(!program.state.editGuardAccepted);
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(program.enabled(Button::Create));
+    QVERIFY(!program.enabled(Button::Save));
+    QVERIFY(program.windows->forms().editGuard->Password->text().isEmpty());
+}
+
+void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.setPassword("right");
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(QStringLiteral("wrong")).thenAccept();
+    program.click(Button::Correct);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(driver.seen.at(1).text,
+             QStringLiteral("           Забыли пароль?\n           Повторите заново."));
+    QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.enabled(Button::Save));
+}
+
+void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    const QString twenty = QStringLiteral("абвгдежзийклмнопрсту");
+    work.setPassword(cp1251::encode(twenty));
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(twenty + QStringLiteral("лишнее"));
+    program.click(Button::Create);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.main().Memo1->isEnabled());
+    QCOMPARE(program.state.typedPassword, cp1251::encode(twenty));
+}
+
+void MainWindowTest::faultySaveKeepsTextInEditMode() {
+    TempWork work;
+    work.writeQuestionCount(4);
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    const QString text = sevenLines(1) + QStringLiteral("\nВопрос без ответов");
+    program.main().Memo1->setPlainText(text);
+    driver.thenAccept();
+    program.click(Button::Save);
+    QCOMPARE(driver.seen.last().text, test_text::kFaultyBlockMessage);
+    QCOMPARE(program.main().Memo1->toPlainText(), text);
+    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.enabled(Button::Save));
+    QVERIFY(!program.enabled(Button::Create));
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 1);
+    QCOMPARE(question_bank::readLineCount(work.folder), 8);
+}
+
+void MainWindowTest::conversionErrorKeepsTextInEditMode() {
+    TempWork work;
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();
+    program.start();
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    const QString text = sevenLines(1).replace(QStringLiteral("31"), QStringLiteral("1.3"));
+    program.main().Memo1->setPlainText(text);
+    driver.thenAccept();
+    program.click(Button::Save);
+    QCOMPARE(driver.seen.last().text, QStringLiteral("'.13' is not a valid integer value"));
+    QCOMPARE(program.main().Memo1->toPlainText(), text);
+    QVERIFY(program.enabled(Button::Save));
+}
+
+void MainWindowTest::emptySaveReturnsToActiveTest() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeFatRecords(work, {"Geo"});
+    question_bank::writeLineCount(work.folder, 21);
+    const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    QVERIFY(program.main().windowTitle().isEmpty());
+    driver.thenAccept();
+    program.click(Button::Save);
+    QCOMPARE(driver.seen.last().text, test_text::kFaultyBlockMessage);
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+    QCOMPARE(question_bank::readLineCount(work.folder), 21);
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("Geo"));
+    QVERIFY(!program.main().Memo1->isEnabled());
+    for (Button b : kTestButtons) {
+        QVERIFY(program.enabled(b));
+    }
+}
+
+void MainWindowTest::damagedPasswordFileRefuses() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    Program program(work);
+    program.start();
+    QByteArray damaged(22, '\0');
+    damaged[0] = 3;
+    work.writeBytes(QStringLiteral("par.dat"), damaged);
+    ModalDriver driver;
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Create);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.seen.last().text.contains(QStringLiteral("par.dat")));
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.enabled(Button::Save));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

@@ -1,0 +1,41 @@
+#pragma once
+// Recording and deterministic stand-ins for the platform services.
+
+#include <QString>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/calendar.h"
+#include "platform/random_source.h"
+#include "platform/services.h"
+#include "platform/tone.h"
+
+class RecordingTone : public Tone {
+public:
+    void beep(int hertz, int milliseconds) override { beeps.emplace_back(hertz, milliseconds); }
+    std::vector<std::pair<int, int>> beeps;
+};
+
+// Returns the queued numbers in order (clamped to the asked range), then the lowest value.
+class ScriptedRandom : public RandomSource {
+public:
+    int uniform(int low, int high) override;
+    std::deque<int> script;
+    std::vector<std::pair<int, int>> requests;
+};
+
+class FixedCalendar : public Calendar {
+public:
+    QString todayShortDate() const override { return date; }
+    QChar decimalSeparator() const override { return separator; }
+    QString date = QStringLiteral("22.12.2026");
+    QChar separator = QLatin1Char(',');
+};
+
+struct FakeServices {
+    RecordingTone tone;
+    ScriptedRandom random;
+    FixedCalendar calendar;
+    Services services{tone, random, calendar};
+};

@@ -1,0 +1,117 @@
+#include "modal_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+ModalDriver::ModalDriver() {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(5, this, &ModalDriver::poll);
+}
+
+ModalDriver::~ModalDriver() {
+    stopped_ = true;
+    qApp->removeEventFilter(this);
+}
+
+bool ModalDriver::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        shownAt_[watched] = ++showCounter_;
+    }
+    return false;
+}
+
+QString ModalDriver::textOf(QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        return box->text();
+    }
+    if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+        return memo->toPlainText();
+    }
+    return {};
+}
+
+void ModalDriver::poll() {
+    if (stopped_) {
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
+        const quint64 shown = shownAt_.value(modal, 0);
+        if (modal != lastHandled_ || shown != lastHandledShow_) {
+            lastHandled_ = modal;
+            lastHandledShow_ = shown;
+            const SeenDialog dialog{modal->windowTitle(), textOf(modal)};
+            if (answers_.empty()) {
+                unexpected.append(dialog);
+                modal->close();
+            } else {
+                seen.append(dialog);
+                Answer answer = std::move(answers_.front());
+                answers_.pop_front();
+                // A fresh timer keeps polling while the answer opens nested dialogs.
+                QTimer::singleShot(5, this, &ModalDriver::poll);
+                answer(modal);
+                return;
+            }
+        }
+    }
+    QTimer::singleShot(5, this, &ModalDriver::poll);
+}
+
+ModalDriver& ModalDriver::then(Answer answer) {
+    answers_.push_back(std::move(answer));
+    return *this;
+}
+
+ModalDriver& ModalDriver::thenAccept() {
+    return then([](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            QAbstractButton* button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty()) {
+                button = box->buttons().first();
+            }
+            if (button) {
+                button->click();
+                return;
+            }
+        }
+        if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))) {
+            ok->click();
+            return;
+        }
+        dialog->close();
+    });
+}
+
+ModalDriver& ModalDriver::thenPassword(const QString& text) {
+    return then([text](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(text);
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+}
+
+ModalDriver& ModalDriver::thenEscape() {
+    return then([](QWidget* dialog) {
+        if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {
+            asDialog->reject();
+        } else {
+            dialog->close();
+        }
+    });
+}
+
+ModalDriver& ModalDriver::thenCloseBox() {
+    return then([](QWidget* dialog) {
+        QCloseEvent close;
+        QApplication::sendEvent(dialog, &close);
+    });
+}

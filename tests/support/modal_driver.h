@@ -1,0 +1,57 @@
+#pragma once
+// Answers the modal dialogs that a test step opens, one queued answer per dialog shown, in order.
+// A modal dialog with no answer left is recorded as unexpected and closed, so a test never
+// hangs on a box it did not foresee.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+struct SeenDialog {
+    QString title;
+    QString text;  // a message box's text, a message dialog's memo, else empty
+};
+
+class ModalDriver : public QObject {
+    Q_OBJECT
+public:
+    using Answer = std::function<void(QWidget*)>;
+
+    ModalDriver();
+    ~ModalDriver() override;
+
+    ModalDriver& then(Answer answer);
+    // Presses the box's OK (or its only/default button).
+    ModalDriver& thenAccept();
+    // Types text into the field "Password" and presses OKBtn.
+    ModalDriver& thenPassword(const QString& text);
+    // Closes the dialog as Escape does.
+    ModalDriver& thenEscape();
+    // Closes the dialog as its title-bar close box does.
+    ModalDriver& thenCloseBox();
+
+    std::size_t pending() const { return answers_.size(); }
+    QList<SeenDialog> seen;
+    QList<SeenDialog> unexpected;
+
+    static QString textOf(QWidget* dialog);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void poll();
+
+    std::deque<Answer> answers_;
+    QPointer<QWidget> lastHandled_;
+    quint64 lastHandledShow_ = 0;
+    quint64 showCounter_ = 0;
+    QHash<QObject*, quint64> shownAt_;
+    bool stopped_ = false;
+};
