@@ -10,6 +10,7 @@
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "platform/work_folder.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void write(const WorkFolder& folder) {
     for (const char* name : {"fat.dat", "temy.dat", "fn.dat", "statistika2.dat", "ocenka2.dat"}) {
         writeEmpty(folder, name);
     }
-    record_file::rewrite(folder.file(QStringLiteral("timdat.dat")), {QByteArray(8, '\0')});
+    settings_files::saveTimeSettings(folder, TimeSettingsRecord{});
     if (!drawClock().save(folder.file(QStringLiteral("clock.bmp")), "BMP") ||
         !drawSchool().save(folder.file(QStringLiteral("sholl.bmp")), "BMP")) {
         throw RunTimeError::writeFailed(QStringLiteral("clock.bmp, sholl.bmp"), QString());

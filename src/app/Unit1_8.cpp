@@ -10,7 +10,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "topics/active_test.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
 #include "password/PassWord1_8.h"
@@ -21,6 +20,7 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "topics/active_test.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ void showError(const QString& text) {
 }
 
 void showInformation(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -147,6 +146,15 @@ void TForm1::connectHandlers() {
     onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
     onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
     onEvent(Panel3, &QPushButton::clicked, this, [this] { Panel3Click(); });
+    onEvent(Panel4, &QPushButton::clicked, this, [this] { Panel4Click(); });
+    onEvent(Panel5, &QPushButton::clicked, this, [this] { Panel5Click(); });
+    onEvent(Panel6, &QPushButton::clicked, this, [this] { Panel6Click(); });
+    onEvent(Panel7, &QPushButton::clicked, this, [this] { Panel7Click(); });
+    onEvent(Panel8, &QPushButton::clicked, this, [this] { Panel8Click(); });
+    onEvent(Panel9, &QPushButton::clicked, this, [this] { Panel9Click(); });
+    onEvent(Panel10, &QPushButton::clicked, this, [this] { Panel10Click(); });
+    onEvent(Panel11, &QPushButton::clicked, this, [this] { Panel11Click(); });
+    onEvent(Panel12, &QPushButton::clicked, this, [this] { Panel12Click(); });
     onEvent(Panel13, &QPushButton::clicked, this, [this] { Panel13Click(); });
 }
 
@@ -156,8 +164,8 @@ void TForm1::FormCreate() {
     QToolTip::setPalette(hintPalette);
     Panel10->setToolTip(looks::hintText(
         QStringLiteral("Количество вопросов.\rКритерии отметки.\rВремя тестирования.")));
-    Panel5->setToolTip(
-        looks::hintText(QStringLiteral("Выбор темы для тестирования.\rУдаление, объединение тем.")));
+    Panel5->setToolTip(looks::hintText(
+        QStringLiteral("Выбор темы для тестирования.\rУдаление, объединение тем.")));
     Panel9->setToolTip(looks::hintText(QStringLiteral(
         "Количество (в %) учащихся,\rверно  ответивших  на\rпредложенный  вопрос.")));
 
@@ -223,9 +231,9 @@ void TForm1::leaveEditMode(bool usableTest) {
     Memo1->clear();
     Memo1->setEnabled(false);
     Panel3->setEnabled(false);
-    for (Button which : {Button::Create, Button::Correct, Button::Password, Button::Exit,
-                         Button::Journal, Button::Topics, Button::About, Button::Statistics,
-                         Button::Help}) {
+    for (Button which :
+         {Button::Create, Button::Correct, Button::Password, Button::Exit, Button::Journal,
+          Button::Topics, Button::About, Button::Statistics, Button::Help}) {
         setButtonEnabled(which, true);
     }
     for (Button which : {Button::Testing, Button::Settings, Button::Generator}) {
@@ -279,7 +287,38 @@ void TForm1::Panel3Click() {
         return;  // the teacher mends the text and saves again
     }
     leaveEditMode(outcome.pastFirstBlock);
+    showTestNameDialog();
 }
+
+// Names the saved test; the topics subsystem brings the dialog.
+void TForm1::showTestNameDialog() {}
+
+// Пароль
+void TForm1::Panel4Click() {}
+
+// Темы
+void TForm1::Panel5Click() {}
+
+// Журнал
+void TForm1::Panel6Click() {}
+
+// Тестировать
+void TForm1::Panel7Click() {}
+
+// О программе
+void TForm1::Panel8Click() {}
+
+// Статистика
+void TForm1::Panel9Click() {}
+
+// Настройка
+void TForm1::Panel10Click() {}
+
+// Генератор
+void TForm1::Panel11Click() {}
+
+// Справка
+void TForm1::Panel12Click() {}
 
 // Выход
 void TForm1::Panel13Click() {

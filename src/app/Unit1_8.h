@@ -57,6 +57,15 @@ private:
     void Panel1Click();
     void Panel2Click();
     void Panel3Click();
+    void Panel4Click();
+    void Panel5Click();
+    void Panel6Click();
+    void Panel7Click();
+    void Panel8Click();
+    void Panel9Click();
+    void Panel10Click();
+    void Panel11Click();
+    void Panel12Click();
     void Panel13Click();
 
     void buildLayout();
@@ -67,6 +76,7 @@ private:
     // The edit guard's outcome for the password read before it was shown.
     bool editGuardAccepts();
     void showActiveTestName();
+    void showTestNameDialog();
 
     ProgramState& state_;
     Services& services_;

@@ -24,6 +24,8 @@ int readLineCount(const WorkFolder& folder);
 void writeLineCount(const WorkFolder& folder, int lines);
 
 // A bank of fewer than two questions holds no test.
-inline bool isUsable(int questionCount) { return questionCount >= 2; }
+inline bool isUsable(int questionCount) {
+    return questionCount >= 2;
+}
 
 }  // namespace question_bank

@@ -9,7 +9,9 @@ class QWidget;
 
 namespace looks {
 
-inline QColor skyBlue() { return QColor(166, 202, 240); }
+inline QColor skyBlue() {
+    return QColor(166, 202, 240);
+}
 
 // Tahoma of the given character height in pixels.
 QFont tahoma(int pixelSize, bool bold = false);

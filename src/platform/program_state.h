@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/work_folder.h"
+#include "settings/settings_records.h"
 
 struct ProgramState {
     explicit ProgramState(WorkFolder workFolder) : folder(std::move(workFolder)) {}
@@ -24,6 +25,10 @@ struct ProgramState {
     std::string typedPassword;
     // The edit guard accepted the password in its current showing.
     bool editGuardAccepted = false;
+
+    // The settings last read or being validated (fn.dat, timdat.dat).
+    TestSettingsRecord currentTestSettings;
+    TimeSettingsRecord currentTimeSettings;
 
     // Countdown of a session with a time limit.
     int remainingMinutes = 0;

@@ -15,7 +15,8 @@ RunTimeError RunTimeError::readBeyondEndOfFile() {
 }
 
 RunTimeError RunTimeError::invalidInteger(std::string_view text) {
-    return RunTimeError(QStringLiteral("'%1' is not a valid integer value").arg(cp1251::decode(text)));
+    return RunTimeError(
+        QStringLiteral("'%1' is not a valid integer value").arg(cp1251::decode(text)));
 }
 
 RunTimeError RunTimeError::writeFailed(const QString& fileName, const QString& reason) {

@@ -16,7 +16,8 @@ void write(char* field, std::size_t maxLength, std::string_view text) {
 }
 
 std::string read(const char* field, std::size_t maxLength) {
-    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(field[0]), maxLength);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<unsigned char>(field[0]), maxLength);
     return std::string(field + 1, length);
 }
 

@@ -28,8 +28,12 @@ const QString kNoQuestions = QStringLiteral(
 
 QString sevenLines(int n) {
     const QString s = QString::number(n);
-    return QStringList{QStringLiteral("Вопрос ") + s, QStringLiteral("один"), QStringLiteral("два"),
-                       QStringLiteral("три"), QStringLiteral("четыре"), QStringLiteral("31"),
+    return QStringList{QStringLiteral("Вопрос ") + s,
+                       QStringLiteral("один"),
+                       QStringLiteral("два"),
+                       QStringLiteral("три"),
+                       QStringLiteral("четыре"),
+                       QStringLiteral("31"),
                        QStringLiteral("n")}
         .join(QLatin1Char('\n'));
 }
@@ -140,8 +144,8 @@ void MainWindowTest::startWithMissingFiles_data() {
                               << false;
     QTest::addRow("active test") << QStringLiteral("fat.dat") << QStringLiteral("File not found")
                                  << true;
-    QTest::addRow("empty password file") << QString() << QStringLiteral("Read beyond end of file")
-                                         << false;
+    QTest::addRow("empty password file")
+        << QString() << QStringLiteral("Read beyond end of file") << false;
 }
 
 void MainWindowTest::startWithMissingFiles() {

@@ -33,11 +33,20 @@ void QuestionBankTest::recordLayoutIsByteExact() {
 
     QByteArray expected(1316, '\0');
     expected.replace(0, 3, QByteArray("\x02Q?", 3));
-    expected.replace(256, 3, QByteArray("\x02" "a1", 3));
+    expected.replace(256, 3,
+                     QByteArray("\x02"
+                                "a1",
+                                3));
     expected.replace(768, 3, QByteArray("\x02\xC4\xE0", 3));
-    expected.replace(1024, 2, QByteArray("\x01" "d", 2));
+    expected.replace(1024, 2,
+                     QByteArray("\x01"
+                                "d",
+                                2));
     expected.replace(1280, 4, QByteArray("\x86\x00\x00\x00", 4));
-    expected.replace(1284, 11, QByteArray("\x0A" "brusok.bmp", 11));
+    expected.replace(1284, 11,
+                     QByteArray("\x0A"
+                                "brusok.bmp",
+                                11));
 
     const QByteArray encoded = record.encode();
     QCOMPARE(encoded.size(), 1316);
@@ -80,8 +89,7 @@ void QuestionBankTest::answerCode_data() {
     QTest::addRow("comma") << QByteArray("1,3") << 0 << QByteArray(",13");
     QTest::addRow("trailing point") << QByteArray("13.") << 0 << QByteArray(".13");
     QTest::addRow("tab is part of the word") << QByteArray("1\t3") << 0 << QByteArray("\t13");
-    QTest::addRow("too many digits") << QByteArray("99999999999") << 0
-                                     << QByteArray("99999999999");
+    QTest::addRow("too many digits") << QByteArray("99999999999") << 0 << QByteArray("99999999999");
 }
 
 void QuestionBankTest::answerCode() {
@@ -105,11 +113,11 @@ void QuestionBankTest::pictureName_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("name");
     QTest::addRow("none") << QByteArray("n") << QByteArray("n");
-    QTest::addRow("second word dropped") << QByteArray("  brusok.bmp second")
-                                         << QByteArray("brusok.bmp");
+    QTest::addRow("second word dropped")
+        << QByteArray("  brusok.bmp second") << QByteArray("brusok.bmp");
     QTest::addRow("35 characters") << QByteArray(35, 'x') << QByteArray(30, 'x');
-    QTest::addRow("blank within the first 30") << QByteArray(28, 'y') + "  zz"
-                                               << QByteArray(28, 'y');
+    QTest::addRow("blank within the first 30")
+        << QByteArray(28, 'y') + "  zz" << QByteArray(28, 'y');
     QTest::addRow("spaces only") << QByteArray("   ") << QByteArray();
 }
 

@@ -13,8 +13,13 @@ namespace {
 QStringList block(int n, const QString& code = QStringLiteral("2"),
                   const QString& picture = QStringLiteral("n")) {
     const QString s = QString::number(n);
-    return {QStringLiteral("Вопрос ") + s, QStringLiteral("a") + s, QStringLiteral("b") + s,
-            QStringLiteral("c") + s, QStringLiteral("d") + s, code, picture};
+    return {QStringLiteral("Вопрос ") + s,
+            QStringLiteral("a") + s,
+            QStringLiteral("b") + s,
+            QStringLiteral("c") + s,
+            QStringLiteral("d") + s,
+            code,
+            picture};
 }
 
 QStringList blocks(int count) {
@@ -53,11 +58,10 @@ void TestTextTest::save_data() {
     QStringList extraLine = blocks(2);
     extraLine << QStringLiteral("lonely");
     QTest::addRow("incomplete last block") << extraLine << 2 << true << true;
-    QTest::addRow("code line of spaces passes") << block(1, QStringLiteral("   ")) << 1 << false
-                                                << false;
-    QTest::addRow("picture line of spaces fails") << block(1, QStringLiteral("1"),
-                                                           QStringLiteral("  "))
-                                                  << 0 << true << false;
+    QTest::addRow("code line of spaces passes")
+        << block(1, QStringLiteral("   ")) << 1 << false << false;
+    QTest::addRow("picture line of spaces fails")
+        << block(1, QStringLiteral("1"), QStringLiteral("  ")) << 0 << true << false;
     QStringList blankLine = blocks(2);
     blankLine.insert(6, QString());
     QTest::addRow("blank line shifts the blocks") << blankLine << 0 << true << false;
@@ -117,7 +121,7 @@ void TestTextTest::reportsCutAndReplacedLines() {
     TempWork work;
     QStringList lines = blocks(2);
     lines[0] = QString(300, QLatin1Char('q'));       // line 1 cut to 255
-    lines[7 + 2] = QStringLiteral("ответ 中");         // line 10 has a character with no code
+    lines[7 + 2] = QStringLiteral("ответ 中");       // line 10 has a character with no code
     lines[7 + 6] = QString(35, QLatin1Char('p'));    // line 14: picture name cut to 30
     lines[6] = QStringLiteral("  pic.bmp comment");  // a second word is no alteration
     const auto outcome = test_text::save(work.folder, lines);

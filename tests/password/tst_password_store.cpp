@@ -51,8 +51,7 @@ void PasswordStoreTest::verify_data() {
     QTest::addRow("empty entry") << QByteArray("Kod7") << QByteArray() << false;
     QTest::addRow("twenty characters") << QByteArray(20, 'w') << QByteArray(20, 'w') << true;
     QTest::addRow("twenty-one characters") << QByteArray(20, 'w') << QByteArray(21, 'w') << false;
-    QTest::addRow("high codes") << QByteArray("\xFF\xFE\xC0") << QByteArray("\xFF\xFE\xC0")
-                                << true;
+    QTest::addRow("high codes") << QByteArray("\xFF\xFE\xC0") << QByteArray("\xFF\xFE\xC0") << true;
 }
 
 void PasswordStoreTest::verify() {

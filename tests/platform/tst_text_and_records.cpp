@@ -31,7 +31,8 @@ void TextAndRecordsTest::codecRoundTripsEveryByte() {
     bool replaced = true;
     QCOMPARE(cp1251::encode(cp1251::decode(all), &replaced), all);
     QVERIFY(!replaced);
-    QCOMPARE(cp1251::encode(QStringLiteral("Тест Ёё №")), std::string("\xD2\xE5\xF1\xF2 \xA8\xB8 \xB9"));
+    QCOMPARE(cp1251::encode(QStringLiteral("Тест Ёё №")),
+             std::string("\xD2\xE5\xF1\xF2 \xA8\xB8 \xB9"));
 }
 
 void TextAndRecordsTest::codecReplacesUnencodable_data() {
@@ -87,8 +88,9 @@ void TextAndRecordsTest::strToInt() {
         QVERIFY(valid);
     } catch (const RunTimeError& error) {
         QVERIFY(!valid);
-        QCOMPARE(error.message(),
-                 QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
     }
 }
 

@@ -1,0 +1,41 @@
+#include "settings/settings_files.h"
+
+#include "platform/record_file.h"
+#include "platform/work_folder.h"
+
+namespace settings_files {
+
+namespace {
+
+QString testSettingsPath(const WorkFolder& folder) {
+    return folder.file(QStringLiteral("fn.dat"));
+}
+
+QString timeSettingsPath(const WorkFolder& folder) {
+    return folder.file(QStringLiteral("timdat.dat"));
+}
+
+}  // namespace
+
+std::optional<TestSettingsRecord> readTestSettings(const WorkFolder& folder) {
+    const QString path = testSettingsPath(folder);
+    if (record_file::count(path, TestSettingsRecord::kSize) == 0) {
+        return std::nullopt;
+    }
+    return TestSettingsRecord::decode(record_file::readFirst(path, TestSettingsRecord::kSize));
+}
+
+void saveTestSettings(const WorkFolder& folder, const TestSettingsRecord& record) {
+    record_file::rewrite(testSettingsPath(folder), {record.encode()});
+}
+
+TimeSettingsRecord readTimeSettings(const WorkFolder& folder) {
+    return TimeSettingsRecord::decode(
+        record_file::readFirst(timeSettingsPath(folder), TimeSettingsRecord::kSize));
+}
+
+void saveTimeSettings(const WorkFolder& folder, const TimeSettingsRecord& record) {
+    record_file::rewrite(timeSettingsPath(folder), {record.encode()});
+}
+
+}  // namespace settings_files

@@ -1,0 +1,21 @@
+#pragma once
+// Reading and saving fn.dat and timdat.dat. Readers never create a file.
+
+#include <optional>
+
+#include "settings/settings_records.h"
+
+class WorkFolder;
+
+namespace settings_files {
+
+// The first record of fn.dat, or none when the file holds no record ("File not found" when
+// the file is missing).
+std::optional<TestSettingsRecord> readTestSettings(const WorkFolder& folder);
+void saveTestSettings(const WorkFolder& folder, const TestSettingsRecord& record);
+
+// The first record of timdat.dat ("File not found", "Read beyond end of file").
+TimeSettingsRecord readTimeSettings(const WorkFolder& folder);
+void saveTimeSettings(const WorkFolder& folder, const TimeSettingsRecord& record);
+
+}  // namespace settings_files
