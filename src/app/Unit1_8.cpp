@@ -12,6 +12,8 @@
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "paper/PassWordTextRedktor8.h"
+#include "paper/RedaktorUst8.h"
 #include "password/PassWord1_8.h"
 #include "password/password_store.h"
 #include "platform/cp1251.h"
@@ -314,8 +316,11 @@ void TForm1::Panel9Click() {}
 // Настройка
 void TForm1::Panel10Click() {}
 
-// Генератор
-void TForm1::Panel11Click() {}
+// Генератор: a fresh task table, then the guard in front of the parameters dialog.
+void TForm1::Panel11Click() {
+    forms_.generatorParameters->prepareTasks();
+    forms_.generatorGuard->exec();
+}
 
 // Справка
 void TForm1::Panel12Click() {}

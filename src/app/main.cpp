@@ -8,6 +8,7 @@
 #include "platform/random_source.h"
 #include "platform/services.h"
 #include "platform/tone.h"
+#include "platform/word_launcher.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -18,7 +19,8 @@ int main(int argc, char* argv[]) {
     AudioTone tone;
     SeededRandom random;
     SystemCalendar calendar;
-    Services services{tone, random, calendar};
+    DesktopWordLauncher wordLauncher;
+    Services services{tone, random, calendar, wordLauncher};
 
     MainWindows windows(state, services);
     windows.main().show();

@@ -1,6 +1,10 @@
 #include "app/main_windows.h"
 
 #include "app/Unit1_8.h"
+#include "paper/NetStZadach8.h"
+#include "paper/PassWordTextRedktor8.h"
+#include "paper/Redaktor8.h"
+#include "paper/RedaktorUst8.h"
 #include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
 #include "platform/event_handler.h"
@@ -40,13 +44,17 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     // TPasswordDlg1234: the settings guard.
 
-    // TForm6: the rich-text editor.
+    form6_ = std::make_unique<TForm6>(state, services);
+    forms_.editor = form6_.get();
 
-    // TFormRedaktor: the generator's parameters dialog.
+    formRedaktor_ = std::make_unique<TFormRedaktor>(state, services, forms_);
+    forms_.generatorParameters = formRedaktor_.get();
 
-    // TPasswordDlgTtxtRedak: the generator guard.
+    passwordDlgTtxtRedak_ = std::make_unique<TPasswordDlgTtxtRedak>(state, services, forms_);
+    forms_.generatorGuard = passwordDlgTtxtRedak_.get();
 
-    // TOKRightDlg123: the too-few-tasks message.
+    okRightDlg123_ = std::make_unique<TOKRightDlg123>();
+    forms_.tooFewTasks = okRightDlg123_.get();
 
     // TForm7: the help window.
 

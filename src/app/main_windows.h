@@ -10,6 +10,10 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TForm6;
+class TFormRedaktor;
+class TPasswordDlgTtxtRedak;
+class TOKRightDlg123;
 
 class MainWindows {
 public:
@@ -25,4 +29,8 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
+    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TFormRedaktor> formRedaktor_;
+    std::unique_ptr<TPasswordDlgTtxtRedak> passwordDlgTtxtRedak_;
+    std::unique_ptr<TOKRightDlg123> okRightDlg123_;
 };

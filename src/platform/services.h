@@ -4,9 +4,11 @@
 class Tone;
 class RandomSource;
 class Calendar;
+class WordLauncher;
 
 struct Services {
     Tone& tone;
     RandomSource& random;
     Calendar& calendar;
+    WordLauncher& wordLauncher;
 };

@@ -10,6 +10,7 @@
 #include "platform/random_source.h"
 #include "platform/services.h"
 #include "platform/tone.h"
+#include "platform/word_launcher.h"
 
 class RecordingTone : public Tone {
 public:
@@ -33,9 +34,21 @@ public:
     QChar separator = QLatin1Char(',');
 };
 
+// Records the files it is asked to open; starts nothing.
+class RecordingWordLauncher : public WordLauncher {
+public:
+    bool open(const QString& fileName) override {
+        opened.push_back(fileName);
+        return starts;
+    }
+    std::vector<QString> opened;
+    bool starts = true;  // false: behaves as if no word processor could be started
+};
+
 struct FakeServices {
     RecordingTone tone;
     ScriptedRandom random;
     FixedCalendar calendar;
-    Services services{tone, random, calendar};
+    RecordingWordLauncher wordLauncher;
+    Services services{tone, random, calendar, wordLauncher};
 };
