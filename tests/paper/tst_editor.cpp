@@ -1,0 +1,471 @@
+// The rich-text editor on the offscreen platform: the file it writes, its dialogs, formatting,
+// printing to a PDF file and opening the document in the word processor.
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolButton>
+#include <QtTest>
+
+#include "fakes.h"
+#include "modal_driver.h"
+#include "paper/Redaktor8.h"
+#include "paper/document_files.h"
+#include "paper/up_down.h"
+#include "platform/cp1251.h"
+#include "platform/program_state.h"
+#include "work_fixture.h"
+
+namespace {
+
+const QString kSaveNotice = QStringLiteral(
+    "После сохранения текста и выхода из редактора\n\rдля корректной работы программы\n\r"
+    "перезапустите ее.");
+const QString kExitNotice = QStringLiteral(
+    "После сохранения текста и выхода из редактора\n\rдля корректной работы программы\n\r"
+    "перезапустите ее. \n\rЕсли не сохраняли текст то перезапускать программу не нужно");
+
+struct Editor {
+    Editor() : state(work.folder), form(state, fakes.services) {
+        form.appendLine(QStringLiteral("Вариант  1"));
+        form.appendLine(QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
+    }
+    QString path(const QString& name) const { return work.file(name); }
+    QString text() const { return form.RichEdit1->toPlainText(); }
+
+    TempWork work;
+    ProgramState state;
+    FakeServices fakes;
+    TForm6 form;
+};
+
+// Chooses the file in a file dialog and accepts it; the dialog's filters are kept in filters.
+ModalDriver::Answer chooseFile(const QString& path, QStringList* filters = nullptr) {
+    return [path, filters](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        if (filters) {
+            *filters = dialog->nameFilters();
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as its OK button does
+    };
+}
+
+QString documentText(const QString& fileName) {
+    QTextDocument document;
+    document_files::loadDocument(fileName, document);
+    return document.toPlainText();
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveWritesTheChosenName_data();
+    void saveWritesTheChosenName();
+    void openedTextFileIsSavedBesideIt();
+    void openedRtfFileIsSavedInPlace();
+    void cancelledDialogsDisableWordButton();
+    void replacingAnUnrelatedFileIsAsked();
+    void failedWriteShowsTheReason();
+    void wordButtonWritesAndOpensTheFile();
+    void wordButtonWithoutWordProcessorNamesTheWrittenFile();
+    void printsToPdfFile();
+    void fontSizeField();
+    void styleAlignmentAndBulletButtons();
+    void fontAndColourDialogs();
+    void menusAndShortcuts();
+    void exitShowsNoticeCloseBoxDoesNot();
+};
+
+void EditorTest::saveWritesTheChosenName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addRow("no extension") << "variants"
+                                  << "variants.rtf";
+    QTest::addRow("with .rtf") << "variants.rtf"
+                               << "variants.rtf";
+    QTest::addRow("with .RTF") << "variants.RTF"
+                               << "variants.RTF";
+    QTest::addRow("another extension") << "variants.doc"
+                                       << "variants.doc.rtf";
+}
+
+void EditorTest::saveWritesTheChosenName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Editor editor;
+    QStringList filters;
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(typed), &filters)).thenAccept();
+    editor.form.ToolButton2->click();
+    QCOMPARE(driver.seen.size(), 2);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(filters, QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)")});
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Information"));
+    QCOMPARE(driver.seen.at(1).text, kSaveNotice);
+    QCOMPARE(editor.state.editorFileName, editor.path(typed));
+    QVERIFY(editor.form.Button1->isEnabled());
+    QCOMPARE(documentText(editor.path(written)), editor.text());
+    QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("variants*")}),
+             QStringList{written});
+
+    // The next Сохранить writes the same file again, without a dialog or a question.
+    editor.form.appendLine(QStringLiteral("ещё строка"));
+    driver.thenAccept();
+    editor.form.ToolButton2->click();
+    QCOMPARE(driver.seen.size(), 3);
+    QCOMPARE(driver.seen.at(2).text, kSaveNotice);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(documentText(editor.path(written)).endsWith(QStringLiteral("ещё строка")));
+}
+
+void EditorTest::openedTextFileIsSavedBesideIt() {
+    Editor editor;
+    const QByteArray original =
+        cp1251::encode(QStringLiteral("Контрольная работа\nВариант 2")).c_str();
+    editor.work.writeBytes(QStringLiteral("plan.txt"), original);
+    QStringList filters;
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(QStringLiteral("plan.txt")), &filters));
+    editor.form.ToolButton1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(filters, (QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)"),
+                                   QStringLiteral("Текстовые файлы (*.txt *.TXT)")}));
+    QCOMPARE(editor.text(), QStringLiteral("Контрольная работа\nВариант 2"));
+    QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("plan.txt")));
+    QVERIFY(editor.form.Button1->isEnabled());
+
+    editor.form.RichEdit1->selectAll();
+    editor.form.ToolButton9->click();  // bold
+    driver.thenAccept();
+    editor.form.ToolButton2->click();
+    QCOMPARE(driver.seen.size(), 2);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(editor.work.bytes(QStringLiteral("plan.txt")), original);
+    QTextDocument written;
+    document_files::loadDocument(editor.path(QStringLiteral("plan.txt.rtf")), written);
+    QCOMPARE(written.toPlainText(), editor.text());
+    QCOMPARE(QTextCursor(written.firstBlock()).charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void EditorTest::openedRtfFileIsSavedInPlace() {
+    Editor editor;
+    QTextDocument earlier;
+    earlier.setPlainText(QStringLiteral("Старый текст"));
+    document_files::saveDocument(earlier, editor.path(QStringLiteral("test.rtf")));
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(QStringLiteral("test.rtf"))));
+    editor.form.FileOpen->trigger();
+    QCOMPARE(editor.text(), QStringLiteral("Старый текст"));
+
+    editor.form.appendLine(QStringLiteral("Новый текст"));
+    driver.thenAccept();
+    editor.form.FileSave->trigger();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(documentText(editor.path(QStringLiteral("test.rtf"))),
+             QStringLiteral("Старый текст\nНовый текст"));
+    QVERIFY(!QFile::exists(editor.path(QStringLiteral("test.rtf.rtf"))));
+}
+
+void EditorTest::cancelledDialogsDisableWordButton() {
+    Editor editor;
+    QTextEdit* text = editor.form.RichEdit1;
+    ModalDriver driver;
+    // Сохранить with no name yet, cancelled: the notice all the same, nothing written.
+    driver.thenEscape().thenAccept();
+    editor.form.ToolButton2->click();
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(1).text, kSaveNotice);
+    QVERIFY(editor.state.editorFileName.isEmpty());
+    QVERIFY(!editor.form.Button1->isEnabled());
+    QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("*.rtf")}), QStringList());
+
+    // A confirmed save enables the button; a cancelled Сохранить как disables it again.
+    driver.then(chooseFile(editor.path(QStringLiteral("a")))).thenAccept();
+    editor.form.FileSaveAs->trigger();
+    QVERIFY(editor.form.Button1->isEnabled());
+    driver.thenEscape().thenAccept();
+    editor.form.FileSaveAs->trigger();
+    QCOMPARE(driver.seen.size(), 6);
+    QCOMPARE(driver.seen.at(5).text, kSaveNotice);
+    QVERIFY(!editor.form.Button1->isEnabled());
+    QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("a")));
+
+    // A cancelled Открыть keeps the document and disables the button.
+    driver.then(chooseFile(editor.path(QStringLiteral("a.rtf"))));
+    editor.form.ToolButton1->click();
+    QVERIFY(editor.form.Button1->isEnabled());
+    const QString before = text->toPlainText();
+    driver.thenEscape();
+    editor.form.ToolButton1->click();
+    QVERIFY(!editor.form.Button1->isEnabled());
+    QCOMPARE(text->toPlainText(), before);
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::replacingAnUnrelatedFileIsAsked() {
+    Editor editor;
+    editor.work.writeBytes(QStringLiteral("other.rtf"), "keep me");
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(QStringLiteral("other.rtf"))))
+        .then(
+            [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); })
+        .thenAccept();
+    editor.form.FileSaveAs->trigger();
+    QCOMPARE(driver.seen.size(), 3);
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Confirm"));
+    QVERIFY(driver.seen.at(1).text.contains(editor.path(QStringLiteral("other.rtf"))));
+    QCOMPARE(editor.work.bytes(QStringLiteral("other.rtf")), QByteArray("keep me"));
+    QVERIFY(!editor.form.Button1->isEnabled());
+
+    driver.then(chooseFile(editor.path(QStringLiteral("other.rtf"))))
+        .then([](QWidget* box) {
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        })
+        .thenAccept();
+    editor.form.FileSaveAs->trigger();
+    QCOMPARE(documentText(editor.path(QStringLiteral("other.rtf"))), editor.text());
+    QVERIFY(editor.form.Button1->isEnabled());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::failedWriteShowsTheReason() {
+    Editor editor;
+    editor.state.editorFileName = editor.path(QStringLiteral("missing folder/variants"));
+    ModalDriver driver;
+    driver.thenAccept();
+    editor.form.ToolButton2->click();
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QVERIFY(driver.seen.first().text.contains(QStringLiteral("variants.rtf")));
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::wordButtonWritesAndOpensTheFile() {
+    Editor editor;
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(QStringLiteral("paper")))).thenAccept();
+    editor.form.ToolButton2->click();
+    editor.form.appendLine(QStringLiteral("добавлено перед Word"));
+    editor.form.Button1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(editor.fakes.wordLauncher.opened,
+             std::vector<QString>{editor.path(QStringLiteral("paper.rtf"))});
+    QCOMPARE(documentText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
+}
+
+void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
+    Editor editor;
+    editor.fakes.wordLauncher.starts = false;
+    ModalDriver driver;
+    driver.then(chooseFile(editor.path(QStringLiteral("paper.rtf")))).thenAccept().thenAccept();
+    editor.form.ToolButton2->click();
+    editor.form.Button1->click();
+    QCOMPARE(driver.seen.size(), 3);
+    QCOMPARE(driver.seen.at(2).title, QStringLiteral("Error"));
+    QVERIFY(driver.seen.at(2).text.contains(QStringLiteral("\"Word.Application\"")));
+    QVERIFY(driver.seen.at(2).text.contains(editor.path(QStringLiteral("paper.rtf"))));
+    QCOMPARE(documentText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::printsToPdfFile() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    Editor editor;
+    editor.form.RichEdit1->selectAll();
+    editor.form.ToolButton9->click();
+    const QString pdf = editor.path(QStringLiteral("printed.pdf"));
+    editor.form.printer().setOutputFormat(QPrinter::PdfFormat);
+    editor.form.printer().setOutputFileName(pdf);
+    ModalDriver driver;
+    driver.then([](QWidget* dialog) { qobject_cast<QPrintDialog*>(dialog)->accept(); });
+    editor.form.ToolButton3->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    QProcess extract;
+    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("Вариант 1")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Сколько будет 2 + 2?")), qPrintable(text));
+
+    // A cancelled print dialog prints nothing.
+    QFile::remove(pdf);
+    driver.thenEscape();
+    editor.form.FilePrint->trigger();
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void EditorTest::fontSizeField() {
+    Editor editor;
+    QTextEdit* text = editor.form.RichEdit1;
+    auto sizeAt = [text](int position) {
+        QTextCursor cursor(text->document());
+        cursor.setPosition(position);
+        return cursor.charFormat().fontPointSize();
+    };
+    text->selectAll();
+    ModalDriver driver;
+    editor.form.Edit1->setText(QStringLiteral("14"));
+    QCOMPARE(sizeAt(3), 14.0);
+    editor.form.UpDown1->upButton->click();
+    QCOMPARE(editor.form.Edit1->text(), QStringLiteral("15"));
+    QCOMPARE(sizeAt(3), 15.0);
+
+    editor.form.Edit1->clear();  // no size, no message
+    QCOMPARE(sizeAt(3), 15.0);
+    QVERIFY(driver.seen.isEmpty() && driver.unexpected.isEmpty());
+
+    driver.thenAccept();
+    editor.form.Edit1->setText(QStringLiteral("1x"));
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, QStringLiteral("'1x' is not a valid integer value"));
+    QCOMPARE(sizeAt(3), 15.0);
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::styleAlignmentAndBulletButtons() {
+    Editor editor;
+    TForm6& form = editor.form;
+    QTextEdit* text = form.RichEdit1;
+    text->selectAll();
+    auto format = [text] { return QTextCursor(text->document()->lastBlock()).charFormat(); };
+
+    form.ToolButton9->click();
+    form.ToolButton10->click();
+    form.ToolButton11->click();
+    QCOMPARE(format().fontWeight(), int(QFont::Bold));
+    QVERIFY(format().fontItalic());
+    QVERIFY(format().fontUnderline());
+    form.ToolButton9->click();
+    QCOMPARE(format().fontWeight(), int(QFont::Normal));
+    QVERIFY(format().fontItalic());
+
+    form.ToolButton14->click();
+    QCOMPARE(text->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    form.ToolButton15->click();
+    QVERIFY(text->document()->lastBlock().blockFormat().alignment() & Qt::AlignRight);
+    QVERIFY(form.ToolButton15->isChecked() && !form.ToolButton14->isChecked());
+
+    form.ToolButton17->click();
+    QVERIFY(text->document()->firstBlock().textList());
+    QVERIFY(text->document()->lastBlock().textList());
+    form.ToolButton17->click();
+    QVERIFY(!text->document()->firstBlock().textList());
+    QVERIFY(!text->document()->lastBlock().textList());
+    QCOMPARE(text->document()->firstBlock().blockFormat().indent(), 0);
+}
+
+void EditorTest::fontAndColourDialogs() {
+    Editor editor;
+    editor.form.RichEdit1->selectAll();
+    QFont seenFont;
+    ModalDriver driver;
+    driver
+        .then([&seenFont](QWidget* dialog) {
+            auto* fonts = qobject_cast<QFontDialog*>(dialog);
+            seenFont = fonts->currentFont();
+            QFont chosen(QStringLiteral("DejaVu Serif"), 20);
+            chosen.setItalic(true);
+            fonts->setCurrentFont(chosen);
+            fonts->accept();
+        })
+        .then([&seenFont](QWidget* dialog) {
+            seenFont = qobject_cast<QFontDialog*>(dialog)->currentFont();
+            qobject_cast<QFontDialog*>(dialog)->reject();
+        })
+        .then([](QWidget* dialog) {
+            qobject_cast<QColorDialog*>(dialog)->setCurrentColor(Qt::red);
+            qobject_cast<QColorDialog*>(dialog)->accept();
+        });
+    editor.form.FormatFont->trigger();
+    const QTextCharFormat format =
+        QTextCursor(editor.form.RichEdit1->document()->lastBlock()).charFormat();
+    QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(format.fontPointSize(), 20.0);
+    QVERIFY(format.fontItalic());
+    editor.form.FormatFont->trigger();  // starts from the font it last returned
+    QCOMPARE(seenFont.family(), QStringLiteral("DejaVu Serif"));
+    editor.form.FormatColor->trigger();
+    QCOMPARE(QTextCursor(editor.form.RichEdit1->document()->lastBlock())
+                 .charFormat()
+                 .foreground()
+                 .color(),
+             QColor(Qt::red));
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::menusAndShortcuts() {
+    Editor editor;
+    TForm6& form = editor.form;
+    QStringList menus;
+    for (QAction* menu : form.menuBar()->actions()) {
+        menus << menu->text();
+    }
+    QCOMPARE(menus, (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
+                                 QStringLiteral("Формат")}));
+    QVERIFY(!form.EditFind->isEnabled());
+    QVERIFY(!form.EditReplace->isEnabled());
+    QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(form.EditFind));
+    QCOMPARE(form.ToolButton3->accessibleName(), QStringLiteral("Печать"));
+    QCOMPARE(form.ToolButton2->toolTip(), QStringLiteral("Сохранить"));
+
+    // Ctrl+S saves from the text field; Очистить все empties the document without asking.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.RichEdit1->setFocus();
+    editor.state.editorFileName = editor.path(QStringLiteral("keys"));
+    ModalDriver driver;
+    driver.thenAccept();
+    QTest::keyClick(form.RichEdit1, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(QFile::exists(editor.path(QStringLiteral("keys.rtf"))));
+    form.EditClearAll->trigger();
+    QVERIFY(form.RichEdit1->document()->isEmpty());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::exitShowsNoticeCloseBoxDoesNot() {
+    Editor editor;
+    editor.form.showEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+    ModalDriver driver;
+    driver.thenAccept();
+    editor.form.Button2->click();
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, kExitNotice);
+    QVERIFY(!editor.form.isVisible());
+
+    editor.form.showEditor();
+    editor.form.close();
+    QVERIFY(!editor.form.isVisible());
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(editor.text(), QStringLiteral("Вариант  1\nЗадача 1  Сколько будет 2 + 2?"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"
