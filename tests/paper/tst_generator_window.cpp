@@ -1,0 +1,295 @@
+// The generator from the main window's "Генератор": the guard, the parameters dialog, the
+// too-few-tasks message and the variants written into the editor.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "paper/NetStZadach8.h"
+#include "paper/Redaktor8.h"
+#include "paper/RedaktorUst8.h"
+#include "paper_random.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "work_fixture.h"
+
+namespace {
+
+QuestionRecord task(const QString& text, std::int32_t code, const std::string& picture = "n") {
+    QuestionRecord q;
+    q.question = cp1251::encode(text);
+    q.answer1 = cp1251::encode(text + QStringLiteral(" — один"));
+    q.answer2 = cp1251::encode(text + QStringLiteral(" — два"));
+    q.answer3 = cp1251::encode(text + QStringLiteral(" — три"));
+    q.answer4 = cp1251::encode(text + QStringLiteral(" — четыре"));
+    q.answerCode = code;
+    q.pictureName = picture;
+    return q;
+}
+
+struct Counts {
+    QString variants;
+    QString tasks;
+    bool key = false;
+};
+
+// The program over a working folder, with a scripted random source.
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) {}
+    void start() { windows = std::make_unique<MainWindows>(state, services); }
+    TFormRedaktor& parameters() const { return *windows->forms().generatorParameters; }
+    TForm6& editor() const { return *windows->forms().editor; }
+    QString editorText() const { return editor().RichEdit1->toPlainText(); }
+    void pressGenerator() const { windows->main().Panel11->click(); }
+
+    ProgramState state;
+    FakeServices fakes;
+    StrictScript random;
+    Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};
+    std::unique_ptr<MainWindows> windows;
+};
+
+// Types the counts into the parameters dialog and presses OK; label gets Label1's text.
+ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
+    return [counts, label](QWidget* widget) {
+        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        if (label) {
+            *label = dialog->Label1->text();
+        }
+        dialog->Edit1->setText(counts.variants);
+        dialog->Edit2->setText(counts.tasks);
+        dialog->CheckBox1->setChecked(counts.key);
+        dialog->OKBtn->click();
+    };
+}
+
+}  // namespace
+
+class GeneratorWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void generatesVariantsWithKeyIntoEditor();
+    void everyTaskOnceWhenAllAreUsed();
+    void tooFewTasks();
+    void bankWithOnlyPictures();
+    void emptyFieldBeepsAndCountsZero();
+    void countThatIsNotANumber();
+    void wrongPasswordOpensNothing();
+    void missingBankOpensNoDialog();
+};
+
+void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
+    TempWork work;
+    work.writeQuestions({task(QStringLiteral("Первый"), 13),
+                         task(QStringLiteral("С рисунком"), 1, "fig.bmp"),
+                         task(QStringLiteral("Второй"), 4)});
+    Program program(work);
+    program.start();
+    // Permutations (2, 4, 1, 3) and (4, 3, 2, 1), then the selection 2, 1.
+    program.random.script = {2, 4, 1, 3, 4, 3, 2, 1, 2, 1};
+    QString label;
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"1", "2", true}, &label));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Пароль -> Текстовый редактор"));
+    QCOMPARE(label, QStringLiteral("Всего задач в тесте - 2"));
+    QVERIFY(program.random.script.empty());
+
+    const QStringList expected = {
+        "Вариант  1",
+        "Задача 1  Второй",
+        "  1   Второй — четыре",
+        "  2   Второй — три",
+        "  3   Второй — два",
+        "  4   Второй — один",
+        "    ",
+        "Задача 2  Первый",
+        "  1   Первый — три",
+        "  2   Первый — один",
+        "  3   Первый — четыре",
+        "  4   Первый — два",
+        "    ",
+        "    ",
+        "Вариант  1",
+        "Задача  1 - 1",
+        "Задача  2 - 12",
+        "    ",
+        "     ",
+    };
+    QCOMPARE(program.editorText().split(QLatin1Char('\n')), expected);
+    QVERIFY(program.editor().isVisible());
+    QVERIFY(!program.parameters().isVisible());
+    QVERIFY(program.fakes.tone.beeps.empty());
+
+    // The fields are back at 0 and the key is off: the next generation writes none.
+    QCOMPARE(program.parameters().Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(program.parameters().Edit2->text(), QStringLiteral("0"));
+    QVERIFY(!program.parameters().CheckBox1->isChecked());
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1};
+    driver.thenPassword(QString()).then([](QWidget* widget) {
+        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        dialog->Edit1->setText(QStringLiteral("1"));
+        dialog->Edit2->setText(QStringLiteral("1"));
+        dialog->OKBtn->click();
+    });
+    program.pressGenerator();
+    QCOMPARE(
+        program.editorText().split(QLatin1Char('\n')),
+        (QStringList{"Вариант  1", "Задача 1  Первый", "  1   Первый — один", "  2   Первый — два",
+                     "  3   Первый — три", "  4   Первый — четыре", "    ", "    ", "     "}));
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void GeneratorWindowTest::everyTaskOnceWhenAllAreUsed() {
+    TempWork work;
+    std::vector<QuestionRecord> bank;
+    for (int i = 1; i <= 6; ++i) {
+        bank.push_back(task(QStringLiteral("Вопрос %1").arg(i), 1));
+    }
+    work.writeQuestions(bank);
+    Program program(work);
+    program.start();
+    for (int i = 0; i < 6; ++i) {  // every task keeps its order of answers
+        program.random.script.insert(program.random.script.end(), {1, 2, 3, 4});
+    }
+    program.random.script.insert(program.random.script.end(), {5, 5, 2, 6, 1, 2, 3, 1, 4});
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"3", "2"}));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QStringList questions;
+    for (const QString& line : program.editorText().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Задача "))) {
+            questions << line;
+        }
+    }
+    QCOMPARE(questions,
+             (QStringList{"Задача 1  Вопрос 5", "Задача 2  Вопрос 2", "Задача 1  Вопрос 6",
+                          "Задача 2  Вопрос 1", "Задача 1  Вопрос 3", "Задача 2  Вопрос 4"}));
+}
+
+void GeneratorWindowTest::tooFewTasks() {
+    TempWork work;
+    work.writeQuestions({task(QStringLiteral("Один"), 1), task(QStringLiteral("Два"), 2)});
+    Program program(work);
+    program.start();
+    program.editor().appendLine(QStringLiteral("прежний текст"));
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4};
+    QString message;
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* widget) {
+        auto* dialog = qobject_cast<TOKRightDlg123*>(widget);
+        message = dialog->Label1->text();
+        dialog->OKBtn->click();
+    });
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(message, QStringLiteral("У вас нет столько задач.\n Повторите заново."));
+    QCOMPARE(program.editorText(), QStringLiteral("прежний текст\nКоличество вопросов  -  4"));
+    QVERIFY(!program.editor().isVisible());
+    QVERIFY(!program.parameters().isVisible());
+    QVERIFY(program.random.script.empty());  // nothing drawn for the selection
+}
+
+void GeneratorWindowTest::bankWithOnlyPictures() {
+    TempWork work;
+    work.writeQuestions({task(QStringLiteral("Один"), 1, "a.bmp"),
+                         task(QStringLiteral("Два"), 2, "N"),
+                         task(QStringLiteral("Три"), 3, "n ")});
+    Program program(work);
+    program.start();
+    QString label;
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"1", "1"}, &label)).thenAccept();
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(label, QStringLiteral("Всего задач в тесте - 0"));
+    QCOMPARE(driver.seen.last().title, QString());
+    QCOMPARE(program.editorText(), QStringLiteral("Количество вопросов  -  1"));
+}
+
+void GeneratorWindowTest::emptyFieldBeepsAndCountsZero() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"", "2", true}));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    QCOMPARE(program.editorText(), QStringLiteral("     "));
+    QVERIFY(program.editor().isVisible());
+}
+
+void GeneratorWindowTest::countThatIsNotANumber() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    program.editor().appendLine(QStringLiteral("как было"));
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({"1", "два"})).thenAccept();
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().text, QStringLiteral("'два' is not a valid integer value"));
+    QCOMPARE(program.editorText(), QStringLiteral("как было"));
+    QVERIFY(!program.parameters().isVisible());
+    QVERIFY(!program.editor().isVisible());
+}
+
+void GeneratorWindowTest::wrongPasswordOpensNothing() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    work.setPassword("учитель");
+    Program program(work);
+    program.start();
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    ModalDriver driver;
+    driver.thenPassword(QStringLiteral("Учитель")).thenAccept();
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.last().text,
+             QStringLiteral("           Забыли пароль?\n           Повторите заново."));
+    QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    QVERIFY(program.editorText().isEmpty());
+}
+
+void GeneratorWindowTest::missingBankOpensNoDialog() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    QVERIFY(QFile::remove(work.file(QStringLiteral("danye.dat"))));
+    ModalDriver driver;
+    driver.thenAccept();
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+}
+
+QTEST_MAIN(GeneratorWindowTest)
+#include "tst_generator_window.moc"
