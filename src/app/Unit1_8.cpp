@@ -20,6 +20,8 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "results/OKCANCL3_8.h"
+#include "results/statistik28.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -299,8 +301,11 @@ void TForm1::Panel4Click() {}
 // Темы
 void TForm1::Panel5Click() {}
 
-// Журнал
-void TForm1::Panel6Click() {}
+// Журнал: a missing journal file ends the handler before the window is shown.
+void TForm1::Panel6Click() {
+    forms_.journal->fill();
+    forms_.journal->exec();
+}
 
 // Тестировать
 void TForm1::Panel7Click() {}
@@ -308,8 +313,11 @@ void TForm1::Panel7Click() {}
 // О программе
 void TForm1::Panel8Click() {}
 
-// Статистика
-void TForm1::Panel9Click() {}
+// Статистика: the figures appear when the window's own Статистика is pressed.
+void TForm1::Panel9Click() {
+    forms_.statistics->prepareForShowing();
+    forms_.statistics->exec();
+}
 
 // Настройка
 void TForm1::Panel10Click() {}

@@ -4,6 +4,10 @@
 #include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
 #include "platform/event_handler.h"
+#include "results/OKCANCL3_8.h"
+#include "results/PassWord_8.h"
+#include "results/PassWord_statistika8.h"
+#include "results/statistik28.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -12,7 +16,8 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     forms_.main = form1_.get();
     runHandler([this] { form1_->FormCreate(); });
 
-    // TPasswordDlg: the journal guard.
+    passwordDlg_ = std::make_unique<TPasswordDlg>(state, services, forms_);
+    forms_.journalGuard = passwordDlg_.get();
 
     passwordDlg1_ = std::make_unique<TPasswordDlg1>(state, services, forms_);
     forms_.editGuard = passwordDlg1_.get();
@@ -28,11 +33,15 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     okRightDlg1_ = std::make_unique<TOKRightDlg1>();
     forms_.wrongPassword = okRightDlg1_.get();
 
-    // TOKRightDlg3_1: the grade journal.
+    okRightDlg3_1_ = std::make_unique<TOKRightDlg3_1>(state, forms_);
+    forms_.journal = okRightDlg3_1_.get();
 
-    // TForm5: the statistics window.
+    form5_ = std::make_unique<TForm5>(state, services, forms_);
+    forms_.statistics = form5_.get();
+    runHandler([this] { form5_->FormCreate(); });
 
-    // TPasswordDlg123: the statistics guard.
+    passwordDlg123_ = std::make_unique<TPasswordDlg123>(state, services, forms_);
+    forms_.statisticsGuard = passwordDlg123_.get();
 
     // TOkRightDlg2: the settings dialog.
 

@@ -10,6 +10,10 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TPasswordDlg;
+class TOKRightDlg3_1;
+class TForm5;
+class TPasswordDlg123;
 
 class MainWindows {
 public:
@@ -23,6 +27,10 @@ private:
     Forms forms_;
     // Destroyed in reverse order of creation; no window is parented to the main window.
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TPasswordDlg> passwordDlg_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
+    std::unique_ptr<TOKRightDlg3_1> okRightDlg3_1_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TPasswordDlg123> passwordDlg123_;
 };
