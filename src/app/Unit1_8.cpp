@@ -20,6 +20,7 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "settings/NASTROIKA8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -312,7 +313,9 @@ void TForm1::Panel8Click() {}
 void TForm1::Panel9Click() {}
 
 // Настройка
-void TForm1::Panel10Click() {}
+void TForm1::Panel10Click() {
+    forms_.settings->openFromMainWindow();
+}
 
 // Генератор
 void TForm1::Panel11Click() {}

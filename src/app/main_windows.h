@@ -10,6 +10,9 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TOkRightDlg2;
+class TOKRightDlg12;
+class TPasswordDlg1234;
 
 class MainWindows {
 public:
@@ -25,4 +28,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
+    std::unique_ptr<TOkRightDlg2> okRightDlg2_;
+    std::unique_ptr<TOKRightDlg12> okRightDlg12_;
+    std::unique_ptr<TPasswordDlg1234> passwordDlg1234_;
 };
