@@ -18,6 +18,7 @@
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "platform/run_time_error.h"
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/settings_files.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void startUpProblemsAreReported_data();
     void startUpProblemsAreReported();
     void wrongPasswordShowsNothing();
+    void timer1RunsItsHandlerSafely();
 };
 
 void SettingsDialogTest::openingShowsPreviousSettings_data() {
@@ -344,6 +346,25 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QCOMPARE(driver.seen.at(3).text.section(QLatin1Char('\n'), 1, 1),
              QStringLiteral("Количество вопросов в тесте - "));
+}
+
+void SettingsDialogTest::timer1RunsItsHandlerSafely() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    int ticks = 0;
+    program.dialog().setTimer1Handler([&] {
+        ++ticks;
+        program.dialog().Timer1->stop();
+        throw RunTimeError::fileNotFound();
+    });
+    ModalDriver driver;
+    driver.thenAccept();
+    program.dialog().Timer1->start();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
+    QTRY_COMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
 }
 
 QTEST_MAIN(SettingsDialogTest)
