@@ -22,6 +22,7 @@
 #include "platform/program_state.h"
 #include "results/OKCANCL3_8.h"
 #include "results/statistik28.h"
+#include "settings/NASTROIKA8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -320,7 +321,9 @@ void TForm1::Panel9Click() {
 }
 
 // Настройка
-void TForm1::Panel10Click() {}
+void TForm1::Panel10Click() {
+    forms_.settings->openFromMainWindow();
+}
 
 // Генератор
 void TForm1::Panel11Click() {}

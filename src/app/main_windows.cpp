@@ -8,6 +8,9 @@
 #include "results/PassWord_8.h"
 #include "results/PassWord_statistika8.h"
 #include "results/statistik28.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/PassWord_nastr8.h"
+#include "settings/nastroika48.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -43,11 +46,15 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     passwordDlg123_ = std::make_unique<TPasswordDlg123>(state, services, forms_);
     forms_.statisticsGuard = passwordDlg123_.get();
 
-    // TOkRightDlg2: the settings dialog.
+    okRightDlg2_ = std::make_unique<TOkRightDlg2>(state, forms_);
+    forms_.settings = okRightDlg2_.get();
+    runHandler([this] { okRightDlg2_->FormCreate(); });
 
-    // TOKRightDlg12: the settings error window.
+    okRightDlg12_ = std::make_unique<TOKRightDlg12>();
+    forms_.settingsError = okRightDlg12_.get();
 
-    // TPasswordDlg1234: the settings guard.
+    passwordDlg1234_ = std::make_unique<TPasswordDlg1234>(state, services, forms_);
+    forms_.settingsGuard = passwordDlg1234_.get();
 
     // TForm6: the rich-text editor.
 

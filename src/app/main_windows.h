@@ -14,6 +14,9 @@ class TPasswordDlg;
 class TOKRightDlg3_1;
 class TForm5;
 class TPasswordDlg123;
+class TOkRightDlg2;
+class TOKRightDlg12;
+class TPasswordDlg1234;
 
 class MainWindows {
 public:
@@ -33,4 +36,7 @@ private:
     std::unique_ptr<TOKRightDlg3_1> okRightDlg3_1_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TPasswordDlg123> passwordDlg123_;
+    std::unique_ptr<TOkRightDlg2> okRightDlg2_;
+    std::unique_ptr<TOKRightDlg12> okRightDlg12_;
+    std::unique_ptr<TPasswordDlg1234> passwordDlg1234_;
 };
