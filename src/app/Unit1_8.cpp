@@ -20,6 +20,9 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -290,14 +293,22 @@ void TForm1::Panel3Click() {
     showTestNameDialog();
 }
 
-// Names the saved test; the topics subsystem brings the dialog.
-void TForm1::showTestNameDialog() {}
+// Names the saved test: a new one gets an empty field, a correction keeps the active name.
+void TForm1::showTestNameDialog() {
+    forms_.testName->prepareAfterSave();
+    forms_.testName->exec();
+}
 
 // Пароль
 void TForm1::Panel4Click() {}
 
 // Темы
-void TForm1::Panel5Click() {}
+void TForm1::Panel5Click() {
+    // The list is read first, so a missing temy.dat leaves this window enabled.
+    forms_.topics->refreshList();
+    setMainWindowEnabled(false);
+    forms_.topicsGuard->exec();
+}
 
 // Журнал
 void TForm1::Panel6Click() {}

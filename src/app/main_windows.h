@@ -10,6 +10,9 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TOkNameTestDlg;
+class TFormTemy8;
+class TOkPasswordTemy;
 
 class MainWindows {
 public:
@@ -25,4 +28,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
+    std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
+    std::unique_ptr<TFormTemy8> formTemy8_;
+    std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
 };
