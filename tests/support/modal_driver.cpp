@@ -54,7 +54,8 @@ void ModalDriver::poll() {
                 unexpected.append(dialog);
                 modal->close();
                 // A dialog that refuses to be closed must still not hang the test.
-                if (auto* asDialog = qobject_cast<QDialog*>(modal); asDialog && modal->isVisible()) {
+                if (auto* asDialog = qobject_cast<QDialog*>(modal);
+                    asDialog && modal->isVisible()) {
                     asDialog->done(QDialog::Rejected);
                 }
             } else {
