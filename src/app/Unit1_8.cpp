@@ -23,6 +23,9 @@
 #include "results/OKCANCL3_8.h"
 #include "results/statistik28.h"
 #include "settings/NASTROIKA8.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -293,14 +296,22 @@ void TForm1::Panel3Click() {
     showTestNameDialog();
 }
 
-// Names the saved test; the topics subsystem brings the dialog.
-void TForm1::showTestNameDialog() {}
+// Names the saved test: a new one gets an empty field, a correction keeps the active name.
+void TForm1::showTestNameDialog() {
+    forms_.testName->prepareAfterSave();
+    forms_.testName->exec();
+}
 
 // Пароль
 void TForm1::Panel4Click() {}
 
 // Темы
-void TForm1::Panel5Click() {}
+void TForm1::Panel5Click() {
+    // The list is read first, so a missing temy.dat leaves this window enabled.
+    forms_.topics->refreshList();
+    setMainWindowEnabled(false);
+    forms_.topicsGuard->exec();
+}
 
 // Журнал: a missing journal file ends the handler before the window is shown.
 void TForm1::Panel6Click() {

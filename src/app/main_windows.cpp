@@ -11,6 +11,9 @@
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/nastroika48.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -70,11 +73,15 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     // TSovpadeniePar: the mismatching confirmation message.
 
-    // TOkNameTestDlg: the test-name dialog.
+    okNameTestDlg_ = std::make_unique<TOkNameTestDlg>(state, forms_);
+    forms_.testName = okNameTestDlg_.get();
 
-    // TFormTemy8: the topics window.
+    formTemy8_ = std::make_unique<TFormTemy8>(state, forms_);
+    forms_.topics = formTemy8_.get();
+    runHandler([this] { formTemy8_->FormCreate(); });
 
-    // TOkPasswordTemy: the topics guard.
+    okPasswordTemy_ = std::make_unique<TOkPasswordTemy>(state, services, forms_);
+    forms_.topicsGuard = okPasswordTemy_.get();
 }
 
 MainWindows::~MainWindows() = default;

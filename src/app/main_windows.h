@@ -17,6 +17,9 @@ class TPasswordDlg123;
 class TOkRightDlg2;
 class TOKRightDlg12;
 class TPasswordDlg1234;
+class TOkNameTestDlg;
+class TFormTemy8;
+class TOkPasswordTemy;
 
 class MainWindows {
 public:
@@ -39,4 +42,7 @@ private:
     std::unique_ptr<TOkRightDlg2> okRightDlg2_;
     std::unique_ptr<TOKRightDlg12> okRightDlg12_;
     std::unique_ptr<TPasswordDlg1234> passwordDlg1234_;
+    std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
+    std::unique_ptr<TFormTemy8> formTemy8_;
+    std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
 };
