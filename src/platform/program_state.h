@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/work_folder.h"
+#include "results/question_table.h"
 #include "settings/settings_records.h"
 
 struct ProgramState {
@@ -33,6 +34,9 @@ struct ProgramState {
     // Countdown of a session with a time limit.
     int remainingMinutes = 0;
     int remainingSeconds = 0;
+
+    // The statistics window's per-question table of its last computation.
+    QuestionTable statisticsTable;
 
     // The rich-text editor's current file name.
     QString editorFileName;
