@@ -86,6 +86,7 @@ TForm6::TForm6(ProgramState& state, Services& services)
     auto* layout = new QHBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RichEdit1, 1);
+    layout->addStretch(0);  // past the editor's largest width the window shows sky blue
     setCentralWidget(client);
 
     buildActions();
