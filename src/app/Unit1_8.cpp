@@ -20,6 +20,7 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "testing/test_8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -302,8 +303,13 @@ void TForm1::Panel5Click() {}
 // Журнал
 void TForm1::Panel6Click() {}
 
-// Тестировать
-void TForm1::Panel7Click() {}
+// Тестировать: the testing window is not modal, so the main window stays usable.
+void TForm1::Panel7Click() {
+    forms_.testing->setWindowTitle(cp1251::decode(state_.activeTestName));
+    forms_.testing->show();
+    forms_.testing->raise();
+    forms_.testing->activateWindow();
+}
 
 // О программе
 void TForm1::Panel8Click() {}

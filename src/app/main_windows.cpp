@@ -4,6 +4,8 @@
 #include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
 #include "platform/event_handler.h"
+#include "testing/OKCANCL2_8.h"
+#include "testing/test_8.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -19,9 +21,12 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     // TPasswordDlg2: the password change dialog.
 
-    // TForm2: the testing window.
+    form2_ = std::make_unique<TForm2>(state, services, forms_);
+    forms_.testing = form2_.get();
+    runHandler([this] { form2_->FormCreate(); });
 
-    // TOKRightDlg: the student name dialog.
+    okRightDlg_ = std::make_unique<TOKRightDlg>(state, services);
+    forms_.studentName = okRightDlg_.get();
 
     // TForm3: the About window.
 

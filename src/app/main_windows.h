@@ -10,6 +10,8 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TForm2;
+class TOKRightDlg;
 
 class MainWindows {
 public:
@@ -24,5 +26,7 @@ private:
     // Destroyed in reverse order of creation; no window is parented to the main window.
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TOKRightDlg> okRightDlg_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/work_folder.h"
 #include "settings/settings_records.h"
+#include "testing/session_state.h"
 
 struct ProgramState {
     explicit ProgramState(WorkFolder workFolder) : folder(std::move(workFolder)) {}
@@ -33,6 +34,9 @@ struct ProgramState {
     // Countdown of a session with a time limit.
     int remainingMinutes = 0;
     int remainingSeconds = 0;
+
+    // The testing window's session; survives closing the window.
+    SessionState session;
 
     // The rich-text editor's current file name.
     QString editorFileName;
