@@ -35,8 +35,11 @@ std::array<GradeRange, 4> parseGradeRanges(const std::array<std::string, 4>& tex
 }
 
 std::string gradeFor(int right, int questions, const std::array<GradeRange, 4>& ranges) {
+    if (right == questions) {
+        return kGrades[0];  // every question answered right, whatever the ranges say
+    }
     std::string grade;
-    if (ranges[0].contains(right) || right == questions) {
+    if (ranges[0].contains(right)) {
         grade = kGrades[0];
     }
     for (std::size_t i = 1; i < ranges.size(); ++i) {

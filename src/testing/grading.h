@@ -21,9 +21,9 @@ GradeRange parseGradeRange(std::string_view text);
 // The ranges for 5, 4, 3 and 2, in that order; throws as parseGradeRange does.
 std::array<GradeRange, 4> parseGradeRanges(const std::array<std::string, 4>& texts);
 
-// "5" when right lies in the range for 5 or every question was answered right; then a match of
-// the range for 4, 3 or 2 (in that order) replaces it. A count in no range gets the highest
-// grade whose range starts at or below it, and "2" below every range.
+// "5" when every question was answered right. Otherwise the grade whose range holds right (a
+// later match of 4, 3, 2 replacing an earlier one); a count in no range gets the highest grade
+// whose range starts at or below it, and "2" below every range.
 std::string gradeFor(int right, int questions, const std::array<GradeRange, 4>& ranges);
 
 }  // namespace grading

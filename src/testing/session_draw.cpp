@@ -43,7 +43,8 @@ std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permut
     std::string positions;
     for (const char digit : std::to_string(answerCode)) {
         if (digit >= '1' && digit <= '4') {
-            positions += static_cast<char>('0' + permutation[static_cast<std::size_t>(digit - '1')]);
+            positions +=
+                static_cast<char>('0' + permutation[static_cast<std::size_t>(digit - '1')]);
         }
     }
     return positions.empty() ? std::string("0") : answer_code::digitSort(positions);

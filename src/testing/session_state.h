@@ -32,9 +32,9 @@ enum class SessionPhase {
 struct SessionState {
     SessionPhase phase = SessionPhase::Idle;
 
-    std::vector<SessionQuestion> table;  // every question of the bank, in file order
-    std::vector<int> drawn;              // table positions in asking order
-    int questionsPerStudent = 0;         // N
+    std::vector<SessionQuestion> table;      // every question of the bank, in file order
+    std::vector<int> drawn;                  // table positions in asking order
+    int questionsPerStudent = 0;             // N
     std::array<std::string, 4> gradeRanges;  // the ranges for 5, 4, 3 and 2
 
     int currentNumber = 0;  // 1..N while answering, N+1 once finished, 0 before any start

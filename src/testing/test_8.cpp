@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString kTooFewQuestions = QStringLiteral(
-    "В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.");
+const QString kTooFewQuestions =
+    QStringLiteral("В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.");
 const QString kPraise = QStringLiteral("           Молодец");
 const QString kReviewHeader = QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ");
 
@@ -136,8 +136,8 @@ void TForm2::buildLayout() {
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("ОЦЕНКА"),
                        looks::tahoma(16, true));
     Label1->setGeometry(16, 652, 90, 24);
-    Memo6 = makeMemo(this, QStringLiteral("Memo6"), QRect(108, 646, 41, 33),
-                     looks::tahoma(21, true));
+    Memo6 =
+        makeMemo(this, QStringLiteral("Memo6"), QRect(108, 646, 41, 33), looks::tahoma(21, true));
     Memo6->setAccessibleName(QStringLiteral("ОЦЕНКА"));
     Memo6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,9 +158,9 @@ void TForm2::buildLayout() {
                          QRect(880, 648, 120, 30));
 
     // Keyboard order: the answers, then the buttons in the order a student uses them.
-    QWidget* order[] = {Memo1,      RadioButton1, CheckBox1, Memo2,   RadioButton2, CheckBox2,
-                        Memo3,      RadioButton3, CheckBox3, Memo4,   RadioButton4, CheckBox4,
-                        Memo5,      Button1,      Button4,   Button5, Button3};
+    QWidget* order[] = {Memo1, RadioButton1, CheckBox1, Memo2,   RadioButton2, CheckBox2,
+                        Memo3, RadioButton3, CheckBox3, Memo4,   RadioButton4, CheckBox4,
+                        Memo5, Button1,      Button4,   Button5, Button3};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -273,8 +273,7 @@ void TForm2::setMemoColour(const QColor& colour) {
 
 void TForm2::showQuestion() {
     const SessionQuestion& question = *session::currentQuestion(state_.session);
-    Memo1->setPlainText(QStringLiteral("Вопрос ") +
-                        QString::number(state_.session.currentNumber));
+    Memo1->setPlainText(QStringLiteral("Вопрос ") + QString::number(state_.session.currentNumber));
     Memo1->appendPlainText(cp1251::decode(question.question));
     for (int row = 0; row < 4; ++row) {
         answerMemos_[row]->setPlainText(cp1251::decode(question.answers[row]));
