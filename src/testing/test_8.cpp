@@ -103,7 +103,6 @@ void TForm2::buildLayout() {
 
     Label2 = makeLabel(this, QStringLiteral("Label2"), QString(), looks::tahoma(16, true));
     Label2->setGeometry(70, 288, 400, 24);
-    Label2->setStyleSheet(QStringLiteral("color: red;"));
 
     for (int row = 0; row < 4; ++row) {
         const int top = kAnswerRowTop + row * kAnswerRowStep;
