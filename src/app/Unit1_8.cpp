@@ -20,7 +20,13 @@
 #include "platform/looks.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
+#include "results/OKCANCL3_8.h"
+#include "results/statistik28.h"
+#include "settings/NASTROIKA8.h"
 #include "testing/test_8.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
 #include "topics/active_test.h"
 
 namespace {
@@ -291,17 +297,28 @@ void TForm1::Panel3Click() {
     showTestNameDialog();
 }
 
-// Names the saved test; the topics subsystem brings the dialog.
-void TForm1::showTestNameDialog() {}
+// Names the saved test: a new one gets an empty field, a correction keeps the active name.
+void TForm1::showTestNameDialog() {
+    forms_.testName->prepareAfterSave();
+    forms_.testName->exec();
+}
 
 // Пароль
 void TForm1::Panel4Click() {}
 
 // Темы
-void TForm1::Panel5Click() {}
+void TForm1::Panel5Click() {
+    // The list is read first, so a missing temy.dat leaves this window enabled.
+    forms_.topics->refreshList();
+    setMainWindowEnabled(false);
+    forms_.topicsGuard->exec();
+}
 
-// Журнал
-void TForm1::Panel6Click() {}
+// Журнал: a missing journal file ends the handler before the window is shown.
+void TForm1::Panel6Click() {
+    forms_.journal->fill();
+    forms_.journal->exec();
+}
 
 // Тестировать: the testing window is not modal, so the main window stays usable.
 void TForm1::Panel7Click() {
@@ -314,11 +331,16 @@ void TForm1::Panel7Click() {
 // О программе
 void TForm1::Panel8Click() {}
 
-// Статистика
-void TForm1::Panel9Click() {}
+// Статистика: the figures appear when the window's own Статистика is pressed.
+void TForm1::Panel9Click() {
+    forms_.statistics->prepareForShowing();
+    forms_.statistics->exec();
+}
 
 // Настройка
-void TForm1::Panel10Click() {}
+void TForm1::Panel10Click() {
+    forms_.settings->openFromMainWindow();
+}
 
 // Генератор
 void TForm1::Panel11Click() {}

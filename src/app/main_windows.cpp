@@ -4,8 +4,18 @@
 #include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
 #include "platform/event_handler.h"
+#include "results/OKCANCL3_8.h"
+#include "results/PassWord_8.h"
+#include "results/PassWord_statistika8.h"
+#include "results/statistik28.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/PassWord_nastr8.h"
+#include "settings/nastroika48.h"
 #include "testing/OKCANCL2_8.h"
 #include "testing/test_8.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -14,7 +24,8 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     forms_.main = form1_.get();
     runHandler([this] { form1_->FormCreate(); });
 
-    // TPasswordDlg: the journal guard.
+    passwordDlg_ = std::make_unique<TPasswordDlg>(state, services, forms_);
+    forms_.journalGuard = passwordDlg_.get();
 
     passwordDlg1_ = std::make_unique<TPasswordDlg1>(state, services, forms_);
     forms_.editGuard = passwordDlg1_.get();
@@ -33,17 +44,25 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     okRightDlg1_ = std::make_unique<TOKRightDlg1>();
     forms_.wrongPassword = okRightDlg1_.get();
 
-    // TOKRightDlg3_1: the grade journal.
+    okRightDlg3_1_ = std::make_unique<TOKRightDlg3_1>(state, forms_);
+    forms_.journal = okRightDlg3_1_.get();
 
-    // TForm5: the statistics window.
+    form5_ = std::make_unique<TForm5>(state, services, forms_);
+    forms_.statistics = form5_.get();
+    runHandler([this] { form5_->FormCreate(); });
 
-    // TPasswordDlg123: the statistics guard.
+    passwordDlg123_ = std::make_unique<TPasswordDlg123>(state, services, forms_);
+    forms_.statisticsGuard = passwordDlg123_.get();
 
-    // TOkRightDlg2: the settings dialog.
+    okRightDlg2_ = std::make_unique<TOkRightDlg2>(state, forms_);
+    forms_.settings = okRightDlg2_.get();
+    runHandler([this] { okRightDlg2_->FormCreate(); });
 
-    // TOKRightDlg12: the settings error window.
+    okRightDlg12_ = std::make_unique<TOKRightDlg12>();
+    forms_.settingsError = okRightDlg12_.get();
 
-    // TPasswordDlg1234: the settings guard.
+    passwordDlg1234_ = std::make_unique<TPasswordDlg1234>(state, services, forms_);
+    forms_.settingsGuard = passwordDlg1234_.get();
 
     // TForm6: the rich-text editor.
 
@@ -59,11 +78,15 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     // TSovpadeniePar: the mismatching confirmation message.
 
-    // TOkNameTestDlg: the test-name dialog.
+    okNameTestDlg_ = std::make_unique<TOkNameTestDlg>(state, forms_);
+    forms_.testName = okNameTestDlg_.get();
 
-    // TFormTemy8: the topics window.
+    formTemy8_ = std::make_unique<TFormTemy8>(state, forms_);
+    forms_.topics = formTemy8_.get();
+    runHandler([this] { formTemy8_->FormCreate(); });
 
-    // TOkPasswordTemy: the topics guard.
+    okPasswordTemy_ = std::make_unique<TOkPasswordTemy>(state, services, forms_);
+    forms_.topicsGuard = okPasswordTemy_.get();
 }
 
 MainWindows::~MainWindows() = default;

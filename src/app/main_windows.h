@@ -10,6 +10,16 @@ struct Services;
 class TForm1;
 class TPasswordDlg1;
 class TOKRightDlg1;
+class TPasswordDlg;
+class TOKRightDlg3_1;
+class TForm5;
+class TPasswordDlg123;
+class TOkRightDlg2;
+class TOKRightDlg12;
+class TPasswordDlg1234;
+class TOkNameTestDlg;
+class TFormTemy8;
+class TOkPasswordTemy;
 class TForm2;
 class TOKRightDlg;
 
@@ -25,8 +35,18 @@ private:
     Forms forms_;
     // Destroyed in reverse order of creation; no window is parented to the main window.
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TPasswordDlg> passwordDlg_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TOKRightDlg> okRightDlg_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
+    std::unique_ptr<TOKRightDlg3_1> okRightDlg3_1_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TPasswordDlg123> passwordDlg123_;
+    std::unique_ptr<TOkRightDlg2> okRightDlg2_;
+    std::unique_ptr<TOKRightDlg12> okRightDlg12_;
+    std::unique_ptr<TPasswordDlg1234> passwordDlg1234_;
+    std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
+    std::unique_ptr<TFormTemy8> formTemy8_;
+    std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/work_folder.h"
+#include "results/question_table.h"
 #include "settings/settings_records.h"
 #include "testing/session_state.h"
 
@@ -34,6 +35,9 @@ struct ProgramState {
     // Countdown of a session with a time limit.
     int remainingMinutes = 0;
     int remainingSeconds = 0;
+
+    // The statistics window's per-question table of its last computation.
+    QuestionTable statisticsTable;
 
     // The testing window's session; survives closing the window.
     SessionState session;

@@ -27,15 +27,13 @@ qint64 count(const QString& path, int recordSize) {
 std::vector<QByteArray> readAll(const QString& path, int recordSize) {
     QFile file(path);
     openExisting(file);
-    const qint64 records = file.size() / recordSize;
+    // One read of the whole file; a trailing fragment is not a record.
+    const QByteArray contents = file.readAll();
+    const qsizetype records = contents.size() / recordSize;
     std::vector<QByteArray> result;
     result.reserve(static_cast<std::size_t>(records));
-    for (qint64 i = 0; i < records; ++i) {
-        QByteArray record = file.read(recordSize);
-        if (record.size() != recordSize) {
-            throw RunTimeError::readBeyondEndOfFile();
-        }
-        result.push_back(std::move(record));
+    for (qsizetype i = 0; i < records; ++i) {
+        result.push_back(contents.mid(i * recordSize, recordSize));
     }
     return result;
 }

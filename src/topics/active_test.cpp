@@ -1,15 +1,38 @@
 #include "topics/active_test.h"
 
+#include <QByteArray>
+
 #include "platform/record_file.h"
 #include "platform/short_string.h"
 #include "platform/work_folder.h"
 
 namespace active_test {
 
+namespace {
+
+constexpr int kRecordSize = 256;
+constexpr std::size_t kNameMax = 255;
+
+QString path(const WorkFolder& folder) {
+    return folder.file(QStringLiteral("fat.dat"));
+}
+
+}  // namespace
+
 std::string readName(const WorkFolder& folder) {
-    constexpr int kRecordSize = 256;
-    const auto records = record_file::readAll(folder.file(QStringLiteral("fat.dat")), kRecordSize);
-    return records.empty() ? std::string() : short_string::read(records.back().constData(), 255);
+    const auto records = record_file::readAll(path(folder), kRecordSize);
+    return records.empty() ? std::string()
+                           : short_string::read(records.back().constData(), kNameMax);
+}
+
+void writeName(const WorkFolder& folder, const std::string& name) {
+    QByteArray record(kRecordSize, '\0');
+    short_string::write(record.data(), kNameMax, name);
+    record_file::rewrite(path(folder), {record});
+}
+
+void clear(const WorkFolder& folder) {
+    record_file::rewrite(path(folder), {});
 }
 
 }  // namespace active_test

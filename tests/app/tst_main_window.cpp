@@ -62,6 +62,14 @@ void writeFatRecords(TempWork& work, const std::vector<std::string>& names) {
     record_file::rewrite(work.file(QStringLiteral("fat.dat")), records);
 }
 
+// Types a name into the test-name dialog and presses its OK.
+ModalDriver::Answer testName(const QString& name) {
+    return [name](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    };
+}
+
 const Button kTestButtons[] = {Button::Testing, Button::Settings, Button::Correct,
                                Button::Generator};
 
@@ -195,6 +203,7 @@ void MainWindowTest::createSaveAndCorrect() {
 
     // One question: the save does not go past the first block.
     program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n'));
+    driver.then(testName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.main().Memo1->toPlainText().isEmpty());
@@ -214,6 +223,7 @@ void MainWindowTest::createSaveAndCorrect() {
     QCOMPARE(program.main().Memo1->toPlainText(),
              sevenLines(1).replace(QStringLiteral("31"), QStringLiteral("13")));
     program.main().Memo1->appendPlainText(sevenLines(2));
+    driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
@@ -242,6 +252,7 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     program.click(Button::Create);
     QVERIFY(program.main().Memo1->isEnabled());
     program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n') + sevenLines(2));
+    driver.then(testName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
     driver.then([way](QWidget* guard) {

@@ -53,6 +53,11 @@ void ModalDriver::poll() {
             if (answers_.empty()) {
                 unexpected.append(dialog);
                 modal->close();
+                // A dialog that refuses to be closed must still not hang the test.
+                if (auto* asDialog = qobject_cast<QDialog*>(modal);
+                    asDialog && modal->isVisible()) {
+                    asDialog->done(QDialog::Rejected);
+                }
             } else {
                 seen.append(dialog);
                 Answer answer = std::move(answers_.front());

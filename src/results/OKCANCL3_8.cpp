@@ -1,0 +1,86 @@
+#include "results/OKCANCL3_8.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/event_handler.h"
+#include "platform/forms.h"
+#include "platform/looks.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "results/PassWord_8.h"
+#include "results/journal_lines.h"
+#include "testing/results_files.h"
+
+namespace {
+
+constexpr int kListPointSize = 10;
+
+}  // namespace
+
+TOKRightDlg3_1::TOKRightDlg3_1(ProgramState& state, Forms& forms)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      state_(state),
+      forms_(forms) {
+    setObjectName(QStringLiteral("OKRightDlg3_1"));
+    setWindowTitle(QStringLiteral("     Журнал оценок"));
+    looks::applyWindowLooks(this);
+
+    Panel2 = new PanelButton(QStringLiteral("Очистить"), this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel1 = new PanelButton(QStringLiteral("Выход"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(2);
+    for (PanelButton* panel : {Panel2, Panel1}) {
+        panel->setFixedSize(110, 25);
+        panels->addWidget(panel);
+    }
+    panels->addStretch();
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("Журнал оценок"));
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(memoPalette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panels);
+    layout->addWidget(Memo1);
+    setFixedSize(620, 460);
+
+    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
+}
+
+void TOKRightDlg3_1::fill() {
+    Memo1->clear();
+    QFont font = Memo1->font();
+    font.setPointSize(kListPointSize);
+    Memo1->setFont(font);
+    const QStringList lines = journal_lines::lines(results_files::readJournal(state_.folder));
+    if (!lines.isEmpty()) {
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+void TOKRightDlg3_1::clearList() {
+    Memo1->clear();
+}
+
+// Выход
+void TOKRightDlg3_1::Panel1Click() {
+    accept();
+}
+
+// Очистить
+void TOKRightDlg3_1::Panel2Click() {
+    forms_.journalGuard->exec();
+}

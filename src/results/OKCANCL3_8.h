@@ -1,0 +1,31 @@
+#pragma once
+// The grade journal window: one line per finished session from ocenka2.dat, and clearing the
+// journal behind its password guard.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class PanelButton;
+struct Forms;
+struct ProgramState;
+
+class TOKRightDlg3_1 : public QDialog {
+    Q_OBJECT
+public:
+    TOKRightDlg3_1(ProgramState& state, Forms& forms);
+
+    // Fills Memo1 from the journal file; a missing file throws, and the window is not shown.
+    void fill();
+    void clearList();
+
+    QPlainTextEdit* Memo1 = nullptr;
+    PanelButton* Panel2 = nullptr;  // Очистить
+    PanelButton* Panel1 = nullptr;  // Выход
+
+private:
+    void Panel1Click();
+    void Panel2Click();
+
+    ProgramState& state_;
+    Forms& forms_;
+};

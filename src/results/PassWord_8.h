@@ -1,0 +1,13 @@
+#pragma once
+// The journal guard: the password in front of emptying the grade journal ocenka2.dat.
+
+#include "password/password_guard.h"
+
+class TPasswordDlg : public PasswordGuard {
+    Q_OBJECT
+public:
+    TPasswordDlg(ProgramState& state, Services& services, Forms& forms);
+
+protected:
+    void onMatch() override;
+};

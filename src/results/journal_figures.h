@@ -1,0 +1,38 @@
+#pragma once
+// The journal side of the statistics window: grade counts, mean grade, quality of knowledge and
+// the journal's date range, computed from ocenka2.dat's records.
+
+#include <QChar>
+#include <QString>
+#include <vector>
+
+#include "testing/results_records.h"
+
+namespace journal_figures {
+
+inline const QString kNoGrades = QStringLiteral("-  нет оценок в журнале.");
+
+struct Figures {
+    int records = 0;
+    double gradeSum = 0;
+    int good = 0;  // grades written exactly "4" or "5"
+    int fives = 0;
+    int fours = 0;
+    int threes = 0;
+    int twos = 0;
+};
+
+// Throws RunTimeError::invalidInteger at the first grade that is not a whole number.
+Figures compute(const std::vector<JournalRecord>& records);
+
+// The mean (sum / records) in the general number format with the given decimal separator, cut to
+// its first four characters: 4.333... gives "4,33", 3.5 "3,5", 4 "4". records must not be 0.
+QString meanText(const Figures& figures, QChar decimalSeparator);
+
+// Share of fives and fours in whole percent, halves to even; records must not be 0.
+int qualityPercent(const Figures& figures);
+
+// "с   <first date>  по  <last date>"; records must not be empty.
+QString period(const std::vector<JournalRecord>& records);
+
+}  // namespace journal_figures

@@ -1,0 +1,107 @@
+// The test-name dialog: names a newly saved or merged test, or writes a corrected test back.
+#include "topics/NameTest.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/cp1251.h"
+#include "platform/event_handler.h"
+#include "platform/forms.h"
+#include "platform/looks.h"
+#include "platform/main_window_controls.h"
+#include "platform/program_state.h"
+#include "topics/Temy8.h"
+#include "topics/main_window_updates.h"
+#include "topics/topic_boxes.h"
+#include "topics/topic_library.h"
+
+TOkNameTestDlg::TOkNameTestDlg(ProgramState& state, Forms& forms)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::CustomizeWindowHint),
+      state_(state),
+      forms_(forms) {
+    setObjectName(QStringLiteral("OkNameTestDlg"));
+    setWindowTitle(QStringLiteral("Имя теста"));
+    looks::applyWindowLooks(this);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(353);
+    Edit1->setAccessibleName(QStringLiteral("Имя теста"));
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Edit1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TOkNameTestDlg::OKBtnClick);
+}
+
+void TOkNameTestDlg::prepareAfterSave() {
+    Edit1->clear();
+    if (state_.newTestFlag) {
+        Edit1->setEnabled(true);
+    } else {
+        Edit1->setText(cp1251::decode(state_.activeTestName));
+        Edit1->setEnabled(false);
+    }
+}
+
+void TOkNameTestDlg::OKBtnClick() {
+    bool named = true;
+    runHandler([this, &named] { named = nameTheTest(); });
+    if (named) {
+        accept();  // also after an error: the error box has told what went wrong
+    }
+}
+
+bool TOkNameTestDlg::nameTheTest() {
+    if (state_.newTestFlag) {
+        if (Edit1->text().isEmpty()) {
+            topic_boxes::showPlainMessage(QStringLiteral("ВВедите имя темы"));
+            Edit1->setFocus();
+            return false;
+        }
+        state_.activeTestName =
+            topic_library::enterNewTopic(state_.folder, cp1251::encode(Edit1->text()));
+        if (state_.mergeFlag) {
+            main_window_updates::showChosenTest(*forms_.main, state_.activeTestName);
+        } else {
+            const QString name = cp1251::decode(state_.activeTestName);
+            forms_.main->setTopicLabel(name);
+            forms_.main->setTitle(name);
+        }
+    } else {
+        topic_library::writeBackCorrection(state_.folder, state_.activeTestName);
+        Edit1->setEnabled(true);
+    }
+    if (state_.mergeFlag) {
+        forms_.topics->refreshList();
+        state_.mergeFlag = false;
+    }
+    return true;
+}
+
+void TOkNameTestDlg::reject() {}
+
+void TOkNameTestDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void TOkNameTestDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    looks::centreOnScreen(this);
+    if (state_.newTestFlag) {
+        Edit1->setEnabled(true);
+        Edit1->setFocus();
+    }
+}

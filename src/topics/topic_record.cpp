@@ -1,0 +1,32 @@
+#include "topics/topic_record.h"
+
+#include <QtEndian>
+
+#include "platform/short_string.h"
+
+namespace {
+
+constexpr int kNameOffset = 0;
+constexpr int kFileNameOffset = 256;
+constexpr int kNumberOffset = 512;
+
+}  // namespace
+
+QByteArray TopicRecord::encode() const {
+    QByteArray bytes(kSize, '\0');
+    char* data = bytes.data();
+    short_string::write(data + kNameOffset, kTextMax, name);
+    short_string::write(data + kFileNameOffset, kTextMax, fileName);
+    qToLittleEndian<qint32>(number, data + kNumberOffset);
+    return bytes;
+}
+
+TopicRecord TopicRecord::decode(const QByteArray& bytes) {
+    Q_ASSERT(bytes.size() == kSize);
+    const char* data = bytes.constData();
+    TopicRecord record;
+    record.name = short_string::read(data + kNameOffset, kTextMax);
+    record.fileName = short_string::read(data + kFileNameOffset, kTextMax);
+    record.number = qFromLittleEndian<qint32>(data + kNumberOffset);
+    return record;
+}

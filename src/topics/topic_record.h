@@ -1,0 +1,21 @@
+#pragma once
+// One named test of the topic list temy.dat: 516 bytes, little-endian.
+
+#include <QByteArray>
+#include <cstdint>
+#include <string>
+
+struct TopicRecord {
+    static constexpr int kSize = 516;
+    static constexpr std::size_t kTextMax = 255;
+
+    std::string name;      // as typed in the test-name dialog (CP1251)
+    std::string fileName;  // its topic file, "dannye" + number + ".dat"
+    std::int32_t number = 0;
+
+    // Texts longer than their fields are cut; unused bytes are 0.
+    QByteArray encode() const;
+    static TopicRecord decode(const QByteArray& bytes);
+
+    bool operator==(const TopicRecord&) const = default;
+};

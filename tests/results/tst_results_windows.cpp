@@ -1,0 +1,413 @@
+// The statistics and journal windows on the offscreen platform, opened from the main window over
+// fixture files, with clearing behind their password guards.
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "platform/record_file.h"
+#include "results/OKCANCL3_8.h"
+#include "results/PassWord_statistika8.h"
+#include "results/statistik28.h"
+#include "testing/results_files.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const QString kWrongPassword =
+    QStringLiteral("           Забыли пароль?\n           Повторите заново.");
+
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) {
+        work.writeQuestionCount(2);
+        windows = std::make_unique<MainWindows>(state, fakes.services);
+    }
+    TForm5& statistics() const { return *windows->forms().statistics; }
+    TOKRightDlg3_1& journal() const { return *windows->forms().journal; }
+    void click(Button b) const { windows->main().button(b)->click(); }
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+void writeStatistics(TempWork& work, const QList<QStringList>& rows) {
+    std::vector<QByteArray> records;
+    for (const QStringList& row : rows) {
+        records.push_back(StatisticsRecord{1, cp1251::encode(row[0]), cp1251::encode(row[1]),
+                                           cp1251::encode(row[2])}
+                              .encode());
+    }
+    record_file::rewrite(work.file(results_files::kStatisticsFile), records);
+}
+
+void writeJournal(TempWork& work, const QList<QStringList>& rows) {
+    std::vector<QByteArray> records;
+    for (const QStringList& row : rows) {
+        records.push_back(
+            JournalRecord{cp1251::encode(row[0]), cp1251::encode(row[1]), cp1251::encode(row[2])}
+                .encode());
+    }
+    record_file::rewrite(work.file(results_files::kJournalFile), records);
+}
+
+// Question A: 1 right, 1 wrong; B: all right; C: 1 wrong.
+void writeSampleStatistics(TempWork& work) {
+    writeStatistics(work, {{"Вопрос A", "y", "01.09.2026"},
+                           {"Вопрос B", "y", "01.09.2026"},
+                           {"Вопрос A", "n", "02.09.2026"},
+                           {"Вопрос C", "n", "15.09.2026"}});
+}
+
+void writeSampleJournal(TempWork& work) {
+    writeJournal(work, {{"01.09.2026", "Иванов", "5"},
+                        {"02.09.2026", "Петров", "4"},
+                        {"16.09.2026", "Сидоров", "4"}});
+}
+
+QString list(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString separator(int length) {
+    return QString(length, QLatin1Char('_'));
+}
+
+// The texts of the statistics window that its computation sets.
+QStringList labelTexts(const TForm5& form) {
+    QStringList texts;
+    for (const QLabel* label : {form.Label1, form.Label13, form.Label2, form.Label3, form.Label7,
+                                form.Label8, form.Label11, form.Label12}) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class ResultsWindowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void statisticsShowsFiguresAndOrders();
+    void statisticsOfEmptyFiles();
+    void emptiedJournalEmptiesMeanOnly();
+    void statisticsFailures_data();
+    void statisticsFailures();
+    void clearingStatistics_data();
+    void clearingStatistics();
+    void journalListsGrades();
+    void journalMissingFileIsNotShown();
+    void clearingJournal_data();
+    void clearingJournal();
+};
+
+void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    TForm5& form = program.statistics();
+    QCOMPARE(form.Label4->text(), QStringLiteral("Статистика оценок в журнале"));
+    form.Label13->setText(QStringLiteral("earlier range"));
+    form.Label7->setText(QStringLiteral("9"));
+    form.Memo2->setPlainText(QStringLiteral("earlier list"));
+
+    QStringList onOpening;
+    QString computed, ordered;
+    QStringList labels;
+    int pointSize = 0;
+    ModalDriver driver;
+    driver.then([&](QWidget*) {
+        onOpening = labelTexts(form) << form.Memo2->toPlainText();
+        form.Panel1->click();
+        computed = form.Memo2->toPlainText();
+        labels = labelTexts(form);
+        pointSize = form.Memo2->font().pointSize();
+        form.Panel3->click();
+        ordered = form.Memo2->toPlainText();
+        form.Panel4->click();
+    });
+    program.click(Button::Statistics);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
+    QVERIFY(!form.isVisible());
+
+    QCOMPARE(onOpening, (QStringList{QStringLiteral("Статистика ответов на вопросы"),
+                                     QStringLiteral("earlier range"), "", "", "", "", "", "", ""}));
+    QCOMPARE(computed,
+             list({QStringLiteral("Вопрос A"), QStringLiteral("Ответили  50%"), separator(215),
+                   QStringLiteral("Вопрос C"), QStringLiteral("Ответили  0%"), separator(215)}));
+    QCOMPARE(pointSize, 10);
+    QCOMPARE(
+        labels,
+        (QStringList{QStringLiteral("Статистика ответов на вопросы с  01.09.2026  по  15.09.2026"),
+                     QStringLiteral("с   01.09.2026  по  16.09.2026"),
+                     QStringLiteral("Качество знаний - 100%"),
+                     QStringLiteral("Средний балл - 4,33"), "1", "2", "0", "0"}));
+    QCOMPARE(ordered,
+             list({QStringLiteral("Вопрос C"), QStringLiteral("Ответили  0%"), separator(213),
+                   QStringLiteral("Вопрос A"), QStringLiteral("Ответили  50%"), separator(213)}));
+    QCOMPARE(program.state.statisticsTable.entries.size(), std::size_t(3));
+}
+
+void ResultsWindowsTest::statisticsOfEmptyFiles() {
+    TempWork work;  // a fresh installation: both files empty
+    Program program(work);
+    TForm5& form = program.statistics();
+    QStringList labels;
+    QString memo;
+    ModalDriver driver;
+    driver.then([&](QWidget*) {
+        form.Panel1->click();
+        labels = labelTexts(form);
+        memo = form.Memo2->toPlainText();
+        form.Panel4->click();
+    });
+    program.click(Button::Statistics);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(memo, QStringLiteral("    Нет данных опроса"));
+    QCOMPARE(labels,
+             (QStringList{QStringLiteral("Статистика ответов на вопросы"),
+                          QStringLiteral("-  нет оценок в журнале."), "", "", "0", "0", "0", "0"}));
+    QVERIFY(program.state.statisticsTable.entries.empty());
+}
+
+void ResultsWindowsTest::emptiedJournalEmptiesMeanOnly() {
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    TForm5& form = program.statistics();
+    form.Panel1->click();
+    QCOMPARE(form.Label3->text(), QStringLiteral("Средний балл - 4,33"));
+    results_files::emptyJournal(work.folder);
+    form.Panel1->click();
+    QVERIFY(form.Label3->text().isEmpty());
+    QCOMPARE(form.Label2->text(), QStringLiteral("Качество знаний - 100%"));
+    QCOMPARE(form.Label13->text(), QStringLiteral("-  нет оценок в журнале."));
+    QCOMPARE(form.Label8->text(), QStringLiteral("0"));
+}
+
+void ResultsWindowsTest::statisticsFailures_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("listShown");
+    QTest::addRow("missing statistics file") << "statistics"
+                                             << "File not found" << false;
+    QTest::addRow("missing journal file") << "journal"
+                                          << "File not found" << true;
+    QTest::addRow("empty grade") << "grade"
+                                 << "'' is not a valid integer value" << true;
+}
+
+void ResultsWindowsTest::statisticsFailures() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    QFETCH(bool, listShown);
+    TempWork work;
+    writeSampleStatistics(work);
+    writeJournal(work, {{"01.09.2026", "Иванов", "2"}});
+    Program program(work);
+    TForm5& form = program.statistics();
+    form.Panel1->click();
+    const QStringList before = labelTexts(form);
+    const QString firstList = form.Memo2->toPlainText();
+
+    writeStatistics(work, {{"Вопрос D", "n", "20.09.2026"}});
+    writeJournal(work, {{"20.09.2026", "Иванов", "5"}, {"21.09.2026", "Петров", ""}});
+    if (failure == "statistics") {
+        QFile::remove(work.file(results_files::kStatisticsFile));
+    } else if (failure == "journal") {
+        QFile::remove(work.file(results_files::kJournalFile));
+    }
+    ModalDriver driver;
+    driver.thenAccept();
+    form.Panel1->click();
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, message);
+    QStringList after = labelTexts(form);
+    if (listShown) {
+        QCOMPARE(form.Memo2->toPlainText(), list({QStringLiteral("Вопрос D"),
+                                                  QStringLiteral("Ответили  0%"), separator(215)}));
+        QCOMPARE(after.takeFirst(),
+                 QStringLiteral("Статистика ответов на вопросы с  20.09.2026  по  20.09.2026"));
+        QCOMPARE(after, before.mid(1));
+    } else {
+        QCOMPARE(form.Memo2->toPlainText(), firstList);
+        QCOMPARE(after, before);
+        QCOMPARE(program.state.statisticsTable.entries.size(), std::size_t(3));
+    }
+}
+
+void ResultsWindowsTest::clearingStatistics_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("cleared");
+    QTest::addRow("right password") << "tiger" << true;
+    QTest::addRow("wrong password") << "Tiger" << false;
+    QTest::addRow("password with a blank") << "tiger " << false;
+}
+
+void ResultsWindowsTest::clearingStatistics() {
+    QFETCH(QString, entry);
+    QFETCH(bool, cleared);
+    TempWork work;
+    work.setPassword("tiger");
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    const QByteArray statistics = work.bytes(results_files::kStatisticsFile);
+    const QByteArray journal = work.bytes(results_files::kJournalFile);
+    Program program(work);
+    TForm5& form = program.statistics();
+    form.Panel1->click();
+    const QStringList before = labelTexts(form);
+    const QString list = form.Memo2->toPlainText();
+
+    ModalDriver driver;
+    driver.thenPassword(entry);
+    if (!cleared) {
+        driver.thenAccept();
+    }
+    form.Panel2->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
+    QCOMPARE(work.bytes(results_files::kJournalFile), journal);
+    QVERIFY(program.windows->forms().statisticsGuard->Password->text().isEmpty());
+    if (!cleared) {
+        QCOMPARE(driver.seen.at(1).text, kWrongPassword);
+        QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+        QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
+        QCOMPARE(labelTexts(form), before);
+        QCOMPARE(form.Memo2->toPlainText(), list);
+        return;
+    }
+    QVERIFY(program.fakes.tone.beeps.empty());
+    QVERIFY(QFile::exists(work.file(results_files::kStatisticsFile)));
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
+    QVERIFY(form.Memo2->toPlainText().isEmpty());
+    QCOMPARE(labelTexts(form), (QStringList{"", before[1], "", ""} + before.mid(4)));
+
+    // The table keeps the last computation until Статистика is pressed again.
+    form.Panel3->click();
+    QVERIFY(form.Memo2->toPlainText().startsWith(QStringLiteral("Вопрос C")));
+    form.Panel1->click();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("    Нет данных опроса"));
+    QCOMPARE(labelTexts(form).mid(1), before.mid(1));
+}
+
+void ResultsWindowsTest::journalListsGrades() {
+    TempWork work;
+    writeJournal(work, {{"21.12.2006", "Иванов Петя", "5"}, {"22.12.2006", "", "3"}});
+    Program program(work);
+    ModalDriver driver;
+    int pointSize = 0;
+    driver.then([&](QWidget* dialog) {
+        pointSize = program.journal().Memo1->font().pointSize();
+        static_cast<TOKRightDlg3_1*>(dialog)->Panel1->click();
+    });
+    program.click(Button::Journal);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.first().title, QStringLiteral("     Журнал оценок"));
+    QCOMPARE(driver.seen.first().text,
+             list({QStringLiteral("21.12.2006 ----- Иванов Петя-------------------5"),
+                   QStringLiteral("22.12.2006 ----- ?? ?\?-------------------------3")}));
+    QCOMPARE(pointSize, 10);
+    QVERIFY(!program.journal().isVisible());
+
+    // An empty journal shows the window with an empty list.
+    results_files::emptyJournal(work.folder);
+    driver.thenAccept();
+    program.click(Button::Journal);
+    QCOMPARE(driver.seen.size(), 2);
+    QVERIFY(driver.seen.last().text.isEmpty());
+}
+
+void ResultsWindowsTest::journalMissingFileIsNotShown() {
+    TempWork work;
+    writeJournal(work, {{"21.12.2006", "Иванов", "5"}});
+    Program program(work);
+    program.journal().Memo1->setPlainText(QStringLiteral("earlier"));
+    QFile::remove(work.file(results_files::kJournalFile));
+    ModalDriver driver;
+    driver.thenAccept();
+    program.click(Button::Journal);
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.journal().Memo1->toPlainText().isEmpty());
+}
+
+void ResultsWindowsTest::clearingJournal_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("cleared");
+    QTest::addRow("right password") << "учитель" << true;
+    QTest::addRow("wrong password") << "учител" << false;
+}
+
+void ResultsWindowsTest::clearingJournal() {
+    QFETCH(QString, entry);
+    QFETCH(bool, cleared);
+    TempWork work;
+    work.setPassword(cp1251::encode(QStringLiteral("учитель")));
+    writeSampleJournal(work);
+    writeSampleStatistics(work);
+    const QByteArray journal = work.bytes(results_files::kJournalFile);
+    const QByteArray statistics = work.bytes(results_files::kStatisticsFile);
+    Program program(work);
+    TOKRightDlg3_1& window = program.journal();
+
+    QString listAfterGuard;
+    bool openAfterGuard = false;
+    ModalDriver driver;
+    driver.then([&](QWidget*) {
+        window.Panel2->click();
+        listAfterGuard = window.Memo1->toPlainText();
+        openAfterGuard = window.isVisible();
+        window.Panel1->click();
+    });
+    driver.thenPassword(entry);
+    if (!cleared) {
+        driver.thenAccept();
+    }
+    program.click(Button::Journal);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Очистка журнала оценок"));
+    QVERIFY(openAfterGuard);
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
+    if (!cleared) {
+        QCOMPARE(driver.seen.at(2).text, kWrongPassword);
+        QCOMPARE(program.fakes.tone.beeps.size(), std::size_t(1));
+        QCOMPARE(work.bytes(results_files::kJournalFile), journal);
+        QCOMPARE(listAfterGuard.count(QLatin1Char('\n')), 2);
+        return;
+    }
+    QVERIFY(listAfterGuard.isEmpty());
+    QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
+
+    // The next filling shows only sessions finished after the clear.
+    results_files::appendJournalEntry(work.folder,
+                                      {"23.12.2006", cp1251::encode(QStringLiteral("Новый")), "4"});
+    driver.thenAccept();
+    program.click(Button::Journal);
+    QCOMPARE(driver.seen.last().text,
+             QStringLiteral("23.12.2006 ----- Новый-------------------------4"));
+}
+
+QTEST_MAIN(ResultsWindowsTest)
+#include "tst_results_windows.moc"

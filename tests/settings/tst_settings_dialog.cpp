@@ -1,0 +1,371 @@
+// The settings dialog behind its guard, on the offscreen platform: opening from the main
+// window, OK, "Применить", the time boxes and the time settings load.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "platform/run_time_error.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/PassWord_nastr8.h"
+#include "settings/settings_files.h"
+#include "settings/up_down_counter.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const QString kErrorLines = QStringLiteral(
+    "Вы неверно заполнили или количество\nвопросов в тесте превышает их\nобщее количество.\n"
+    "Возможно, интервалы пересекаются.\nВернитесь назад и заполните снова.");
+
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) {}
+    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
+    TOkRightDlg2& dialog() const { return *windows->forms().settings; }
+    void openSettings() const { windows->main().button(Button::Settings)->click(); }
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+void writeTimeSettings(const TempWork& work, const TimeSettingsRecord& record) {
+    settings_files::saveTimeSettings(work.folder, record);
+}
+
+TimeSettingsRecord storedTimeSettings(const TempWork& work) {
+    return settings_files::readTimeSettings(work.folder);
+}
+
+}  // namespace
+
+class SettingsDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openingShowsPreviousSettings_data();
+    void openingShowsPreviousSettings();
+    void missingFileStopsOpening_data();
+    void missingFileStopsOpening();
+    void okSavesOrRejects_data();
+    void okSavesOrRejects();
+    void applyStoresTimeSettings();
+    void timeSettingsLoadTicksBoxes_data();
+    void timeSettingsLoadTicksBoxes();
+    void startUpProblemsAreReported_data();
+    void startUpProblemsAreReported();
+    void wrongPasswordShowsNothing();
+    void timer1RunsItsHandlerSafely();
+};
+
+void SettingsDialogTest::openingShowsPreviousSettings_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("memo");
+    QTest::addRow("no record") << false
+                               << QStringLiteral(
+                                      "\nКоличество вопросов в тесте - "
+                                      "\nКоличество вопросов на отлично - "
+                                      "\nКоличество вопросов на хорошо - "
+                                      "\nКоличество вопросов на удовлетворительно - "
+                                      "\nКоличество вопросов на неудовлетворительно - "
+                                      "\nНет данных");
+    QTest::addRow("stored record") << true
+                                   << QStringLiteral(
+                                          "\nКоличество вопросов в тесте - 05"
+                                          "\nКоличество вопросов на отлично - 5-5"
+                                          "\nКоличество вопросов на хорошо - 4-4"
+                                          "\nКоличество вопросов на удовлетворительно - 2-3"
+                                          "\nКоличество вопросов на неудовлетворительно - 0-1");
+}
+
+void SettingsDialogTest::openingShowsPreviousSettings() {
+    QFETCH(bool, stored);
+    QFETCH(QString, memo);
+    TempWork work;
+    work.writeQuestionCount(7);
+    if (stored) {
+        settings_files::saveTestSettings(work.folder, {"05", "5-5", "4-4", "2-3", "0-1"});
+    }
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    QString label;
+    QWidget* focused = nullptr;
+    driver.thenPassword(QString()).then([&](QWidget* dialog) {
+        label = program.dialog().Label1->text();
+        focused = QApplication::focusWidget();
+        program.dialog().CancelBtn->click();
+        QVERIFY(!dialog->isVisible());
+    });
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.at(0).title, QStringLiteral("Настройка"));
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Настройка"));
+    QCOMPARE(driver.seen.at(1).text, memo);
+    QCOMPARE(label, QStringLiteral("Всего вопросов - 7"));
+    QCOMPARE(focused, program.dialog().Edit2);
+    QCOMPARE(program.dialog().Timer1->interval(), 1000);
+    QVERIFY(!program.dialog().Timer1->isActive());
+}
+
+void SettingsDialogTest::missingFileStopsOpening_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("settings") << QStringLiteral("fn.dat") << QStringLiteral("File not found");
+    QTest::addRow("time settings")
+        << QStringLiteral("timdat.dat") << QStringLiteral("File not found");
+    QTest::addRow("empty time settings")
+        << QStringLiteral("timdat.dat") << QStringLiteral("Read beyond end of file");
+    QTest::addRow("bank") << QStringLiteral("danye.dat") << QStringLiteral("File not found");
+}
+
+void SettingsDialogTest::missingFileStopsOpening() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(5);
+    Program program(work);
+    program.start();
+    if (message == QStringLiteral("File not found")) {
+        QFile::remove(work.file(file));
+    } else {
+        work.writeBytes(file, QByteArray());
+    }
+    ModalDriver driver;
+    driver.thenAccept();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().text, message);
+}
+
+void SettingsDialogTest::okSavesOrRejects_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("shown");  // the window after OK: none, the error window, a box
+    QTest::addColumn<bool>("saved");
+    QTest::addRow("accepted") << QStringList{"10", "9-10", "7-8", "05-06", "0-4"} << QString()
+                              << true;
+    QTest::addRow("too many questions")
+        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << kErrorLines << false;
+    QTest::addRow("empty grade field")
+        << QStringList{"10", "9-10", "", "05-06", "0-4"} << kErrorLines << false;
+    QTest::addRow("conversion error") << QStringList{"10", "9-10", "7", "05-06", "0-4"}
+                                      << QStringLiteral("'' is not a valid integer value") << false;
+}
+
+void SettingsDialogTest::okSavesOrRejects() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, saved);
+    TempWork work;
+    work.writeQuestionCount(10);
+    const QByteArray before = work.bytes(QStringLiteral("fn.dat"));
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        TOkRightDlg2& dialog = program.dialog();
+        QLineEdit* edits[] = {dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5, dialog.Edit6};
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClicks(edits[i], typed[i]);
+        }
+        dialog.OKBtn->click();
+    });
+    if (!shown.isEmpty()) {
+        driver.thenAccept();
+    }
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(!program.dialog().isVisible());
+    QCOMPARE(driver.seen.size(), shown.isEmpty() ? 2 : 3);
+    if (!shown.isEmpty()) {
+        QCOMPARE(driver.seen.last().text, shown);
+    }
+    QVERIFY(program.fakes.tone.beeps.empty());
+    const TestSettingsRecord accepted{"10", "9-10", "7-8", "05-06", "0-4"};
+    QCOMPARE(work.bytes(QStringLiteral("fn.dat")), saved ? accepted.encode() : before);
+    // The entries stay for the next opening.
+    QCOMPARE(program.dialog().Edit4->text(), typed[2]);
+}
+
+void SettingsDialogTest::applyStoresTimeSettings() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    int noticeCleared = 0;
+    program.windows->forms().clearTimeoutNotice = [&] { ++noticeCleared; };
+    TOkRightDlg2& dialog = program.dialog();
+    QVERIFY(!dialog.CheckBox1->isChecked());
+    for (QWidget* w :
+         {static_cast<QWidget*>(dialog.CheckBox2), static_cast<QWidget*>(dialog.Edit1),
+          static_cast<QWidget*>(dialog.UpDown1), static_cast<QWidget*>(dialog.Label3)}) {
+        QVERIFY(!w->isEnabled());
+    }
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("1"));
+    QCOMPARE(dialog.UpDown1->position(), 1);
+
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        dialog.CheckBox1->click();
+        QVERIFY(dialog.CheckBox2->isEnabled() && dialog.Edit1->isEnabled() &&
+                dialog.Label3->isEnabled());
+        dialog.CheckBox2->click();
+        dialog.Edit1->selectAll();
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("7"));
+        QTest::keyClick(dialog.Edit1, Qt::Key_Up);
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("8"));
+        dialog.Button1->click();
+        QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, true}));
+
+        dialog.CheckBox1->click();
+        QVERIFY(!dialog.CheckBox2->isChecked());
+        QVERIFY(!dialog.CheckBox2->isEnabled() && !dialog.Edit1->isEnabled() &&
+                !dialog.UpDown1->isEnabled() && !dialog.Label3->isEnabled());
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(program.state.remainingMinutes, 0);
+        dialog.Button1->click();
+        QVERIFY(dialog.isVisible());
+        dialog.Button2->click();
+    });
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{0, false, false, false}));
+    QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), QByteArray(8, '\0'));
+    QCOMPARE(noticeCleared, 1);
+}
+
+void SettingsDialogTest::timeSettingsLoadTicksBoxes_data() {
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("limitOn");
+    QTest::addColumn<bool>("showClock");
+    QTest::addRow("limit with clock") << 12 << true << true;
+    QTest::addRow("limit without clock") << 5 << true << false;
+    QTest::addRow("limit of 0 minutes") << 0 << true << false;
+    QTest::addRow("minutes with the limit off") << 9 << false << true;
+}
+
+void SettingsDialogTest::timeSettingsLoadTicksBoxes() {
+    QFETCH(int, minutes);
+    QFETCH(bool, limitOn);
+    QFETCH(bool, showClock);
+    TempWork work;
+    work.writeQuestionCount(3);
+    const TimeSettingsRecord stored{minutes, limitOn, limitOn, showClock};
+    writeTimeSettings(work, stored);
+    Program program(work);
+    program.start();
+    const TOkRightDlg2& dialog = program.dialog();
+    QCOMPARE(program.state.currentTimeSettings, stored);
+    QCOMPARE(dialog.CheckBox1->isChecked(), limitOn);
+    QCOMPARE(dialog.CheckBox2->isChecked(), limitOn && showClock);
+    QCOMPARE(dialog.Edit1->isEnabled(), limitOn);
+    QCOMPARE(dialog.Edit1->text(), limitOn ? QString::number(minutes) : QStringLiteral("1"));
+    QCOMPARE(dialog.UpDown1->position(), limitOn ? minutes : 1);
+    QCOMPARE(program.state.remainingMinutes, limitOn ? minutes : 0);
+    QCOMPARE(program.state.remainingSeconds, limitOn ? 1 : 0);
+
+    // The load is the testing session's too: a limit switched off in the file leaves the
+    // boxes as they are.
+    writeTimeSettings(work, TimeSettingsRecord{});
+    program.dialog().loadTimeSettings();
+    QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
+    QCOMPARE(dialog.CheckBox1->isChecked(), limitOn);
+}
+
+void SettingsDialogTest::startUpProblemsAreReported_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("picture") << QStringLiteral("clock.bmp")
+                             << QStringLiteral("clock.bmp: File not found");
+    QTest::addRow("time settings")
+        << QStringLiteral("timdat.dat") << QStringLiteral("File not found");
+}
+
+void SettingsDialogTest::startUpProblemsAreReported() {
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeTimeSettings(work, TimeSettingsRecord{4, true, true, true});
+    QFile::remove(work.file(missing));
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();
+    program.start();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().text, message);
+    // The load did not run: no limit, and the rest of the program was created.
+    QVERIFY(!program.dialog().CheckBox1->isChecked());
+    QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
+    QVERIFY(program.windows->forms().settingsGuard);
+    QVERIFY(program.windows->main().button(Button::Settings)->isEnabled());
+}
+
+void SettingsDialogTest::wrongPasswordShowsNothing() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    work.setPassword("right");
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    driver.thenPassword(QStringLiteral("wrong")).thenAccept();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(1).text,
+             QStringLiteral("           Забыли пароль?\n           Повторите заново."));
+    QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    QVERIFY(program.windows->forms().settingsGuard->Password->text().isEmpty());
+
+    // The right password opens the dialog.
+    driver.thenPassword(QStringLiteral("right")).thenEscape();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(driver.seen.at(3).text.section(QLatin1Char('\n'), 1, 1),
+             QStringLiteral("Количество вопросов в тесте - "));
+}
+
+void SettingsDialogTest::timer1RunsItsHandlerSafely() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    int ticks = 0;
+    program.dialog().setTimer1Handler([&] {
+        ++ticks;
+        program.dialog().Timer1->stop();
+        throw RunTimeError::fileNotFound();
+    });
+    ModalDriver driver;
+    driver.thenAccept();
+    program.dialog().Timer1->start();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
+    QTRY_COMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+}
+
+QTEST_MAIN(SettingsDialogTest)
+#include "tst_settings_dialog.moc"

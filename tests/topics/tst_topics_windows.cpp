@@ -1,0 +1,596 @@
+// The test-name dialog, the topics window and its guard, driven through the real windows.
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "bank/question_bank.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "platform/record_file.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
+#include "topics/active_test.h"
+#include "topics/topic_list.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const Button kAllButtons[] = {
+    Button::Create,    Button::Correct, Button::Save,  Button::Password,   Button::Topics,
+    Button::Journal,   Button::Testing, Button::About, Button::Statistics, Button::Settings,
+    Button::Generator, Button::Help,    Button::Exit};
+
+QString questionText(int n) {
+    const QString s = QString::number(n);
+    return QStringList{QStringLiteral("Вопрос ") + s,
+                       QStringLiteral("один"),
+                       QStringLiteral("два"),
+                       QStringLiteral("три"),
+                       QStringLiteral("четыре"),
+                       QStringLiteral("2"),
+                       QStringLiteral("n")}
+        .join(QLatin1Char('\n'));
+}
+
+// Topic N holds `questions` sample questions; the list is written in the given order. Names are
+// given in UTF-8 and stored in CP1251.
+void writeLibrary(TempWork& work, const std::vector<std::pair<std::string, int>>& topics,
+                  const std::vector<int>& questions) {
+    std::vector<QByteArray> records;
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        const auto& [name, number] = topics[i];
+        records.push_back(TopicRecord{cp1251::encode(QString::fromStdString(name)),
+                                      topic_list::topicFileName(number), number}
+                              .encode());
+        std::vector<QuestionRecord> stored;
+        for (int q = 0; q < questions[i]; ++q) {
+            stored.push_back(sampleQuestion(number * 100 + q));
+        }
+        question_bank::writeQuestions(
+            work.file(QString::fromStdString(topic_list::topicFileName(number))), stored);
+    }
+    record_file::rewrite(work.file(topic_list::kListFile), records);
+}
+
+struct Program {
+    explicit Program(TempWork& work) : work(work), state(work.folder) {}
+    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
+    TForm1& main() const { return windows->main(); }
+    TFormTemy8& topics() const { return *windows->forms().topics; }
+    TOkNameTestDlg& nameDialog() const { return *windows->forms().testName; }
+    bool enabled(Button b) const { return main().button(b)->isEnabled(); }
+    void click(Button b) const { main().button(b)->click(); }
+    // The buttons' own states, also while the whole main window is disabled.
+    QStringList enabledButtons() const {
+        QStringList result;
+        for (Button b : kAllButtons) {
+            if (main().button(b)->isEnabledTo(&main())) {
+                result << main().button(b)->text().trimmed();
+            }
+        }
+        return result;
+    }
+    QStringList listed() const {
+        QStringList result;
+        for (int i = 0; i < topics().ListBox1->count(); ++i) {
+            result << topics().ListBox1->item(i)->text();
+        }
+        return result;
+    }
+    void openTopics(ModalDriver& driver) const {
+        driver.thenPassword(QString());
+        click(Button::Topics);
+    }
+    std::vector<TopicRecord> list() const { return topic_list::read(work.folder); }
+
+    TempWork& work;
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+ModalDriver::Answer typeName(const QString& name) {
+    return [name](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    };
+}
+
+ModalDriver::Answer pressNo() {
+    return [](QWidget* dialog) {
+        qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
+    };
+}
+
+// What the test-name dialog did when a test tried to leave it without a name.
+struct NamelessAttempt {
+    bool openAfterOk = false;
+    bool openAfterEscape = false;
+    bool openAfterCloseBox = false;
+    bool fieldEnabled = false;
+};
+
+// Presses OK on an empty field (its message box is the driver's next answer), then Escape and
+// the close box, and finally names the test.
+ModalDriver::Answer tryWithoutName(NamelessAttempt& attempt, const QString& name) {
+    return [&attempt, name](QWidget* widget) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        auto* field = widget->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        attempt.fieldEnabled = field->isEnabled();
+        field->clear();
+        widget->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        attempt.openAfterOk = dialog->isVisible();
+        dialog->reject();
+        attempt.openAfterEscape = dialog->isVisible();
+        QCloseEvent close;
+        QApplication::sendEvent(dialog, &close);
+        attempt.openAfterCloseBox = dialog->isVisible();
+        typeName(name)(widget);
+    };
+}
+
+const QString kNoName = QStringLiteral("ВВедите имя темы");
+
+}  // namespace
+
+class TopicsWindowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void createNameCorrectRoundTrip();
+    void guardWaysOutEnableTheMainWindow_data();
+    void guardWaysOutEnableTheMainWindow();
+    void missingTopicListKeepsTheMainWindowEnabled();
+    void choosingATest();
+    void choosingAMissingTopicFileChangesNothing();
+    void messagesWithoutSelection_data();
+    void messagesWithoutSelection();
+    void deletingAskedTwiceForTheActiveTest();
+    void deletingIsCancelled_data();
+    void deletingIsCancelled();
+    void deletingTheSecondOfFour();
+    void mergingTheActiveTestWithItself();
+    void leavingTheTopicsWindow();
+};
+
+void TopicsWindowsTest::createNameCorrectRoundTrip() {
+    TempWork work;
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // no questions yet
+    program.start();
+
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    program.main().Memo1->setPlainText(questionText(1) + QLatin1Char('\n') + questionText(2));
+    NamelessAttempt attempt;
+    driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
+    program.click(Button::Save);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.at(3).text, kNoName);
+    QVERIFY(attempt.fieldEnabled);
+    QVERIFY(attempt.openAfterOk && attempt.openAfterEscape && attempt.openAfterCloseBox);
+    QVERIFY(!program.nameDialog().isVisible());
+
+    const std::string name = cp1251::encode(QStringLiteral("География"));
+    QCOMPARE(program.list(), (std::vector<TopicRecord>{{name, "dannye1.dat", 1}}));
+    QCOMPARE(active_test::readName(work.folder), name);
+    QCOMPARE(program.state.activeTestName, name);
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
+    QCOMPARE(question_bank::readLineCount(work.folder), 14);
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
+    QCOMPARE(program.main().Label2->text(), QStringLiteral("География"));
+
+    // A correction: the name is shown in a disabled field and the stored copy is replaced.
+    driver.thenPassword(QString());
+    program.click(Button::Correct);
+    program.main().Memo1->appendPlainText(questionText(3));
+    QString shownName;
+    bool fieldEnabled = true;
+    driver.then([&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        shownName = field->text();
+        fieldEnabled = field->isEnabled();
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    program.click(Button::Save);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(shownName, QStringLiteral("География"));
+    QVERIFY(!fieldEnabled);
+    QVERIFY(program.nameDialog().Edit1->isEnabled());
+    QCOMPARE(question_bank::countQuestions(work.file(QStringLiteral("dannye1.dat"))), 3);
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
+    QCOMPARE(program.list().size(), std::size_t(1));
+    QCOMPARE(active_test::readName(work.folder), name);
+    QCOMPARE(question_bank::readLineCount(work.folder), 21);
+
+    program.openTopics(driver);
+    QVERIFY(program.topics().isVisible());
+    QCOMPARE(program.listed(), QStringList{QStringLiteral("География")});
+}
+
+void TopicsWindowsTest::guardWaysOutEnableTheMainWindow_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("message");  // the box shown after the guard, if any
+    QTest::addRow("wrong entry") << QStringLiteral("wrong")
+                                 << QStringLiteral(
+                                        "           Забыли пароль?\n           Повторите заново.");
+    QTest::addRow("Отмена") << QStringLiteral("cancel") << QString();
+    QTest::addRow("Escape") << QStringLiteral("escape") << QString();
+    QTest::addRow("close box") << QStringLiteral("close") << QString();
+    QTest::addRow("missing par.dat")
+        << QStringLiteral("missing") << QStringLiteral("File not found");
+    QTest::addRow("empty par.dat")
+        << QStringLiteral("empty") << QStringLiteral("Read beyond end of file");
+}
+
+void TopicsWindowsTest::guardWaysOutEnableTheMainWindow() {
+    QFETCH(QString, way);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.setPassword("secret");
+    writeLibrary(work, {{"T1", 1}}, {2});
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    bool mainEnabledInGuard = true;
+    bool mainEnabledAtMessage = false;
+    driver.then([&](QWidget* guard) {
+        mainEnabledInGuard = program.main().isEnabled();
+        auto* field = guard->findChild<QLineEdit*>(QStringLiteral("Password"));
+        field->setText(QStringLiteral("wrong"));
+        if (way == QLatin1String("missing")) {
+            QFile::remove(work.file(QStringLiteral("par.dat")));
+        } else if (way == QLatin1String("empty")) {
+            work.writeBytes(QStringLiteral("par.dat"), QByteArray());
+        }
+        if (way == QLatin1String("cancel")) {
+            guard->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        } else if (way == QLatin1String("escape")) {
+            QTest::keyClick(guard, Qt::Key_Escape);
+        } else if (way == QLatin1String("close")) {
+            guard->close();
+        } else {
+            guard->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        }
+    });
+    if (!message.isEmpty()) {
+        driver.then([&](QWidget* box) {
+            mainEnabledAtMessage = program.main().isEnabled();
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                messageBox->buttons().first()->click();
+            } else {
+                box->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            }
+        });
+    }
+    program.click(Button::Topics);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(!mainEnabledInGuard);
+    if (!message.isEmpty()) {
+        QCOMPARE(driver.seen.last().text, message);
+        QVERIFY(mainEnabledAtMessage);
+    }
+    QVERIFY(program.main().isEnabled());
+    QVERIFY(!program.topics().isVisible());
+    QVERIFY(program.fakes.tone.beeps.empty());
+}
+
+void TopicsWindowsTest::missingTopicListKeepsTheMainWindowEnabled() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    Program program(work);
+    program.start();
+    QFile::remove(work.file(topic_list::kListFile));
+    ModalDriver driver;
+    driver.thenAccept();
+    program.click(Button::Topics);
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QVERIFY(program.main().isEnabled());
+    QVERIFY(!program.topics().isVisible());
+}
+
+void TopicsWindowsTest::choosingATest() {
+    TempWork work;
+    work.writeQuestionCount(1);
+    writeLibrary(work, {{"Short", 2}, {"Длинная", 5}}, {3, 12});
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // one question: no test at start
+    program.start();
+    program.openTopics(driver);
+    QVERIFY(!program.main().isEnabled());
+    QCOMPARE(program.listed(), (QStringList{QStringLiteral("Short"), QStringLiteral("Длинная")}));
+    program.topics().ListBox1->setCurrentRow(1);
+    program.topics().Button1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye5.dat")));
+    QCOMPARE(active_test::readName(work.folder), cp1251::encode(QStringLiteral("Длинная")));
+    QCOMPARE(question_bank::readLineCount(work.folder), 84);
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("Длинная"));
+    QCOMPARE(program.main().Label2->text(), QStringLiteral("Длинная"));
+    QVERIFY(program.topics().isVisible());
+    QVERIFY(!program.main().isEnabled());
+    program.topics().Button5->click();
+    QVERIFY(program.main().isEnabled());
+    QCOMPARE(
+        program.enabledButtons(),
+        (QStringList{"Создать", "Корректировать", "Пароль", "Темы", "Журнал", "Тестировать",
+                     "О программе", "Статистика", "Настройка", "Генератор", "Справка", "Выход"}));
+}
+
+void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"Active", 1}, {"Gone", 2}}, {2, 3});
+    active_test::writeName(work.folder, "Active");
+    QFile::remove(work.file(QStringLiteral("dannye2.dat")));
+    Program program(work);
+    program.start();
+    const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
+    const QByteArray lines = work.bytes(QStringLiteral("kv.dat"));
+    ModalDriver driver;
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(1);
+    driver.thenAccept();
+    program.topics().Button1->click();
+    QCOMPARE(driver.seen.last().text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+    QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lines);
+    QCOMPARE(active_test::readName(work.folder), "Active");
+    QCOMPARE(program.state.activeTestName, "Active");
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("Active"));
+}
+
+void TopicsWindowsTest::messagesWithoutSelection_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("choose") << 1 << false << QStringLiteral("Вы не выбрали тему.");
+    QTest::addRow("delete") << 2 << false << QStringLiteral("Вы не выбрали тему для удаления");
+    QTest::addRow("add") << 3 << false << QStringLiteral("Вы не выбрали тему для добавления");
+    QTest::addRow("save") << 4 << false << QStringLiteral("Вы не добавили тему для сохранения");
+    QTest::addRow("save before add")
+        << 4 << true << QStringLiteral("Вы не нажали кнопку \"Добавить\"");
+}
+
+void TopicsWindowsTest::messagesWithoutSelection() {
+    QFETCH(int, button);
+    QFETCH(bool, selected);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"T1", 1}, {"T2", 2}}, {2, 2});
+    active_test::writeName(work.folder, "T1");
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    program.openTopics(driver);
+    if (selected) {
+        program.topics().ListBox1->setCurrentRow(1);
+    }
+    QStringList files;
+    for (const QString& name : QDir(work.dir.path()).entryList(QDir::Files)) {
+        files << name + QLatin1Char('=') + QString::fromLatin1(work.bytes(name).toHex());
+    }
+    driver.thenAccept();
+    program.topics().findChild<QPushButton*>(QStringLiteral("Button%1").arg(button))->click();
+    QCOMPARE(driver.seen.last().text, message);
+    QVERIFY(driver.unexpected.isEmpty());
+    QStringList after;
+    for (const QString& name : QDir(work.dir.path()).entryList(QDir::Files)) {
+        after << name + QLatin1Char('=') + QString::fromLatin1(work.bytes(name).toHex());
+    }
+    QCOMPARE(after, files);
+    QVERIFY(!program.topics().mergeInProgress());
+    QVERIFY(!program.state.mergeFlag);
+    QVERIFY(program.topics().Button5->isEnabled());
+}
+
+void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeLibrary(work, {{"A", 1}, {"B", 2}}, {3, 2});
+    active_test::writeName(work.folder, "A");
+    question_bank::writeLineCount(work.folder, 21);
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(0);
+    driver.thenAccept().thenAccept();
+    program.topics().Button2->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(driver.seen.at(1).text, QStringLiteral("Вы действительно хотите удалить?"));
+    QCOMPARE(driver.seen.at(2).text,
+             QStringLiteral("Вы удалите активную тему.\n\rДля продолжения тестирования \n\r"
+                            "выбирите новую тему"));
+    QVERIFY(work.bytes(QStringLiteral("danye.dat")).isEmpty());
+    QVERIFY(work.bytes(QStringLiteral("fat.dat")).isEmpty());
+    QCOMPARE(question_bank::readLineCount(work.folder), 21);
+    QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye1.dat"))));
+    QCOMPARE(program.listed(), QStringList{QStringLiteral("B")});
+    QVERIFY(program.state.activeTestName.empty());
+    QVERIFY(program.main().Label2->text().isEmpty());
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("A"));
+    program.topics().Button5->click();
+    QCOMPARE(program.enabledButtons(), (QStringList{"Создать", "Темы", "Справка", "Выход"}));
+
+    // A merge made now is a test at once: its buttons follow it.
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(0);
+    program.topics().Button3->click();
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
+    NamelessAttempt attempt;
+    driver.then(tryWithoutName(attempt, QStringLiteral("C"))).thenAccept();
+    program.topics().Button4->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.at(driver.seen.size() - 1).text, kNoName);
+    QVERIFY(attempt.fieldEnabled && attempt.openAfterOk && attempt.openAfterCloseBox);
+    QCOMPARE(program.list().back(), (TopicRecord{"C", "dannye3.dat", 3}));
+    QCOMPARE(question_bank::readLineCount(work.folder), 14);
+    QCOMPARE(program.listed(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    program.topics().Button5->click();
+    QVERIFY(program.enabled(Button::Testing));
+    QCOMPARE(program.enabledButtons().size(), 12);
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("C"));
+
+    // Deleting the last test leaves an empty list and no active test.
+    program.openTopics(driver);
+    for (int i = 0; i < 2; ++i) {
+        program.topics().ListBox1->setCurrentRow(0);
+        driver.thenAccept();
+        if (i == 1) {
+            driver.thenAccept();  // C is the active test
+        }
+        program.topics().Button2->click();
+    }
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(program.listed().isEmpty());
+    QVERIFY(work.bytes(topic_list::kListFile).isEmpty());
+    QVERIFY(work.bytes(QStringLiteral("fat.dat")).isEmpty());
+}
+
+void TopicsWindowsTest::deletingIsCancelled_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::addRow("No") << false;
+    QTest::addRow("Escape") << true;
+}
+
+void TopicsWindowsTest::deletingIsCancelled() {
+    QFETCH(bool, escape);
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"A", 1}, {"B", 2}}, {2, 2});
+    active_test::writeName(work.folder, "A");
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(0);
+    const QByteArray list = work.bytes(topic_list::kListFile);
+    if (escape) {
+        driver.thenEscape();
+    } else {
+        driver.then(pressNo());
+    }
+    program.topics().Button2->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(work.bytes(topic_list::kListFile), list);
+    QVERIFY(QFile::exists(work.file(QStringLiteral("dannye1.dat"))));
+    QCOMPARE(active_test::readName(work.folder), "A");
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
+}
+
+void TopicsWindowsTest::deletingTheSecondOfFour() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"T1", 1}, {"T2", 2}, {"T3", 3}, {"T4", 4}}, {2, 2, 2, 2});
+    active_test::writeName(work.folder, "T1");
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(1);
+    driver.thenAccept();
+    program.topics().Button2->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(program.listed(),
+             (QStringList{QStringLiteral("T1"), QStringLiteral("T4"), QStringLiteral("T3")}));
+    QVERIFY(program.topics().ListBox1->selectedItems().isEmpty());
+    QCOMPARE(program.list().at(1), (TopicRecord{"T4", "dannye4.dat", 4}));
+    QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye2.dat"))));
+    QCOMPARE(program.state.activeTestName, "T1");
+    QCOMPARE(program.enabledButtons().size(), 12);
+}
+
+void TopicsWindowsTest::mergingTheActiveTestWithItself() {
+    TempWork work;
+    writeLibrary(work, {{"Active", 1}}, {3});
+    work.writeBytes(QStringLiteral("danye.dat"), work.bytes(QStringLiteral("dannye1.dat")));
+    active_test::writeName(work.folder, "Active");
+    Program program(work);
+    program.start();
+    const QByteArray stored = work.bytes(QStringLiteral("dannye1.dat"));
+    ModalDriver driver;
+    program.openTopics(driver);
+    program.topics().ListBox1->setCurrentRow(0);
+    program.topics().Button3->click();
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 6);
+    QVERIFY(program.topics().mergeInProgress());
+    for (QPushButton* b :
+         {program.topics().Button1, program.topics().Button2, program.topics().Button5}) {
+        QVERIFY(!b->isEnabled());
+    }
+    QVERIFY(program.topics().Button3->isEnabled() && program.topics().Button4->isEnabled());
+    QCloseEvent close;
+    QApplication::sendEvent(&program.topics(), &close);
+    QVERIFY(program.topics().isVisible());
+
+    driver.then(typeName(QStringLiteral("Двойная")));
+    program.topics().Button4->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    const std::string name = cp1251::encode(QStringLiteral("Двойная"));
+    QCOMPARE(program.list(),
+             (std::vector<TopicRecord>{{"Active", "dannye1.dat", 1}, {name, "dannye2.dat", 2}}));
+    QCOMPARE(question_bank::countQuestions(work.file(QStringLiteral("dannye2.dat"))), 6);
+    QCOMPARE(work.bytes(QStringLiteral("dannye2.dat")), stored + stored);
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored);
+    QCOMPARE(question_bank::readLineCount(work.folder), 42);
+    QCOMPARE(active_test::readName(work.folder), name);
+    QCOMPARE(program.main().Label2->text(), QStringLiteral("Двойная"));
+    QCOMPARE(program.listed(), (QStringList{QStringLiteral("Active"), QStringLiteral("Двойная")}));
+    QVERIFY(!program.state.mergeFlag);
+    QVERIFY(program.state.newTestFlag);
+    QVERIFY(!program.topics().mergeInProgress());
+    QVERIFY(program.topics().Button5->isEnabled());
+    QVERIFY(program.topics().isVisible());
+    QVERIFY(!program.main().isEnabled());
+}
+
+void TopicsWindowsTest::leavingTheTopicsWindow() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"T1", 1}}, {2});
+    Program program(work);
+    program.start();
+    ModalDriver driver;
+    program.openTopics(driver);
+    QVERIFY(program.topics().isVisible());
+    QCOMPARE(program.topics().windowTitle(), QStringLiteral("Темы"));
+    QCOMPARE(program.topics().Button1->text(), QStringLiteral("\"ОК\"  Выбор темы"));
+    QCOMPARE(program.topics().Button1->toolTip(),
+             QStringLiteral("Выделите тему из списка\nщелчком левой клавиши мыши.\nНажмите на "
+                            "кнопку. Тема станет активной."));
+    QVERIFY(!program.topics().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // A window manager's close outside a merge is Выход.
+    program.topics().close();
+    QVERIFY(!program.topics().isVisible());
+    QVERIFY(program.main().isEnabled());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+QTEST_MAIN(TopicsWindowsTest)
+#include "tst_topics_windows.moc"
