@@ -57,6 +57,7 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     okRightDlg2_ = std::make_unique<TOkRightDlg2>(state, forms_);
     forms_.settings = okRightDlg2_.get();
     runHandler([this] { okRightDlg2_->FormCreate(); });
+    form2_->attachCountdownTimer(*okRightDlg2_);
 
     okRightDlg12_ = std::make_unique<TOKRightDlg12>();
     forms_.settingsError = okRightDlg12_.get();

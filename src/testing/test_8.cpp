@@ -17,7 +17,7 @@
 #include "platform/program_state.h"
 #include "platform/services.h"
 #include "platform/tone.h"
-#include "settings/settings_files.h"
+#include "settings/NASTROIKA8.h"
 #include "testing/OKCANCL2_8.h"
 #include "testing/countdown.h"
 #include "testing/question_picture.h"
@@ -25,6 +25,9 @@
 
 namespace {
 
+const QStringList kNoQuestionsOrSettings = {
+    QStringLiteral("Возможно у вас нет "), QStringLiteral("вопросов для тестирования."),
+    QStringLiteral("Или нет данных"), QStringLiteral("для контроля.")};
 const QString kTooFewQuestions =
     QStringLiteral("В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.");
 const QString kPraise = QStringLiteral("           Молодец");
@@ -206,9 +209,9 @@ void TForm2::nameAnswerControls(int row) {
     checks_[row]->setAccessibleName(name);
 }
 
-void TForm2::attachCountdownTimer(QTimer* timer) {
-    timer_ = timer;
-    onEvent(timer_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+void TForm2::attachCountdownTimer(TOkRightDlg2& settings) {
+    timer_ = settings.Timer1;
+    settings.setTimer1Handler([this] { Timer1Timer(); });
 }
 
 void TForm2::FormCreate() {
@@ -440,7 +443,7 @@ void TForm2::stopCountdown() {
 
 void TForm2::Timer1Timer() {
     if (state_.session.phase != SessionPhase::Answering) {
-        timer_->stop();
+        stopCountdown();
         return;
     }
     const countdown::Tick tick = countdown::tick(state_);
@@ -450,7 +453,9 @@ void TForm2::Timer1Timer() {
     if (!tick.timeUp) {
         return;
     }
-    timer_->stop();
+    if (timer_) {
+        timer_->stop();
+    }
     Label10->show();
     services_.tone.beep(1000, 200);
     Label10->setText(QStringLiteral("Время истекло"));
@@ -468,8 +473,12 @@ void TForm2::withdrawTimeLimit() {
     Label10->hide();
 }
 
+// The time settings load of the settings dialog also ticks its time boxes.
 void TForm2::loadTimeSettings() {
-    state_.currentTimeSettings = settings_files::readTimeSettings(state_.folder);
+    forms_.settings->loadTimeSettings();
 }
 
-void TForm2::showSettingsWithMessage() {}
+// No settings or no questions: the teacher is asked for them through the settings guard.
+void TForm2::showSettingsWithMessage() {
+    forms_.settings->showThroughGuard(kNoQuestionsOrSettings);
+}

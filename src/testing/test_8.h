@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TOkRightDlg2;
 struct Forms;
 struct ProgramState;
 struct Services;
@@ -27,8 +28,8 @@ public:
     // Runs at creation too.
     void FormCreate();
 
-    // The one-second timer that drives the countdown.
-    void attachCountdownTimer(QTimer* timer);
+    // The settings dialog's one-second Timer1 drives the countdown; its ticks come here.
+    void attachCountdownTimer(TOkRightDlg2& settings);
     // One second of the countdown has passed.
     void Timer1Timer();
     // The time limit was switched off in the settings: the running countdown stops, the clock

@@ -22,6 +22,7 @@
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
 #include "platform/record_file.h"
+#include "settings/NASTROIKA8.h"
 #include "settings/settings_files.h"
 #include "testing/OKCANCL2_8.h"
 #include "testing/results_files.h"
@@ -41,17 +42,18 @@ struct Program {
         : state(work.folder) {
         work.writeQuestions(questions);
         question_bank::writeLineCount(work.folder, 7 * static_cast<int>(questions.size()));
-        settings_files::saveTestSettings(
-            work.folder, {perStudent, ranges[0], ranges[1], ranges[2], ranges[3]});
+        settings_files::saveTestSettings(work.folder,
+                                         {perStudent, ranges[0], ranges[1], ranges[2], ranges[3]});
         settings_files::saveTimeSettings(work.folder, time);
         record_file::rewrite(work.file(QStringLiteral("fat.dat")),
                              {QByteArray(1, char(4)) + QByteArray("Math") + QByteArray(251, 0)});
         windows = std::make_unique<MainWindows>(state, fakes.services);
-        testing().attachCountdownTimer(&timer);
         windows->main().Panel7->click();
     }
 
     TForm2& testing() const { return *windows->forms().testing; }
+    TOkRightDlg2& settings() const { return *windows->forms().settings; }
+    QTimer& timer() const { return *settings().Timer1; }
     QString memo(int n) const {
         return testing().findChild<QPlainTextEdit*>(QStringLiteral("Memo%1").arg(n))->toPlainText();
     }
@@ -82,7 +84,6 @@ struct Program {
     ProgramState state;
     FakeServices fakes;
     ModalDriver driver;
-    QTimer timer;
     std::unique_ptr<MainWindows> windows;
 };
 
@@ -130,6 +131,9 @@ private Q_SLOTS:
     void countdownShowsTimeAndEndsSession();
     void closingMidSessionAndTimeOutWhileHidden();
     void withdrawnLimitLetsSessionGoOn();
+    void noSettingsAsksTeacherThroughGuard_data();
+    void noSettingsAsksTeacherThroughGuard();
+    void openingSettingsGivesNoExtraTime();
     void pictures_data();
     void pictures();
 };
@@ -232,15 +236,27 @@ void TestingWindowTest::startRefusals_data() {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("title");  // the box shown instead of a session
     QTest::addColumn<QString>("text");
-    QTest::addRow("name dialog closed by Escape") << "escape" << "" << "";
-    QTest::addRow("name dialog closed by its close box") << "close box" << "" << "";
+    QTest::addRow("name dialog closed by Escape") << "escape"
+                                                  << ""
+                                                  << "";
+    QTest::addRow("name dialog closed by its close box") << "close box"
+                                                         << ""
+                                                         << "";
     QTest::addRow("fewer questions than asked")
-        << "too few" << "Information"
+        << "too few"
+        << "Information"
         << "В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.";
-    QTest::addRow("no statistics file") << "statistika2.dat" << "Error" << "File not found";
-    QTest::addRow("no journal file") << "ocenka2.dat" << "Error" << "File not found";
-    QTest::addRow("no time settings file") << "timdat.dat" << "Error" << "File not found";
-    QTest::addRow("grade range no number") << "range" << "Error"
+    QTest::addRow("no statistics file") << "statistika2.dat"
+                                        << "Error"
+                                        << "File not found";
+    QTest::addRow("no journal file") << "ocenka2.dat"
+                                     << "Error"
+                                     << "File not found";
+    QTest::addRow("no time settings file") << "timdat.dat"
+                                           << "Error"
+                                           << "File not found";
+    QTest::addRow("grade range no number") << "range"
+                                           << "Error"
                                            << "'' is not a valid integer value";
 }
 
@@ -285,7 +301,7 @@ void TestingWindowTest::startRefusals() {
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
     QVERIFY(form.Button4->isEnabled());
     QVERIFY(!form.RadioButton1->isEnabled());
-    QVERIFY(!program.timer.isActive());
+    QVERIFY(!program.timer().isActive());
     if (QFile::exists(program.work.file(results_files::kJournalFile))) {
         QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
     }
@@ -302,11 +318,10 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession_data() {
 
 void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QFETCH(bool, showClock);
-    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"},
-                    limit(1, showClock));
+    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(1, showClock));
     TForm2& form = program.testing();
     program.start();
-    QVERIFY(program.timer.isActive());
+    QVERIFY(program.timer().isActive());
     QVERIFY(form.Label9->isVisibleTo(&form));
     QVERIFY(!form.Label10->isVisibleTo(&form));
 
@@ -326,7 +341,7 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QVERIFY(program.fakes.tone.beeps.empty());
 
     program.ticks(1);
-    QVERIFY(!program.timer.isActive());
+    QVERIFY(!program.timer().isActive());
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
     QVERIFY(form.Label10->isVisibleTo(&form));
     QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
@@ -359,7 +374,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     form.Button3->click();
     QVERIFY(!form.isVisible());
     QVERIFY(form.Label9->text().isEmpty());
-    QVERIFY(program.timer.isActive());
+    QVERIFY(program.timer().isActive());
     program.windows->main().Panel7->click();
     QVERIFY(form.isVisible());
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
@@ -382,9 +397,11 @@ void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
     Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
     TForm2& form = program.testing();
     program.start();
+    // The start's time settings load ticked the box; the teacher unticks it mid-session.
+    QVERIFY(program.settings().CheckBox1->isChecked());
     program.ticks(3);
-    program.windows->forms().clearTimeoutNotice();
-    QVERIFY(!program.timer.isActive());
+    program.settings().CheckBox1->setChecked(false);
+    QVERIFY(!program.timer().isActive());
     QVERIFY(!form.Label9->isVisibleTo(&form));
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     program.chooseRadio(1);
@@ -394,6 +411,57 @@ void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
     QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
     QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
     QVERIFY(program.fakes.tone.beeps.empty());
+}
+
+void TestingWindowTest::noSettingsAsksTeacherThroughGuard_data() {
+    QTest::addColumn<QString>("perStudent");  // empty: fn.dat holds no record
+    QTest::addRow("no settings stored") << "";
+    QTest::addRow("no questions per student") << "0";
+}
+
+void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
+    QFETCH(QString, perStudent);
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    if (perStudent.isEmpty()) {
+        record_file::rewrite(program.work.file(QStringLiteral("fn.dat")), {});
+    } else {
+        settings_files::saveTestSettings(program.work.folder,
+                                         {perStudent.toStdString(), "2-2", "1-1", "0-0", "0-0"});
+    }
+    program.driver.thenPassword(QString()).thenEscape();
+    program.testing().Button4->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QVERIFY(program.driver.unexpected.isEmpty());
+    QCOMPARE(program.driver.seen.size(), 2);
+    QCOMPARE(program.driver.seen[0].title, QStringLiteral("Настройка"));
+    QCOMPARE(program.driver.seen[1].text,
+             QStringLiteral("Возможно у вас нет \nвопросов для тестирования.\nИли нет данных\nдля "
+                            "контроля."));
+    // The start ends there: no name asked, no session.
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    QVERIFY(program.testing().Button4->isEnabled());
+    QVERIFY(results_files::readJournal(program.work.folder).empty());
+}
+
+void TestingWindowTest::openingSettingsGivesNoExtraTime() {
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
+    TForm2& form = program.testing();
+    program.start();
+    program.ticks(5);
+    QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
+    program.driver.thenEscape();  // the settings guard
+    program.windows->main().Panel10->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
+    QVERIFY(program.timer().isActive());
+    program.ticks(1);
+    QCOMPARE(form.Label9->text(), QStringLiteral("00:55"));
+    program.ticks(54);
+    QCOMPARE(program.state.session.phase, SessionPhase::Answering);
+    program.ticks(1);
+    QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
+    QVERIFY(program.driver.unexpected.isEmpty());
 }
 
 void TestingWindowTest::pictures_data() {
