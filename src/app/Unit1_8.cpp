@@ -12,7 +12,10 @@
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "help/License_8.h"
+#include "help/help8.h"
 #include "password/PassWord1_8.h"
+#include "password/PassWord2_8.h"
 #include "password/password_store.h"
 #include "platform/cp1251.h"
 #include "platform/event_handler.h"
@@ -41,6 +44,13 @@ const QString kNoQuestionsMessage = QStringLiteral(
 void showError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
     box.exec();
+}
+
+// Shows a window that is not modal, or brings it to the front when it is already open.
+void showBeside(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void showInformation(const QString& text) {
@@ -304,7 +314,9 @@ void TForm1::showTestNameDialog() {
 }
 
 // Пароль
-void TForm1::Panel4Click() {}
+void TForm1::Panel4Click() {
+    forms_.passwordChange->exec();
+}
 
 // Темы
 void TForm1::Panel5Click() {
@@ -329,7 +341,9 @@ void TForm1::Panel7Click() {
 }
 
 // О программе
-void TForm1::Panel8Click() {}
+void TForm1::Panel8Click() {
+    showBeside(forms_.about);
+}
 
 // Статистика: the figures appear when the window's own Статистика is pressed.
 void TForm1::Panel9Click() {
@@ -346,7 +360,9 @@ void TForm1::Panel10Click() {
 void TForm1::Panel11Click() {}
 
 // Справка
-void TForm1::Panel12Click() {}
+void TForm1::Panel12Click() {
+    showBeside(forms_.help);
+}
 
 // Выход
 void TForm1::Panel13Click() {

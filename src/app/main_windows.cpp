@@ -1,8 +1,13 @@
 #include "app/main_windows.h"
 
 #include "app/Unit1_8.h"
+#include "help/License_8.h"
+#include "help/help8.h"
 #include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
+#include "password/PassWord2_8.h"
+#include "password/ProverkaTekuParol8.h"
+#include "password/SovpadenieParolei8.h"
 #include "platform/event_handler.h"
 #include "results/OKCANCL3_8.h"
 #include "results/PassWord_8.h"
@@ -16,6 +21,7 @@
 #include "topics/NameTest.h"
 #include "topics/PasswordTemy.h"
 #include "topics/Temy8.h"
+#include "platform/program_state.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {
@@ -30,7 +36,8 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     passwordDlg1_ = std::make_unique<TPasswordDlg1>(state, services, forms_);
     forms_.editGuard = passwordDlg1_.get();
 
-    // TPasswordDlg2: the password change dialog.
+    passwordDlg2_ = std::make_unique<TPasswordDlg2>(state, services, forms_);
+    forms_.passwordChange = passwordDlg2_.get();
 
     form2_ = std::make_unique<TForm2>(state, services, forms_);
     forms_.testing = form2_.get();
@@ -39,7 +46,9 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     okRightDlg_ = std::make_unique<TOKRightDlg>(state, services);
     forms_.studentName = okRightDlg_.get();
 
-    // TForm3: the About window.
+    form3_ = std::make_unique<TForm3>(state.folder);
+    forms_.about = form3_.get();
+    runHandler([this] { form3_->FormCreate(); });
 
     okRightDlg1_ = std::make_unique<TOKRightDlg1>();
     forms_.wrongPassword = okRightDlg1_.get();
@@ -73,11 +82,14 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     // TOKRightDlg123: the too-few-tasks message.
 
-    // TForm7: the help window.
+    form7_ = std::make_unique<TForm7>();
+    forms_.help = form7_.get();
 
-    // TProverkaTekPar: the wrong current password message.
+    proverkaTekPar_ = std::make_unique<TProverkaTekPar>();
+    forms_.currentPasswordMessage = proverkaTekPar_.get();
 
-    // TSovpadeniePar: the mismatching confirmation message.
+    sovpadeniePar_ = std::make_unique<TSovpadeniePar>();
+    forms_.mismatchMessage = sovpadeniePar_.get();
 
     okNameTestDlg_ = std::make_unique<TOkNameTestDlg>(state, forms_);
     forms_.testName = okNameTestDlg_.get();

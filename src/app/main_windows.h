@@ -20,6 +20,11 @@ class TPasswordDlg1234;
 class TOkNameTestDlg;
 class TFormTemy8;
 class TOkPasswordTemy;
+class TPasswordDlg2;
+class TForm3;
+class TForm7;
+class TProverkaTekPar;
+class TSovpadeniePar;
 class TForm2;
 class TOKRightDlg;
 
@@ -37,8 +42,10 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TPasswordDlg> passwordDlg_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
+    std::unique_ptr<TPasswordDlg2> passwordDlg2_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TOKRightDlg> okRightDlg_;
+    std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
     std::unique_ptr<TOKRightDlg3_1> okRightDlg3_1_;
     std::unique_ptr<TForm5> form5_;
@@ -49,4 +56,7 @@ private:
     std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
     std::unique_ptr<TFormTemy8> formTemy8_;
     std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
+    std::unique_ptr<TForm7> form7_;
+    std::unique_ptr<TProverkaTekPar> proverkaTekPar_;
+    std::unique_ptr<TSovpadeniePar> sovpadeniePar_;
 };

@@ -92,8 +92,10 @@ QByteArray read(const QString& path) {
 
 void rewrite(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
+    // commit() does not notice a failed flush of the write buffer (a full disk, a file size
+    // limit) and would rename a short file over the old one; flush first and check it.
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
+        !file.flush() || !file.commit()) {
         throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
     }
 }

@@ -1,0 +1,50 @@
+#include "help/help8.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "help/help_guide.h"
+#include "platform/event_handler.h"
+#include "platform/looks.h"
+#include "platform/panel_button.h"
+
+TForm7::TForm7() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Справка"));
+    looks::applyWindowLooks(this);
+    setFixedSize(900, 650);
+
+    Panel1 = new PanelButton(QStringLiteral("Выход"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedSize(89, 25);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Справка"));
+    Memo1->setReadOnly(true);
+    Memo1->setFont(looks::tahoma(13));
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(palette);
+    Memo1->setPlainText(help_guide::text());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(Panel1, 0, Qt::AlignLeft);
+    layout->addWidget(Memo1, 1);
+
+    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    looks::centreOnScreen(this);
+}
+
+// Выход
+void TForm7::Panel1Click() {
+    close();
+}

@@ -1,0 +1,300 @@
+// The help window with its guide, and the About window with and without its picture.
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "bank/question_bank.h"
+#include "bank/test_text.h"
+#include "fakes.h"
+#include "help/License_8.h"
+#include "help/help8.h"
+#include "help/help_guide.h"
+#include "modal_driver.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const QStringList kContents = {
+    "Создание (изменение) пароля.",
+    "Пишем текст теста.",
+    "Формат написания текста.",
+    "Примерный вид  текста.",
+    "Корректировка текста.",
+    "Настройка.",
+    "Настройка времени отводимое на тестирование.",
+    "Темы (выбор, объединение, удаление тестов).",
+    "Тестирование.",
+    "Статистика.",
+    "Создание \"бумажного\" теста.",
+    "Просмотр оценок (Журнал).",
+    "Работа программы в операционной системе Linux..",
+};
+
+const QStringList kHeadings = {
+    "   Создание (изменение) пароля",
+    "   Пишем текст теста",
+    "   Формат написания текста",
+    "   Примерный вид текста",
+    "   Корректировка текста теста",
+    "   Настройка",
+    "   Настройка времени отводимое на тестирование",
+    "   Темы",
+    "Тестирование",
+    "   Статистика",
+    "   Создание \"бумажного\" теста",
+    "   Работа программы в операционной системе Linux.",
+    "    Просмотр оценок (Журнал)",
+};
+
+QStringList guideLines() {
+    return help_guide::text().split(QLatin1Char('\n'));
+}
+
+// The lines of one section: from the line after the heading's empty line up to the next heading.
+QStringList section(const QStringList& lines, int headingIndex) {
+    const int start = int(lines.indexOf(kHeadings[headingIndex])) + 2;
+    const int end = headingIndex + 1 < kHeadings.size()
+                        ? int(lines.indexOf(kHeadings[headingIndex + 1], start))
+                        : int(lines.size());
+    return lines.mid(start, end - start);
+}
+
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) { work.writeQuestionCount(2); }
+    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
+    TForm1& main() const { return windows->main(); }
+    TForm3& about() const { return *windows->forms().about; }
+    TForm7& help() const { return *windows->forms().help; }
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void guideOutline();
+    void guideDescribesThisProgram();
+    void sampleTestSavesCleanly();
+    void helpWindowIsFixedAndReadOnly();
+    void bothWindowsStayOpenBesideTheMainWindow();
+    void aboutWithPicture();
+    void aboutWithoutPicture_data();
+    void aboutWithoutPicture();
+};
+
+void HelpTest::guideOutline() {
+    const QStringList lines = guideLines();
+    QVERIFY(lines.first().isEmpty());
+    QVERIFY2(lines.size() >= 190 && lines.size() <= 260, qPrintable(QString::number(lines.size())));
+
+    const int contents = int(lines.indexOf(QStringLiteral("           Содержание")));
+    QVERIFY(contents > 14);
+    QVERIFY(lines[contents - 1].isEmpty() && lines[contents - 2].isEmpty());
+    QCOMPARE(lines[contents + 1], QStringLiteral(" "));
+    for (int i = 0; i < kContents.size(); ++i) {
+        QCOMPARE(lines[contents + 2 + i], QStringLiteral("     ") + kContents[i]);
+    }
+    const int rule = contents + 2 + int(kContents.size());
+    QCOMPARE(lines[rule], QStringLiteral("  ") + QString(52, QLatin1Char('_')));
+    QVERIFY(lines[rule + 1].isEmpty());
+
+    int previous = rule;
+    for (const QString& heading : kHeadings) {
+        const int at = int(lines.indexOf(heading, previous + 1));
+        QVERIFY2(at > previous, qPrintable(heading));
+        QVERIFY2(lines[at + 1].isEmpty(), qPrintable(heading));
+        QVERIFY2(!lines[at + 2].trimmed().isEmpty(), qPrintable(heading));
+        previous = at;
+    }
+    QCOMPARE(lines.indexOf(kHeadings.first()), rule + 2);
+}
+
+void HelpTest::guideDescribesThisProgram() {
+    const QString guide = help_guide::text();
+    // Nobody to write to but the project: no e-mail or web address anywhere.
+    QVERIFY(!guide.contains(QLatin1Char('@')));
+    QVERIFY(!guide.contains(QRegularExpression(QStringLiteral("https?:|www\\."))));
+
+    const QString linux = section(guideLines(), 11).join(QLatin1Char('\n'));
+    for (const char* fact : {"./run.sh", "./work", "par.dat", "danye.dat", "ocenka2.dat"}) {
+        QVERIFY2(linux.contains(QString::fromUtf8(fact)), fact);
+    }
+    QVERIFY(!linux.contains(QStringLiteral("WINE"), Qt::CaseInsensitive));
+
+    QStringList journal = section(guideLines(), 12);
+    while (journal.last().trimmed().isEmpty()) {
+        journal.removeLast();
+    }
+    QVERIFY(journal.last().contains(QStringLiteral("README")));
+}
+
+void HelpTest::sampleTestSavesCleanly() {
+    QStringList sample = section(guideLines(), 3);
+    sample = sample.mid(0, sample.indexOf(QString()));
+    QCOMPARE(sample.size(), 28);
+
+    TempWork work;
+    const auto outcome = test_text::save(work.folder, sample);
+    QVERIFY(!outcome.emptyText);
+    QVERIFY(!outcome.faultyBlock);
+    QCOMPARE(outcome.savedQuestions, 4);
+    QVERIFY(outcome.alteredLines.empty());
+
+    const auto records = question_bank::readQuestions(question_bank::bankPath(work.folder));
+    QCOMPARE(records.size(), std::size_t(4));
+    int withPicture = 0;
+    int severalAnswers = 0;
+    for (const QuestionRecord& record : records) {
+        withPicture += record.pictureName != "n";
+        severalAnswers += record.answerCode >= 10;
+        QVERIFY(record.answerCode >= 1 && record.answerCode <= 1234);
+    }
+    QCOMPARE(withPicture, 2);
+    QCOMPARE(severalAnswers, 1);
+    // Loading it back for correction gives the same text.
+    QCOMPARE(test_text::load(work.folder), sample);
+}
+
+void HelpTest::helpWindowIsFixedAndReadOnly() {
+    TForm7 help;
+    QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
+    QCOMPARE(help.minimumSize(), QSize(900, 650));
+    QCOMPARE(help.maximumSize(), QSize(900, 650));
+    QVERIFY(help.Memo1->isReadOnly());
+    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
+    QCOMPARE(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(help.Panel1->text(), QStringLiteral("Выход"));
+
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(help.Panel1->geometry().bottom() < help.Memo1->geometry().top());
+    // Typing does not change the guide.
+    help.Memo1->setFocus();
+    QTest::keyClicks(help.Memo1, QStringLiteral("abc"));
+    QTest::keyClick(help.Memo1, Qt::Key_Delete);
+    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
+    help.resize(400, 300);
+    QCOMPARE(help.size(), QSize(900, 650));
+    help.Panel1->click();
+    QVERIFY(!help.isVisible());
+}
+
+void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
+    TempWork work;
+    Program program(work);
+    ModalDriver driver;
+    program.start();
+    program.main().show();
+    program.main().button(Button::Help)->click();
+    program.main().button(Button::About)->click();
+    QVERIFY(program.help().isVisible());
+    QVERIFY(program.about().isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(program.help().parentWidget(), nullptr);
+    QCOMPARE(program.about().parentWidget(), nullptr);
+    // The main window goes on working while both are open.
+    QVERIFY(program.main().isEnabled());
+    program.main().button(Button::Help)->click();  // shown again, still one window
+    QVERIFY(program.help().isVisible());
+    program.main().setMainWindowEnabled(false);  // as while the topics window is open
+    QVERIFY(program.help().isEnabled() && program.about().isEnabled());
+    program.main().setMainWindowEnabled(true);
+
+    const QString guideBefore = program.help().Memo1->toPlainText();
+    program.help().Panel1->click();
+    program.about().Button1->click();
+    QVERIFY(!program.help().isVisible());
+    QVERIFY(!program.about().isVisible());
+    program.main().button(Button::Help)->click();
+    QCOMPARE(program.help().Memo1->toPlainText(), guideBefore);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(driver.seen.isEmpty());
+}
+
+void HelpTest::aboutWithPicture() {
+    TempWork work;
+    const QImage picture(work.file(QStringLiteral("sholl.bmp")));
+    QVERIFY(!picture.isNull());
+    Program program(work);
+    ModalDriver driver;
+    program.start();
+    QVERIFY(driver.unexpected.isEmpty());
+    const TForm3& about = program.about();
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(about.size(), QSize(522, 398));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QCOMPARE(about.Image1->size(), QSize(105, 65));
+    QVERIFY(!about.Image1->hasScaledContents());
+    QCOMPARE(about.Image1->pixmap().size(), picture.size());
+    QVERIFY(about.Memo1->isReadOnly());
+    QVERIFY(about.Memo1->toPlainText().startsWith(QLatin1Char('\n')));
+    QCOMPARE(about.Button1->text(), QStringLiteral("Выход"));
+    QString texts = about.Memo1->toPlainText();
+    for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4}) {
+        QVERIFY(!label->text().isEmpty());
+        texts += label->text();
+    }
+    QVERIFY(texts.contains(QStringLiteral("Zachet")));
+    QVERIFY(!texts.contains(QLatin1Char('@')));
+    QVERIFY(!texts.contains(QRegularExpression(QStringLiteral("https?:|www\\."))));
+}
+
+void HelpTest::aboutWithoutPicture_data() {
+    QTest::addColumn<QByteArray>("contents");  // null: the file is removed
+    QTest::addColumn<QString>("message");
+    QTest::addRow("missing") << QByteArray() << "не найден";
+    QTest::addRow("not a picture") << QByteArray("BMnot really a bitmap") << "не удалось прочитать";
+}
+
+void HelpTest::aboutWithoutPicture() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    TempWork work;
+    if (contents.isNull()) {
+        QFile::remove(work.file(QStringLiteral("sholl.bmp")));
+    } else {
+        work.writeBytes(QStringLiteral("sholl.bmp"), contents);
+    }
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();
+    program.start();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen[0].title, QStringLiteral("Error"));
+    QVERIFY2(driver.seen[0].text.contains(QStringLiteral("sholl.bmp")) &&
+                 driver.seen[0].text.contains(message),
+             qPrintable(driver.seen[0].text));
+
+    const TForm3& about = program.about();
+    QVERIFY(about.Image1->pixmap().isNull());
+    for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4}) {
+        QVERIFY(!label->text().isEmpty());
+    }
+    QVERIFY(!about.Memo1->toPlainText().trimmed().isEmpty());
+    program.main().button(Button::About)->click();
+    QVERIFY(program.about().isVisible());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+QTEST_MAIN(HelpTest)
+#include "tst_help.moc"

@@ -1,0 +1,257 @@
+// The password change dialog opened by "Пароль" on the main window, driven like a teacher would.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "password/PassWord2_8.h"
+#include "password/password_store.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "work_fixture.h"
+
+namespace {
+
+using Button = MainWindowControls::Button;
+
+const QString kMismatchText = QStringLiteral(
+    "        Новый пароль и пароль для\n        подтверждения не совпадают.\n        Повторите "
+    "заново");
+const QString kWrongCurrentText =
+    QStringLiteral("       Неверно введен текущий пароль.\n       Повторите заново.");
+
+struct Program {
+    explicit Program(TempWork& work) : state(work.folder) {
+        work.writeQuestionCount(2);
+        windows = std::make_unique<MainWindows>(state, fakes.services);
+    }
+    TForm1& main() const { return windows->main(); }
+    TPasswordDlg2& dialog() const { return *windows->forms().passwordChange; }
+    void click(Button b) const { main().button(b)->click(); }
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+struct Entries {
+    QString current;
+    QString newPassword;
+    QString confirmation;
+};
+
+// Types the three entries into the change dialog, then closes it the given way.
+ModalDriver::Answer typeAndThen(Entries entries, std::function<void(TPasswordDlg2*)> close) {
+    return [entries, close](QWidget* widget) {
+        auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(QApplication::focusWidget(), dialog->Password);
+        dialog->Edit1->setText(entries.current);
+        dialog->Password->setText(entries.newPassword);
+        dialog->Edit2->setText(entries.confirmation);
+        close(dialog);
+    };
+}
+
+ModalDriver::Answer typeAndOk(Entries entries) {
+    return typeAndThen(entries, [](TPasswordDlg2* dialog) { dialog->OKBtn->click(); });
+}
+
+bool fieldsEmpty(const TPasswordDlg2& dialog) {
+    return dialog.Edit1->text().isEmpty() && dialog.Password->text().isEmpty() &&
+           dialog.Edit2->text().isEmpty();
+}
+
+bool accepts(const TempWork& work, const QString& entry) {
+    return password_store::verify(password_store::readStoredPassword(work.folder),
+                                  cp1251::encode(entry));
+}
+
+}  // namespace
+
+class PasswordDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layoutOfTheDialog();
+    void newPasswordHonouredByTheEditGuard();
+    void wrongCurrentAndMismatchShowBothMessages();
+    void closingWithoutOkEmptiesFields_data();
+    void closingWithoutOkEmptiesFields();
+    void refusedChangeShowsErrorBox_data();
+    void refusedChangeShowsErrorBox();
+};
+
+void PasswordDialogTest::layoutOfTheDialog() {
+    TempWork work;
+    Program program(work);
+    program.dialog().layout()->activate();
+    const TPasswordDlg2& dialog = program.dialog();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Смена пароля"));
+    QCOMPARE(dialog.Label2->text(), QStringLiteral("Введите текущий пароль:"));
+    QCOMPARE(dialog.Label1->text(), QStringLiteral("Введите новый пароль:"));
+    QCOMPARE(dialog.Label3->text(), QStringLiteral("Введите пароль для подтверждения:"));
+    QCOMPARE(dialog.Label2->buddy(), dialog.Edit1);
+    QCOMPARE(dialog.Label3->buddy(), dialog.Edit2);
+    for (const QLineEdit* edit : {dialog.Edit1, dialog.Password, dialog.Edit2}) {
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    }
+    // Top to bottom: current, new, confirmation.
+    QVERIFY(dialog.Edit1->y() < dialog.Password->y());
+    QVERIFY(dialog.Password->y() < dialog.Edit2->y());
+    QCOMPARE(dialog.OKBtn->text(), QStringLiteral("OK"));
+    QVERIFY(dialog.OKBtn->isDefault());
+    QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Отмена"));
+    QCOMPARE(dialog.parentWidget(), nullptr);
+}
+
+void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
+    TempWork work;
+    Program program(work);
+    const QString entry = QStringLiteral("абвгдежзийклмнопрстуфхцчш");
+    QCOMPARE(entry.size(), 25);
+    ModalDriver driver;
+    driver.then(typeAndOk({QString(), entry, entry}));
+    program.click(Button::Password);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);  // no message for the cut
+    QVERIFY(program.fakes.tone.beeps.empty());
+    QVERIFY(fieldsEmpty(program.dialog()));
+    QVERIFY(!program.dialog().isVisible());
+    // Stored as the first 20: a guard comparing the whole entry takes only those 20.
+    QVERIFY(accepts(work, entry.left(20)));
+    QVERIFY(!accepts(work, entry));
+
+    // The edit guard cuts its entry to 20, so it takes both the 25 and the first 20.
+    for (const QString& typed : {entry, entry.left(20)}) {
+        driver.thenPassword(typed);
+        program.click(Button::Create);
+        QVERIFY2(program.main().Memo1->isEnabled(), qPrintable(typed));
+        driver.thenAccept();  // the empty text's error box; back to the test as it was
+        program.click(Button::Save);
+        QVERIFY(!program.main().Memo1->isEnabled());
+    }
+    // The old, empty password no longer opens it.
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Create);
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(driver.unexpected.isEmpty());
+
+    // Removing it again: the right current password and both new fields empty.
+    driver.then(typeAndOk({entry, QString(), QString()}));
+    program.click(Button::Password);
+    QCOMPARE(work.bytes(QStringLiteral("par.dat")), QByteArray(22, '\0'));
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void PasswordDialogTest::wrongCurrentAndMismatchShowBothMessages() {
+    TempWork work;
+    work.setPassword("kod7");
+    Program program(work);
+    const QByteArray before = work.bytes(QStringLiteral("par.dat"));
+    ModalDriver driver;
+    driver.then(typeAndOk({QStringLiteral("kod8"), QStringLiteral("neu"), QStringLiteral("nue")}))
+        .thenAccept()
+        .thenAccept();
+    program.click(Button::Password);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 3);
+    QCOMPARE(driver.seen[1].title, QStringLiteral("Совпадение паролей"));
+    QCOMPARE(driver.seen[1].text, kMismatchText);
+    QCOMPARE(driver.seen[2].title, QStringLiteral("Проверка текущего пароля"));
+    QCOMPARE(driver.seen[2].text, kWrongCurrentText);
+    QCOMPARE(program.fakes.tone.beeps,
+             (std::vector<std::pair<int, int>>{{1000, 200}, {1000, 200}}));
+    QCOMPARE(work.bytes(QStringLiteral("par.dat")), before);
+    QVERIFY(fieldsEmpty(program.dialog()));
+
+    // Only the mismatch: one beep, one message, the password stays.
+    driver.then(typeAndOk({QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("nue")}))
+        .thenAccept();
+    program.click(Button::Password);
+    QCOMPARE(driver.seen.size(), 5);
+    QCOMPARE(driver.seen[4].title, QStringLiteral("Совпадение паролей"));
+    QCOMPARE(program.fakes.tone.beeps.size(), std::size_t(3));
+    QVERIFY(accepts(work, QStringLiteral("kod7")));
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void PasswordDialogTest::closingWithoutOkEmptiesFields_data() {
+    QTest::addColumn<int>("way");
+    QTest::addRow("Отмена") << 0;
+    QTest::addRow("Escape") << 1;
+    QTest::addRow("close box") << 2;
+}
+
+void PasswordDialogTest::closingWithoutOkEmptiesFields() {
+    QFETCH(int, way);
+    TempWork work;
+    work.setPassword("kod7");
+    Program program(work);
+    const QByteArray before = work.bytes(QStringLiteral("par.dat"));
+    ModalDriver driver;
+    driver.then(typeAndThen({QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("neu")},
+                            [way](TPasswordDlg2* dialog) {
+                                if (way == 0) {
+                                    dialog->CancelBtn->click();
+                                } else if (way == 1) {
+                                    QTest::keyClick(dialog->Password, Qt::Key_Escape);
+                                } else {
+                                    QCloseEvent close;
+                                    QApplication::sendEvent(dialog, &close);
+                                }
+                            }));
+    program.click(Button::Password);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(!program.dialog().isVisible());
+    QVERIFY(fieldsEmpty(program.dialog()));
+    QCOMPARE(work.bytes(QStringLiteral("par.dat")), before);
+    QVERIFY(program.fakes.tone.beeps.empty());
+}
+
+void PasswordDialogTest::refusedChangeShowsErrorBox_data() {
+    QTest::addColumn<QByteArray>("parDat");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("message");
+    QByteArray damaged(22, '\0');
+    damaged[0] = 3;
+    QTest::addRow("damaged record") << damaged << "neu"
+                                    << "повреждён";
+    QTest::addRow("character outside CP1251") << QByteArray(22, '\0') << "пароль✓"
+                                              << "«✓»";
+}
+
+void PasswordDialogTest::refusedChangeShowsErrorBox() {
+    QFETCH(QByteArray, parDat);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, message);
+    TempWork work;
+    Program program(work);
+    work.writeBytes(QStringLiteral("par.dat"), parDat);
+    ModalDriver driver;
+    driver.then(typeAndOk({QString(), newPassword, newPassword})).thenAccept();
+    program.click(Button::Password);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen[1].title, QStringLiteral("Error"));
+    QVERIFY2(driver.seen[1].text.contains(message), qPrintable(driver.seen[1].text));
+    QCOMPARE(work.bytes(QStringLiteral("par.dat")), parDat);
+    QVERIFY(fieldsEmpty(program.dialog()));
+    QVERIFY(!program.dialog().isVisible());
+}
+
+QTEST_MAIN(PasswordDialogTest)
+#include "tst_password_dialog.moc"
