@@ -125,6 +125,7 @@ class TestingWindowTest : public QObject {
 private Q_SLOTS:
     void sessionWithReview();
     void perfectSessionPraises();
+    void failedRecordingLeavesWindowReady();
     void startRefusals_data();
     void startRefusals();
     void countdownShowsTimeAndEndsSession_data();
@@ -139,7 +140,7 @@ private Q_SLOTS:
 };
 
 void TestingWindowTest::sessionWithReview() {
-    Program program(questions({1, 24, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    Program program(questions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TForm2& form = program.testing();
     QVERIFY(form.isVisible());
     QVERIFY(!form.parentWidget());
@@ -170,11 +171,11 @@ void TestingWindowTest::sessionWithReview() {
     QVERIFY(!form.RadioButton1->isChecked());
     QVERIFY(!form.Button1->isEnabled());
     QCOMPARE(form.CheckBox4->accessibleName(), QStringLiteral("Ответ 4: D2"));
-    program.tick({2});  // one of two: wrong
+    program.tick({1, 3});  // two of three: wrong
     program.next();
 
     QVERIFY(radiosShown(form));
-    QVERIFY(!form.CheckBox2->isChecked());
+    QVERIFY(!form.CheckBox1->isChecked());
     program.chooseRadio(3);
     program.next();
 
@@ -186,9 +187,10 @@ void TestingWindowTest::sessionWithReview() {
     QCOMPARE(form.Label2->text(), QStringLiteral("Правильные ответы"));
     QCOMPARE(program.memo(1),
              QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2"));
-    QCOMPARE(program.memo(2), QStringLiteral("B2"));
-    QCOMPARE(program.memo(3), QStringLiteral("D2"));
-    QVERIFY(program.memo(4).isEmpty());
+    QCOMPARE(program.memo(2), QStringLiteral("A2"));
+    QCOMPARE(program.memo(3), QStringLiteral("C2"));
+    QCOMPARE(program.memo(4), QStringLiteral("D2"));
+    QVERIFY(program.memo(5).isEmpty());
     QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::red));
 
     form.Button5->click();
@@ -218,17 +220,55 @@ void TestingWindowTest::sessionWithReview() {
 void TestingWindowTest::perfectSessionPraises() {
     Program program(questions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TForm2& form = program.testing();
+    // Questions 3 and 1 are drawn; question 1 shows its answers as 2, 1, 3, 4, question 2 keeps
+    // them in place and question 3 shows them as 2, 3, 4, 1.
+    program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
     program.start();
-    program.chooseRadio(2);
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 3"));
+    QCOMPARE(program.memo(2), QStringLiteral("B3"));
+    QCOMPARE(program.memo(4), QStringLiteral("D3"));
+    QCOMPARE(program.memo(5), QStringLiteral("A3"));
+    QVERIFY(radiosShown(form));
+    program.chooseRadio(3);  // D3, the correct answer 4
     program.next();
-    program.tick({3, 1});
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 1"));
+    QCOMPARE(program.memo(2), QStringLiteral("B1"));
+    QCOMPARE(program.memo(3), QStringLiteral("A1"));
+    program.chooseRadio(1);  // B1, the correct answer 2
     program.next();
     QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
     QCOMPARE(program.memo(1), QStringLiteral("           Молодец"));
     QVERIFY(form.Button4->isEnabled());
     QVERIFY(!form.Button5->isEnabled());
-    QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
+    const auto statistics = results_files::readStatistics(program.work.folder);
+    QCOMPARE(statistics.size(), std::size_t(2));
+    QCOMPARE(statistics[0].questionText, std::string("Question 3"));
+    QCOMPARE(statistics[1].questionText, std::string("Question 1"));
+    QCOMPARE(statistics[1].outcome, std::string("y"));
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("5"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::failedRecordingLeavesWindowReady() {
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
+    TForm2& form = program.testing();
+    program.start();
+    program.chooseRadio(1);
+    program.next();
+    // The journal disappears during the session: the finish reports it.
+    QFile::remove(program.work.file(results_files::kJournalFile));
+    program.driver.thenAccept();
+    program.chooseRadio(1);
+    program.next();
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found"));
+    QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+    QVERIFY(!program.timer().isActive());
+    QVERIFY(form.Button4->isEnabled());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.RadioButton1->isEnabled());
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
