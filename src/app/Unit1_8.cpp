@@ -28,6 +28,7 @@
 #include "results/OKCANCL3_8.h"
 #include "results/statistik28.h"
 #include "settings/NASTROIKA8.h"
+#include "testing/test_8.h"
 #include "topics/NameTest.h"
 #include "topics/PasswordTemy.h"
 #include "topics/Temy8.h"
@@ -333,8 +334,13 @@ void TForm1::Panel6Click() {
     forms_.journal->exec();
 }
 
-// Тестировать
-void TForm1::Panel7Click() {}
+// Тестировать: the testing window is not modal, so the main window stays usable.
+void TForm1::Panel7Click() {
+    forms_.testing->setWindowTitle(cp1251::decode(state_.activeTestName));
+    forms_.testing->show();
+    forms_.testing->raise();
+    forms_.testing->activateWindow();
+}
 
 // О программе
 void TForm1::Panel8Click() {

@@ -20,6 +20,8 @@
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/nastroika48.h"
+#include "testing/OKCANCL2_8.h"
+#include "testing/test_8.h"
 #include "topics/NameTest.h"
 #include "topics/PasswordTemy.h"
 #include "topics/Temy8.h"
@@ -41,9 +43,12 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     passwordDlg2_ = std::make_unique<TPasswordDlg2>(state, services, forms_);
     forms_.passwordChange = passwordDlg2_.get();
 
-    // TForm2: the testing window.
+    form2_ = std::make_unique<TForm2>(state, services, forms_);
+    forms_.testing = form2_.get();
+    runHandler([this] { form2_->FormCreate(); });
 
-    // TOKRightDlg: the student name dialog.
+    okRightDlg_ = std::make_unique<TOKRightDlg>(state, services);
+    forms_.studentName = okRightDlg_.get();
 
     form3_ = std::make_unique<TForm3>(state.folder);
     forms_.about = form3_.get();
@@ -65,6 +70,7 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
     okRightDlg2_ = std::make_unique<TOkRightDlg2>(state, forms_);
     forms_.settings = okRightDlg2_.get();
     runHandler([this] { okRightDlg2_->FormCreate(); });
+    form2_->attachCountdownTimer(*okRightDlg2_);
 
     okRightDlg12_ = std::make_unique<TOKRightDlg12>();
     forms_.settingsError = okRightDlg12_.get();

@@ -29,6 +29,8 @@ class TForm3;
 class TForm7;
 class TProverkaTekPar;
 class TSovpadeniePar;
+class TForm2;
+class TOKRightDlg;
 
 class MainWindows {
 public:
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<TPasswordDlg> passwordDlg_;
     std::unique_ptr<TPasswordDlg1> passwordDlg1_;
     std::unique_ptr<TPasswordDlg2> passwordDlg2_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TOKRightDlg> okRightDlg_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TOKRightDlg1> okRightDlg1_;
     std::unique_ptr<TOKRightDlg3_1> okRightDlg3_1_;

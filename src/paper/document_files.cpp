@@ -1,34 +1,31 @@
 #include "paper/document_files.h"
 
-#include <QStringDecoder>
+#include <QFileInfo>
 #include <QTextDocument>
 
-#include "platform/cp1251.h"
+#include "platform/plain_text_loader.h"
 #include "platform/record_file.h"
+#include "platform/rtf_reader.h"
+#include "platform/rtf_writer.h"
+#include "platform/run_time_error.h"
 
-// Until the RTF writer and reader are in, the rich text travels as Qt's HTML.
 namespace document_files {
-namespace {
 
-QString decodePlainText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? cp1251::decode(bytes.toStdString()) : text;
-}
-
-}  // namespace
-
+// Decided by the content, as word processors do: a file that begins as RTF is rich text.
 void loadDocument(const QString& fileName, QTextDocument& document) {
-    const QString text = decodePlainText(whole_file::read(fileName));
-    if (Qt::mightBeRichText(text)) {
-        document.setHtml(text);
+    const QByteArray bytes = whole_file::read(fileName);
+    if (rtf_reader::looksLikeRtf(bytes)) {
+        rtf_reader::readRtf(bytes, document);
     } else {
-        document.setPlainText(text);
+        document.setPlainText(plain_text_loader::decode(bytes));
     }
 }
 
 void saveDocument(const QTextDocument& document, const QString& fileName) {
-    whole_file::rewrite(fileName, document.toHtml().toUtf8());
+    QString reason;
+    if (!rtf_writer::writeRtfFile(document, fileName, &reason)) {
+        throw RunTimeError::writeFailed(QFileInfo(fileName).fileName(), reason);
+    }
 }
 
 }  // namespace document_files

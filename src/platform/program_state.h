@@ -7,6 +7,7 @@
 #include "platform/work_folder.h"
 #include "results/question_table.h"
 #include "settings/settings_records.h"
+#include "testing/session_state.h"
 
 struct ProgramState {
     explicit ProgramState(WorkFolder workFolder) : folder(std::move(workFolder)) {}
@@ -37,6 +38,9 @@ struct ProgramState {
 
     // The statistics window's per-question table of its last computation.
     QuestionTable statisticsTable;
+
+    // The testing window's session; survives closing the window.
+    SessionState session;
 
     // The rich-text editor's current file name.
     QString editorFileName;

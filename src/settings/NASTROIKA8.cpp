@@ -226,6 +226,19 @@ void TOkRightDlg2::FormCreate() {
 }
 
 void TOkRightDlg2::loadTimeSettings() {
+    // A running countdown belongs to its session: loading the settings gives it no extra time.
+    struct KeepRunningCountdown {
+        ProgramState& state;
+        const bool running;
+        const int minutes = state.remainingMinutes;
+        const int seconds = state.remainingSeconds;
+        ~KeepRunningCountdown() {
+            if (running) {
+                state.remainingMinutes = minutes;
+                state.remainingSeconds = seconds;
+            }
+        }
+    } keep{state_, Timer1->isActive()};
     time_limit::load(state_);
     const TimeSettingsRecord loaded = state_.currentTimeSettings;
     if (!loaded.timeLimitOn) {

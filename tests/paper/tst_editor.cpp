@@ -92,6 +92,7 @@ private Q_SLOTS:
     void fontSizeField();
     void styleAlignmentAndBulletButtons();
     void fontAndColourDialogs();
+    void formattingSurvivesSaveAndOpen();
     void menusAndShortcuts();
     void exitShowsNoticeCloseBoxDoesNot();
 };
@@ -125,6 +126,7 @@ void EditorTest::saveWritesTheChosenName() {
     QCOMPARE(editor.state.editorFileName, editor.path(typed));
     QVERIFY(editor.form.Button1->isEnabled());
     QCOMPARE(documentText(editor.path(written)), editor.text());
+    QVERIFY(editor.work.bytes(written).startsWith("{\\rtf1"));
     QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("variants*")}),
              QStringList{written});
 
@@ -165,6 +167,7 @@ void EditorTest::openedTextFileIsSavedBesideIt() {
     document_files::loadDocument(editor.path(QStringLiteral("plan.txt.rtf")), written);
     QCOMPARE(written.toPlainText(), editor.text());
     QCOMPARE(QTextCursor(written.firstBlock()).charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(editor.work.bytes(QStringLiteral("plan.txt.rtf")).contains("\\ansicpg1251"));
 }
 
 void EditorTest::openedRtfFileIsSavedInPlace() {
@@ -416,6 +419,31 @@ void EditorTest::fontAndColourDialogs() {
                  .color(),
              QColor(Qt::red));
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::formattingSurvivesSaveAndOpen() {
+    Editor editor;
+    TForm6& form = editor.form;
+    form.RichEdit1->selectAll();
+    form.ToolButton9->click();
+    form.ToolButton14->click();
+    form.ToolButton17->click();
+    form.Edit1->setText(QStringLiteral("16"));
+    editor.state.editorFileName = editor.path(QStringLiteral("formatted"));
+    ModalDriver driver;
+    driver.thenAccept().then(chooseFile(editor.path(QStringLiteral("formatted.rtf"))));
+    form.ToolButton2->click();
+    form.EditClearAll->trigger();
+    form.ToolButton1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+
+    const QTextBlock last = form.RichEdit1->document()->lastBlock();
+    QCOMPARE(last.text(), QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
+    const QTextCharFormat format = QTextCursor(last).charFormat();
+    QCOMPARE(format.fontWeight(), int(QFont::Bold));
+    QCOMPARE(format.fontPointSize(), 16.0);
+    QCOMPARE(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(last.textList());
 }
 
 void EditorTest::menusAndShortcuts() {

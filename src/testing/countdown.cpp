@@ -1,0 +1,44 @@
+#include "testing/countdown.h"
+
+#include "platform/program_state.h"
+#include "platform/short_string.h"
+
+namespace countdown {
+
+namespace {
+
+std::string twoDigits(int value) {
+    return value <= 9 && value >= 0 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+}  // namespace
+
+bool hasLimit(const ProgramState& state) {
+    return state.currentTimeSettings.minutes > 0;
+}
+
+void arm(ProgramState& state) {
+    state.remainingMinutes = state.currentTimeSettings.minutes;
+    state.remainingSeconds = 1;
+}
+
+Tick tick(ProgramState& state) {
+    Tick result;
+    --state.remainingSeconds;
+    result.text = remainingTimeText(state.remainingMinutes, state.remainingSeconds);
+    if (state.remainingMinutes > 0 || state.remainingSeconds > 0) {
+        if (state.remainingSeconds <= 0 && state.remainingMinutes > 0) {
+            state.remainingSeconds = 60;
+            --state.remainingMinutes;
+        }
+        return result;
+    }
+    result.timeUp = true;
+    return result;
+}
+
+std::string remainingTimeText(int minutes, int seconds) {
+    return short_string::cut(twoDigits(minutes) + ":" + twoDigits(seconds), 20);
+}
+
+}  // namespace countdown

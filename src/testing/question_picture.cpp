@@ -1,0 +1,16 @@
+#include "testing/question_picture.h"
+
+namespace question_picture {
+
+Kind kindOf(const std::string& pictureName) {
+    if (pictureName == "n") {
+        return Kind::None;
+    }
+    if (pictureName.empty() || pictureName == "." || pictureName == ".." ||
+        pictureName.find_first_of("/\\") != std::string::npos) {
+        return Kind::NotAvailable;
+    }
+    return Kind::WorkFolder;
+}
+
+}  // namespace question_picture

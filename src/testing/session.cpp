@@ -1,0 +1,238 @@
+#include "testing/session.h"
+
+#include <algorithm>
+
+#include "bank/question_bank.h"
+#include "platform/calendar.h"
+#include "platform/cp1251.h"
+#include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "platform/short_string.h"
+#include "platform/work_folder.h"
+#include "settings/settings_files.h"
+#include "testing/grading.h"
+#include "testing/results_files.h"
+#include "testing/session_draw.h"
+
+namespace session {
+
+namespace {
+
+constexpr int kLinesPerQuestion = 7;
+constexpr std::size_t kNameMax = 50;
+constexpr std::size_t kStatisticsDateMax = 20;
+
+bool isAnswering(const SessionState& state) {
+    return state.phase == SessionPhase::Answering && state.currentNumber >= 1 &&
+           state.currentNumber <= state.questionsPerStudent;
+}
+
+const SessionQuestion& questionAt(const SessionState& state, int tablePosition) {
+    return state.table.at(static_cast<std::size_t>(tablePosition - 1));
+}
+
+// The shown position named by a digit of a key, or 0 when it names none.
+int positionOf(char digit) {
+    return digit >= '1' && digit <= '4' ? digit - '0' : 0;
+}
+
+}  // namespace
+
+StartCheck checkStart(const WorkFolder& folder) {
+    StartCheck check;
+    StartPlan& plan = check.plan;
+    plan.questions = question_bank::readQuestions(question_bank::bankPath(folder));
+    const auto settings = settings_files::readTestSettings(folder);
+    if (plan.questions.empty() || !settings) {
+        check.refusal = StartRefusal::NoSettings;
+        return check;
+    }
+    plan.questionsPerStudent = strToInt(settings->questionCount);
+    if (plan.questionsPerStudent <= 0) {
+        check.refusal = StartRefusal::NoSettings;
+        return check;
+    }
+    plan.gradeRanges = {settings->grade5Range, settings->grade4Range, settings->grade3Range,
+                        settings->grade2Range};
+    grading::parseGradeRanges(plan.gradeRanges);
+    const int lines = question_bank::readLineCount(folder);
+    plan.drawable = std::min(lines / kLinesPerQuestion, static_cast<int>(plan.questions.size()));
+    if (plan.drawable < plan.questionsPerStudent) {
+        check.refusal = StartRefusal::TooFewQuestions;
+        return check;
+    }
+    record_file::count(folder.file(results_files::kStatisticsFile), StatisticsRecord::kSize);
+    record_file::count(folder.file(results_files::kJournalFile), JournalRecord::kSize);
+    return check;
+}
+
+void begin(SessionState& state, const StartPlan& plan, RandomSource& random) {
+    state.questionsPerStudent = plan.questionsPerStudent;
+    state.gradeRanges = plan.gradeRanges;
+    state.currentNumber = 1;
+    state.answered = 0;
+    state.rightCount = 0;
+    state.wrongList.clear();
+    state.reviewPosition = 0;
+    state.gradeText.clear();
+    state.expectedAnswer.clear();
+    state.tickedParts = {};
+
+    state.drawn = session_draw::drawQuestions(random, plan.drawable, plan.questionsPerStudent);
+    state.table.clear();
+    state.table.reserve(plan.questions.size());
+    for (const QuestionRecord& record : plan.questions) {
+        const std::array<int, 4> permutation = session_draw::shuffleAnswers(random);
+        SessionQuestion question;
+        question.question = record.question;
+        for (int k = 1; k <= 4; ++k) {
+            question.answers[static_cast<std::size_t>(permutation[k - 1] - 1)] = record.answer(k);
+        }
+        question.key = session_draw::sessionKey(record.answerCode, permutation);
+        question.pictureName = record.pictureName;
+        state.table.push_back(std::move(question));
+    }
+    state.phase = SessionPhase::Answering;
+}
+
+const SessionQuestion* currentQuestion(const SessionState& state) {
+    if (!isAnswering(state)) {
+        return nullptr;
+    }
+    return &questionAt(state, state.drawn.at(static_cast<std::size_t>(state.currentNumber - 1)));
+}
+
+void prepareCurrentQuestion(SessionState& state) {
+    if (const SessionQuestion* question = currentQuestion(state)) {
+        state.expectedAnswer = question->key;
+        state.tickedParts = {};
+    }
+}
+
+bool isMultiAnswer(const SessionState& state) {
+    return state.expectedAnswer.size() > 1;
+}
+
+void setTicked(SessionState& state, int box, bool ticked) {
+    if (box < 1 || box > 4) {
+        return;
+    }
+    state.tickedParts[static_cast<std::size_t>(box - 1)] = ticked ? std::to_string(box) : "";
+}
+
+void answer(SessionState& state, int selectedRadio) {
+    if (!isAnswering(state)) {
+        return;
+    }
+    bool right = false;
+    if (isMultiAnswer(state)) {
+        std::string ticked;
+        for (const std::string& part : state.tickedParts) {
+            ticked += part;
+        }
+        right = ticked == state.expectedAnswer;
+    } else {
+        right = selectedRadio >= 1 && selectedRadio <= 4 &&
+                positionOf(state.expectedAnswer.empty() ? '0' : state.expectedAnswer[0]) ==
+                    selectedRadio;
+    }
+    if (right) {
+        ++state.rightCount;
+    } else {
+        state.wrongList.push_back(
+            {state.drawn.at(static_cast<std::size_t>(state.currentNumber - 1)), std::string()});
+    }
+    state.answered = state.currentNumber;
+    ++state.currentNumber;
+}
+
+void timeOut(SessionState& state) {
+    if (state.phase != SessionPhase::Answering) {
+        return;
+    }
+    state.answered = std::clamp(state.currentNumber - 1, 0, state.questionsPerStudent);
+    state.currentNumber = state.questionsPerStudent + 1;
+}
+
+void appendStatistics(const SessionState& state, const WorkFolder& folder,
+                      const Calendar& calendar) {
+    const std::string today =
+        short_string::cut(cp1251::encode(calendar.todayShortDate()), kStatisticsDateMax);
+    std::vector<StatisticsRecord> records;
+    std::size_t wrong = 0;
+    for (int k = 1; k <= state.answered; ++k) {
+        const SessionQuestion& asked =
+            questionAt(state, state.drawn.at(static_cast<std::size_t>(k - 1)));
+        StatisticsRecord record;
+        record.questionText = short_string::cut(asked.question, QuestionRecord::kTextMax);
+        record.outcome = "y";
+        if (wrong < state.wrongList.size() &&
+            questionAt(state, state.wrongList[wrong].questionPos).question == asked.question) {
+            record.outcome = "n";
+            ++wrong;
+        }
+        record.sessionDate = today;
+        records.push_back(std::move(record));
+    }
+    results_files::appendStatistics(folder, records);
+}
+
+void appendJournalEntry(const SessionState& state, const WorkFolder& folder) {
+    JournalRecord record;
+    record.date = state.sessionDate;
+    record.studentName = short_string::cut(state.studentName, kNameMax);
+    record.grade = short_string::cut(state.gradeText, 2);
+    results_files::appendJournalEntry(folder, record);
+}
+
+FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
+                    const FinishSteps& steps) {
+    if (state.phase != SessionPhase::Answering ||
+        state.currentNumber <= state.questionsPerStudent) {
+        return FinishResult::AlreadyFinished;
+    }
+    state.phase = SessionPhase::Idle;
+    steps.stopCountdown();
+    appendStatistics(state, folder, calendar);
+    steps.closeAnswers();
+    state.gradeText = grading::gradeFor(state.rightCount, state.questionsPerStudent,
+                                        grading::parseGradeRanges(state.gradeRanges));
+    steps.showGrade(state.gradeText);
+    appendJournalEntry(state, folder);
+    if (state.gradeText == "5") {
+        return FinishResult::Praise;
+    }
+    state.phase = SessionPhase::Reviewing;
+    state.reviewPosition = 0;
+    return FinishResult::Review;
+}
+
+ReviewPage nextReviewPage(SessionState& state) {
+    ReviewPage page;
+    if (state.phase != SessionPhase::Reviewing) {
+        page.over = true;
+        return page;
+    }
+    ++state.reviewPosition;
+    if (state.reviewPosition > static_cast<int>(state.wrongList.size())) {
+        state.phase = SessionPhase::Idle;
+        page.over = true;
+        return page;
+    }
+    prav_otvet& entry = state.wrongList[static_cast<std::size_t>(state.reviewPosition - 1)];
+    const SessionQuestion& question = questionAt(state, entry.questionPos);
+    page.question = question.question;
+    page.pictureName = question.pictureName;
+    for (const char digit : question.key) {
+        const int position = positionOf(digit);
+        if (position != 0 && page.correctAnswers.size() < 4) {
+            page.correctAnswers.push_back(question.answers[static_cast<std::size_t>(position - 1)]);
+        }
+    }
+    if (question.key.size() == 1) {
+        entry.rightAnswer = page.correctAnswers.empty() ? std::string() : page.correctAnswers[0];
+    }
+    return page;
+}
+
+}  // namespace session

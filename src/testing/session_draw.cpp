@@ -1,0 +1,53 @@
+#include "testing/session_draw.h"
+
+#include <numeric>
+#include <stdexcept>
+
+#include "bank/answer_code.h"
+#include "platform/random_source.h"
+
+namespace session_draw {
+
+namespace {
+
+// Takes numbers out of pool at random until count are taken.
+std::vector<int> takeAtRandom(RandomSource& random, std::vector<int> pool, int count) {
+    std::vector<int> taken;
+    taken.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const int last = static_cast<int>(pool.size()) - 1;
+        const int index = random.uniform(0, last);
+        taken.push_back(pool[static_cast<std::size_t>(index)]);
+        pool.erase(pool.begin() + index);
+    }
+    return taken;
+}
+
+}  // namespace
+
+std::vector<int> drawQuestions(RandomSource& random, int drawable, int count) {
+    if (count > drawable || count < 0) {
+        throw std::invalid_argument("more questions asked for than can be drawn");
+    }
+    std::vector<int> pool(static_cast<std::size_t>(drawable));
+    std::iota(pool.begin(), pool.end(), 1);
+    return takeAtRandom(random, std::move(pool), count);
+}
+
+std::array<int, 4> shuffleAnswers(RandomSource& random) {
+    const std::vector<int> order = takeAtRandom(random, {1, 2, 3, 4}, 4);
+    return {order[0], order[1], order[2], order[3]};
+}
+
+std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permutation) {
+    std::string positions;
+    for (const char digit : std::to_string(answerCode)) {
+        if (digit >= '1' && digit <= '4') {
+            positions +=
+                static_cast<char>('0' + permutation[static_cast<std::size_t>(digit - '1')]);
+        }
+    }
+    return positions.empty() ? std::string("0") : answer_code::digitSort(positions);
+}
+
+}  // namespace session_draw

@@ -1,0 +1,25 @@
+#pragma once
+// The random parts of a session: which questions a student gets and in which order the answers
+// of each question are shown, and the key that follows from that order.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RandomSource;
+
+namespace session_draw {
+
+// count distinct numbers from 1..drawable, in drawing order. Each draw picks among the numbers
+// not drawn yet, so it ends after count draws. Needs count <= drawable.
+std::vector<int> drawQuestions(RandomSource& random, int drawable, int count);
+
+// A random permutation P of 1..4: P[k - 1] is the new position of answer k.
+std::array<int, 4> shuffleAnswers(RandomSource& random);
+
+// The new positions of the correct answers named by the digits of answerCode, ascending;
+// digits outside 1..4 name no answer. "0" when no digit names one.
+std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permutation);
+
+}  // namespace session_draw

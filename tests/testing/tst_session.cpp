@@ -1,0 +1,535 @@
+// The session logic: key, draw, scoring, grading, the checks before a start, the finish with
+// its records, the review pages and the countdown.
+
+#include <QtTest>
+#include <random>
+#include <set>
+
+#include "bank/question_bank.h"
+#include "fakes.h"
+#include "platform/program_state.h"
+#include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "settings/settings_files.h"
+#include "testing/countdown.h"
+#include "testing/grading.h"
+#include "testing/results_files.h"
+#include "testing/session.h"
+#include "testing/session_draw.h"
+#include "work_fixture.h"
+
+namespace {
+
+// A reproducible stand-in for the program's one random source.
+class FixedSeedRandom : public RandomSource {
+public:
+    explicit FixedSeedRandom(unsigned seed) : engine_(seed) {}
+    int uniform(int low, int high) override {
+        return std::uniform_int_distribution<int>(low, std::max(low, high))(engine_);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+using Ranges = std::array<std::string, 4>;
+
+// A session of the given questions, with every question asked in bank order and every answer
+// left in place (a random source with nothing scripted always takes the first choice).
+struct Sitting {
+    Sitting(std::vector<QuestionRecord> questions, int perStudent,
+            Ranges ranges = {"3-3", "2-2", "1-1", "0-0"}) {
+        plan.questions = std::move(questions);
+        plan.questionsPerStudent = perStudent;
+        plan.gradeRanges = std::move(ranges);
+        plan.drawable = static_cast<int>(plan.questions.size());
+        state.studentName = "Pupil";
+        state.sessionDate = "21.12.2026";
+        session::begin(state, plan, random);
+    }
+
+    // Answers the current question by radio button or by the given ticked boxes.
+    void answerWith(int radio, std::initializer_list<int> boxes = {}) {
+        session::prepareCurrentQuestion(state);
+        for (int box : boxes) {
+            session::setTicked(state, box, true);
+        }
+        session::answer(state, radio);
+    }
+
+    session::FinishResult finish(const WorkFolder& folder) {
+        session::FinishSteps steps;
+        steps.stopCountdown = [this] { calls.push_back("stop"); };
+        steps.closeAnswers = [this] { calls.push_back("close"); };
+        steps.showGrade = [this](const std::string& grade) { calls.push_back("grade " + grade); };
+        return session::finish(state, folder, calendar, steps);
+    }
+
+    session::StartPlan plan;
+    SessionState state;
+    ScriptedRandom random;
+    FixedCalendar calendar;
+    std::vector<std::string> calls;
+};
+
+std::vector<QuestionRecord> questions(std::initializer_list<std::int32_t> codes) {
+    std::vector<QuestionRecord> records;
+    int n = 0;
+    for (std::int32_t code : codes) {
+        records.push_back(sampleQuestion(++n, code));
+    }
+    return records;
+}
+
+StatisticsRecord statistic(const std::string& text, const std::string& outcome) {
+    return StatisticsRecord{1, text, outcome, "22.12.2026"};
+}
+
+void writeSettings(TempWork& work, const std::string& count, const Ranges& ranges) {
+    settings_files::saveTestSettings(
+        work.folder, TestSettingsRecord{count, ranges[0], ranges[1], ranges[2], ranges[3]});
+}
+
+}  // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sessionKey_data();
+    void sessionKey();
+    void drawsWithoutRepetition();
+    void drawAndShuffleTakeFromWhatIsLeft();
+    void scoring_data();
+    void scoring();
+    void parseGradeRange_data();
+    void parseGradeRange();
+    void grading_data();
+    void grading();
+    void startChecks_data();
+    void startChecks();
+    void startChecksReportMissingFiles_data();
+    void startChecksReportMissingFiles();
+    void finishWritesRecordsInOrder();
+    void timeOutRecordsOnlyAnsweredQuestions();
+    void finishWithoutJournalStillEndsSession();
+    void reviewPages();
+    void reviewOfQuestionWithoutCorrectAnswer();
+    void countdownOfOneMinute();
+    void remainingTimeText_data();
+    void remainingTimeText();
+};
+
+void SessionTest::sessionKey_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    // The permutation 3, 1, 4, 2 moves answer 1 to 3, 2 to 1, 3 to 4 and 4 to 2.
+    QTest::addRow("single") << 1 << "3";
+    QTest::addRow("single, last") << 4 << "2";
+    QTest::addRow("multi, sorted after moving") << 12 << "13";
+    QTest::addRow("all four") << 1234 << "1234";
+    QTest::addRow("repeated digit") << 113 << "334";
+    QTest::addRow("zero: unusable line") << 0 << "0";
+    QTest::addRow("one digit outside 1-4") << 7 << "0";
+    QTest::addRow("no digit in 1-4") << 56 << "0";
+    QTest::addRow("one digit in 1-4 among others") << 15 << "3";
+    QTest::addRow("negative") << -5 << "0";
+    QTest::addRow("ten digits") << 1111111111 << "3333333333";
+}
+
+void SessionTest::sessionKey() {
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    QCOMPARE(QString::fromStdString(session_draw::sessionKey(code, {3, 1, 4, 2})), key);
+}
+
+void SessionTest::drawsWithoutRepetition() {
+    FixedSeedRandom random(20261222);
+    std::set<std::vector<int>> orders;
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<int> drawn = session_draw::drawQuestions(random, 12, 5);
+        QCOMPARE(drawn.size(), std::size_t(5));
+        const std::set<int> distinct(drawn.begin(), drawn.end());
+        QCOMPARE(distinct.size(), std::size_t(5));
+        QVERIFY(*distinct.begin() >= 1 && *distinct.rbegin() <= 12);
+
+        // N = M: every question once.
+        std::vector<int> all = session_draw::drawQuestions(random, 7, 7);
+        orders.insert(all);
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+
+        std::array<int, 4> permutation = session_draw::shuffleAnswers(random);
+        std::sort(permutation.begin(), permutation.end());
+        QCOMPARE(permutation, (std::array<int, 4>{1, 2, 3, 4}));
+    }
+    // The order really is random, not one fixed order.
+    QVERIFY(orders.size() > 100);
+}
+
+void SessionTest::drawAndShuffleTakeFromWhatIsLeft() {
+    ScriptedRandom random;
+    random.script = {2, 0, 1, 3, 2, 0};
+    QCOMPARE(session_draw::drawQuestions(random, 4, 3), (std::vector<int>{3, 1, 4}));
+    QCOMPARE(random.requests, (std::vector<std::pair<int, int>>{{0, 3}, {0, 2}, {0, 1}}));
+    QCOMPARE(session_draw::shuffleAnswers(random), (std::array<int, 4>{4, 3, 1, 2}));
+
+    // One source serves the whole start: the draw, then one shuffle per question of the bank.
+    Sitting sitting(questions({1, 2, 3}), 2);
+    QCOMPARE(sitting.random.requests.size(), std::size_t(2 + 3 * 4));
+}
+
+void SessionTest::scoring_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QList<int>>("boxes");
+    QTest::addColumn<bool>("right");
+    QTest::addRow("radio right") << 2 << 2 << QList<int>{} << true;
+    QTest::addRow("radio wrong") << 2 << 3 << QList<int>{} << false;
+    QTest::addRow("no radio selected") << 2 << 0 << QList<int>{} << false;
+    QTest::addRow("boxes right") << 24 << 0 << QList<int>{4, 2} << true;
+    QTest::addRow("one box missing") << 24 << 0 << QList<int>{2} << false;
+    QTest::addRow("one box too many") << 24 << 0 << QList<int>{1, 2, 4} << false;
+    QTest::addRow("no box ticked") << 24 << 0 << QList<int>{} << false;
+    QTest::addRow("repeated digit never right") << 113 << 0 << QList<int>{1, 3} << false;
+    QTest::addRow("no usable answer, radio 1") << 0 << 1 << QList<int>{} << false;
+    QTest::addRow("no usable answer, no radio") << 0 << 0 << QList<int>{} << false;
+}
+
+void SessionTest::scoring() {
+    QFETCH(int, code);
+    QFETCH(int, radio);
+    QFETCH(QList<int>, boxes);
+    QFETCH(bool, right);
+    Sitting sitting(questions({code, 1}), 2);
+    session::prepareCurrentQuestion(sitting.state);
+    for (int box : boxes) {
+        session::setTicked(sitting.state, box, true);
+    }
+    // A box ticked and unticked again counts as not ticked.
+    if (boxes.isEmpty()) {
+        session::setTicked(sitting.state, 3, true);
+        session::setTicked(sitting.state, 3, false);
+    }
+    session::answer(sitting.state, radio);
+    QCOMPARE(sitting.state.rightCount, right ? 1 : 0);
+    QCOMPARE(sitting.state.wrongList.size(), std::size_t(right ? 0 : 1));
+    if (!right) {
+        QCOMPARE(sitting.state.wrongList[0].questionPos, 1);
+    }
+    QCOMPARE(sitting.state.currentNumber, 2);
+    QCOMPARE(sitting.state.answered, 1);
+}
+
+void SessionTest::parseGradeRange_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("plain") << "18-20" << 18 << 20 << "";
+    QTest::addRow("leading zeros") << "05-07" << 5 << 7 << "";
+    QTest::addRow("leading spaces, text after a space") << "  4-5 x" << 4 << 5 << "";
+    QTest::addRow("no hyphen") << "7" << 0 << 0 << "'' is not a valid integer value";
+    QTest::addRow("empty") << "" << 0 << 0 << "'' is not a valid integer value";
+    QTest::addRow("letter") << "a-5" << 0 << 0 << "'a' is not a valid integer value";
+    QTest::addRow("second hyphen") << "1-2-3" << 0 << 0 << "'2-3' is not a valid integer value";
+}
+
+void SessionTest::parseGradeRange() {
+    QFETCH(QString, text);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(QString, error);
+    try {
+        const grading::GradeRange range = grading::parseGradeRange(text.toStdString());
+        QVERIFY2(error.isEmpty(), "a conversion error was expected");
+        QCOMPARE(range.low, low);
+        QCOMPARE(range.high, high);
+    } catch (const RunTimeError& e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+void SessionTest::grading_data() {
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("ranges");
+    QTest::addColumn<QString>("grade");
+    const QStringList usual{"9-10", "7-8", "5-6", "0-4"};
+    QTest::addRow("in the 5 range") << 9 << 10 << usual << "5";
+    QTest::addRow("in the 4 range") << 8 << 10 << usual << "4";
+    QTest::addRow("in the 2 range") << 0 << 10 << usual << "2";
+    // Ranges made for twenty questions while ten are asked: all right is still a 5.
+    QTest::addRow("all right, 5 range above N")
+        << 10 << 10 << QStringList{"18-20", "15-17", "10-14", "0-9"} << "5";
+    QTest::addRow("one wrong, same ranges")
+        << 9 << 10 << QStringList{"18-20", "15-17", "10-14", "0-9"} << "2";
+    const QStringList gaps{"9-10", "6-7", "4-4", "1-2"};
+    QTest::addRow("gap below 5") << 8 << 10 << gaps << "4";
+    QTest::addRow("gap below 4") << 5 << 10 << gaps << "3";
+    QTest::addRow("gap below 3") << 3 << 10 << gaps << "2";
+    QTest::addRow("below every range") << 0 << 10 << gaps << "2";
+}
+
+void SessionTest::grading() {
+    QFETCH(int, right);
+    QFETCH(int, questions);
+    QFETCH(QStringList, ranges);
+    QFETCH(QString, grade);
+    Ranges texts;
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = ranges[i].toStdString();
+    }
+    QCOMPARE(QString::fromStdString(
+                 grading::gradeFor(right, questions, grading::parseGradeRanges(texts))),
+             grade);
+}
+
+void SessionTest::startChecks_data() {
+    QTest::addColumn<int>("bankQuestions");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("perStudent");  // empty: fn.dat holds no record
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("drawable");
+    using R = session::StartRefusal;
+    QTest::addRow("ready") << 5 << 35 << "3" << int(R::None) << 5;
+    QTest::addRow("N = M") << 5 << 35 << "5" << int(R::None) << 5;
+    QTest::addRow("no settings") << 5 << 35 << "" << int(R::NoSettings) << 0;
+    QTest::addRow("empty bank") << 0 << 0 << "3" << int(R::NoSettings) << 0;
+    QTest::addRow("N of 0") << 5 << 35 << "0" << int(R::NoSettings) << 0;
+    QTest::addRow("N negative") << 5 << 35 << "-2" << int(R::NoSettings) << 0;
+    QTest::addRow("more asked than in the bank") << 5 << 35 << "6" << int(R::TooFewQuestions) << 5;
+    QTest::addRow("line count below the bank") << 5 << 27 << "4" << int(R::TooFewQuestions) << 3;
+    QTest::addRow("line count above the bank") << 3 << 70 << "3" << int(R::None) << 3;
+}
+
+void SessionTest::startChecks() {
+    QFETCH(int, bankQuestions);
+    QFETCH(int, lines);
+    QFETCH(QString, perStudent);
+    QFETCH(int, refusal);
+    QFETCH(int, drawable);
+    TempWork work;
+    work.writeQuestionCount(bankQuestions);
+    question_bank::writeLineCount(work.folder, lines);
+    if (!perStudent.isEmpty()) {
+        writeSettings(work, perStudent.toStdString(), {"3-5", "2-2", "1-1", "0-0"});
+    }
+    const session::StartCheck check = session::checkStart(work.folder);
+    QCOMPARE(int(check.refusal), refusal);
+    if (check.refusal != session::StartRefusal::NoSettings) {
+        QCOMPARE(check.plan.drawable, drawable);
+        QCOMPARE(check.plan.questions.size(), std::size_t(bankQuestions));
+        QCOMPARE(check.plan.questionsPerStudent, perStudent.toInt());
+        QCOMPARE(check.plan.gradeRanges[0], std::string("3-5"));
+    }
+}
+
+void SessionTest::startChecksReportMissingFiles_data() {
+    QTest::addColumn<QString>("missing");  // a file removed ...
+    QTest::addColumn<QString>("range4");   // ... or a grade range for 4 that is no range
+    QTest::addColumn<QString>("message");
+    QTest::addRow("statistics") << "statistika2.dat"
+                                << "2-2"
+                                << "File not found";
+    QTest::addRow("journal") << "ocenka2.dat"
+                             << "2-2"
+                             << "File not found";
+    QTest::addRow("line count") << "kv.dat"
+                                << "2-2"
+                                << "File not found";
+    QTest::addRow("settings") << "fn.dat"
+                              << "2-2"
+                              << "File not found";
+    QTest::addRow("bank") << "danye.dat"
+                          << "2-2"
+                          << "File not found";
+    QTest::addRow("grade range") << ""
+                                 << "2"
+                                 << "'' is not a valid integer value";
+    QTest::addRow("question count") << ""
+                                    << "count"
+                                    << "'x' is not a valid integer value";
+}
+
+void SessionTest::startChecksReportMissingFiles() {
+    QFETCH(QString, missing);
+    QFETCH(QString, range4);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(3);
+    question_bank::writeLineCount(work.folder, 21);
+    const bool badCount = range4 == QStringLiteral("count");
+    writeSettings(work, badCount ? "x" : "2",
+                  {"3-3", badCount ? "2-2" : range4.toStdString(), "1-1", "0-0"});
+    if (!missing.isEmpty()) {
+        QFile::remove(work.file(missing));
+    }
+    QVERIFY_THROWS_EXCEPTION(RunTimeError, session::checkStart(work.folder));
+    try {
+        session::checkStart(work.folder);
+    } catch (const RunTimeError& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void SessionTest::finishWritesRecordsInOrder() {
+    TempWork work;
+    results_files::appendStatistics(work.folder, {statistic("earlier", "y")});
+    Sitting sitting(questions({1, 24, 3}), 3, {"3-3", "2-2", "1-1", "0-0"});
+    sitting.answerWith(1);       // right
+    sitting.answerWith(0, {2});  // wrong: one box of two
+    sitting.answerWith(3);       // right
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
+    QCOMPARE(sitting.calls, (std::vector<std::string>{"stop", "close", "grade 4"}));
+    QCOMPARE(sitting.state.phase, SessionPhase::Reviewing);
+
+    QByteArray expected = statistic("earlier", "y").encode();
+    for (const auto& [text, outcome] : {std::pair{"Question 1", "y"}, std::pair{"Question 2", "n"},
+                                        std::pair{"Question 3", "y"}}) {
+        expected += statistic(text, outcome).encode();
+    }
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), expected);
+    QCOMPARE(work.bytes(results_files::kJournalFile),
+             (JournalRecord{"21.12.2026", "Pupil", "4"}.encode()));
+
+    // A session finishes once.
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::AlreadyFinished);
+    QCOMPARE(work.bytes(results_files::kStatisticsFile).size(), 4 * StatisticsRecord::kSize);
+    QCOMPARE(work.bytes(results_files::kJournalFile).size(), JournalRecord::kSize);
+
+    // Every answer right gives a 5 with nothing to review.
+    Sitting perfect(questions({2, 13}), 2, {"9-9", "1-1", "0-0", "0-0"});
+    perfect.answerWith(2);
+    perfect.answerWith(0, {1, 3});
+    QCOMPARE(perfect.finish(work.folder), session::FinishResult::Praise);
+    QCOMPARE(perfect.state.gradeText, std::string("5"));
+    QCOMPARE(perfect.state.phase, SessionPhase::Idle);
+    QCOMPARE(results_files::readJournal(work.folder).back().grade, std::string("5"));
+}
+
+void SessionTest::timeOutRecordsOnlyAnsweredQuestions() {
+    TempWork work;
+    Sitting sitting(questions({1, 1, 1, 1}), 4, {"4-4", "3-3", "2-2", "0-1"});
+    sitting.answerWith(1);
+    sitting.answerWith(2);
+    session::prepareCurrentQuestion(sitting.state);
+    // Finishing before the last question is answered does nothing.
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::AlreadyFinished);
+    session::timeOut(sitting.state);
+    QCOMPARE(sitting.state.currentNumber, 5);
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
+    QCOMPARE(results_files::readStatistics(work.folder),
+             (std::vector<StatisticsRecord>{statistic("Question 1", "y"),
+                                            statistic("Question 2", "n")}));
+    // Right answers count against all four questions: 1 of 4.
+    QCOMPARE(sitting.state.gradeText, std::string("2"));
+}
+
+void SessionTest::finishWithoutJournalStillEndsSession() {
+    TempWork work;
+    QFile::remove(work.file(results_files::kJournalFile));
+    Sitting sitting(questions({1, 2}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    sitting.answerWith(1);
+    sitting.answerWith(1);
+    QVERIFY_THROWS_EXCEPTION(RunTimeError, sitting.finish(work.folder));
+    QCOMPARE(sitting.calls, (std::vector<std::string>{"stop", "close", "grade 4"}));
+    QCOMPARE(results_files::readStatistics(work.folder).size(), std::size_t(2));
+    QVERIFY(!QFile::exists(work.file(results_files::kJournalFile)));
+    // Ready for the next start, and a second finish does nothing.
+    QCOMPARE(sitting.state.phase, SessionPhase::Idle);
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::AlreadyFinished);
+}
+
+void SessionTest::reviewPages() {
+    TempWork work;
+    Sitting sitting(questions({134, 2, 3, 4, 1}), 5, {"5-5", "4-4", "3-3", "0-2"});
+    sitting.answerWith(0, {1});  // wrong: three correct answers
+    sitting.answerWith(1);       // wrong
+    sitting.answerWith(3);       // right
+    sitting.answerWith(1);       // wrong
+    sitting.answerWith(2);       // wrong
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
+
+    struct Page {
+        std::string question;
+        std::vector<std::string> answers;
+    };
+    const std::vector<Page> pages = {{"Question 1", {"A1", "C1", "D1"}},
+                                     {"Question 2", {"B2"}},
+                                     {"Question 4", {"D4"}},
+                                     {"Question 5", {"A5"}}};
+    for (const Page& expected : pages) {
+        const session::ReviewPage page = session::nextReviewPage(sitting.state);
+        QVERIFY(!page.over);
+        QCOMPARE(page.question, expected.question);
+        QCOMPARE(page.correctAnswers, expected.answers);
+        QCOMPARE(sitting.state.phase, SessionPhase::Reviewing);
+    }
+    QCOMPARE(sitting.state.wrongList[1].rightAnswer, std::string("B2"));
+    QVERIFY(session::nextReviewPage(sitting.state).over);
+    QCOMPARE(sitting.state.phase, SessionPhase::Idle);
+
+    // An empty wrong list: the first page is already the end.
+    Sitting timedOut(questions({1, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    session::timeOut(timedOut.state);
+    QCOMPARE(timedOut.finish(work.folder), session::FinishResult::Review);
+    QVERIFY(session::nextReviewPage(timedOut.state).over);
+    QCOMPARE(timedOut.state.phase, SessionPhase::Idle);
+}
+
+void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
+    TempWork work;
+    Sitting sitting(questions({0, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    sitting.answerWith(1);
+    sitting.answerWith(1);
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
+    const session::ReviewPage page = session::nextReviewPage(sitting.state);
+    QCOMPARE(page.question, std::string("Question 1"));
+    QVERIFY(page.correctAnswers.empty());
+    QVERIFY(sitting.state.wrongList[0].rightAnswer.empty());
+}
+
+void SessionTest::countdownOfOneMinute() {
+    ProgramState state(WorkFolder(QDir::tempPath()));
+    state.currentTimeSettings.minutes = 1;
+    QVERIFY(countdown::hasLimit(state));
+    countdown::arm(state);
+    QStringList shown;
+    int ticks = 0;
+    countdown::Tick tick;
+    do {
+        tick = countdown::tick(state);
+        shown << QString::fromStdString(tick.text);
+        ++ticks;
+    } while (!tick.timeUp && ticks < 1000);
+    QCOMPARE(ticks, 61);
+    QCOMPARE(shown.first(), QStringLiteral("01:00"));
+    QCOMPARE(shown[1], QStringLiteral("00:59"));
+    QCOMPARE(shown[59], QStringLiteral("00:01"));
+    QCOMPARE(shown.last(), QStringLiteral("00:00"));
+
+    for (int minutes : {0, -3}) {
+        state.currentTimeSettings.minutes = minutes;
+        QVERIFY(!countdown::hasLimit(state));
+    }
+}
+
+void SessionTest::remainingTimeText_data() {
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("small") << 4 << 7 << "04:07";
+    QTest::addRow("two digits") << 12 << 30 << "12:30";
+    QTest::addRow("hundred") << 100 << 0 << "100:00";
+    QTest::addRow("sixty seconds are shown once reloaded") << 0 << 60 << "00:60";
+}
+
+void SessionTest::remainingTimeText() {
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(countdown::remainingTimeText(minutes, seconds)), text);
+}
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "tst_session.moc"

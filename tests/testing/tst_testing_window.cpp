@@ -1,0 +1,554 @@
+// The testing window on the offscreen platform: whole sessions through the real controls, the
+// checks before the name dialog, the countdown, closing the window mid-session, pictures.
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "app/main_windows.h"
+#include "bank/question_bank.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "platform/program_state.h"
+#include "platform/record_file.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/settings_files.h"
+#include "testing/OKCANCL2_8.h"
+#include "testing/results_files.h"
+#include "testing/test_8.h"
+#include "work_fixture.h"
+
+namespace {
+
+const QString kPupil = QStringLiteral("Иванов Петя");
+
+// The program over a working folder with the given questions and settings, its testing window
+// open. The random source has nothing scripted: questions come in bank order and every answer
+// stays in place.
+struct Program {
+    Program(const std::vector<QuestionRecord>& questions, const std::string& perStudent,
+            const std::array<std::string, 4>& ranges, TimeSettingsRecord time = {})
+        : state(work.folder) {
+        work.writeQuestions(questions);
+        question_bank::writeLineCount(work.folder, 7 * static_cast<int>(questions.size()));
+        settings_files::saveTestSettings(work.folder,
+                                         {perStudent, ranges[0], ranges[1], ranges[2], ranges[3]});
+        settings_files::saveTimeSettings(work.folder, time);
+        record_file::rewrite(work.file(QStringLiteral("fat.dat")),
+                             {QByteArray(1, char(4)) + QByteArray("Math") + QByteArray(251, 0)});
+        windows = std::make_unique<MainWindows>(state, fakes.services);
+        windows->main().Panel7->click();
+    }
+
+    TForm2& testing() const { return *windows->forms().testing; }
+    TOkRightDlg2& settings() const { return *windows->forms().settings; }
+    QTimer& timer() const { return *settings().Timer1; }
+    QString memo(int n) const {
+        return testing().findChild<QPlainTextEdit*>(QStringLiteral("Memo%1").arg(n))->toPlainText();
+    }
+
+    // Начать тестировать, answering the name dialog with name.
+    void start(const QString& name = kPupil) {
+        driver.then([name](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
+            dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        testing().Button4->click();
+    }
+
+    void chooseRadio(int n) const { testing().radioButtons()[n - 1]->click(); }
+    void tick(const std::vector<int>& boxes) const {
+        for (int box : boxes) {
+            testing().checkBoxes()[box - 1]->click();
+        }
+    }
+    void next() const { testing().Button1->click(); }
+    void ticks(int count) const {
+        for (int i = 0; i < count; ++i) {
+            testing().Timer1Timer();
+        }
+    }
+
+    TempWork work;
+    ProgramState state;
+    FakeServices fakes;
+    ModalDriver driver;
+    std::unique_ptr<MainWindows> windows;
+};
+
+std::vector<QuestionRecord> questions(std::initializer_list<std::int32_t> codes) {
+    std::vector<QuestionRecord> records;
+    int n = 0;
+    for (std::int32_t code : codes) {
+        records.push_back(sampleQuestion(++n, code));
+    }
+    return records;
+}
+
+bool radiosShown(const TForm2& form) {
+    for (int i = 0; i < 4; ++i) {
+        if (!form.radioButtons()[i]->isVisible() || form.checkBoxes()[i]->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkBoxesShown(const TForm2& form) {
+    for (int i = 0; i < 4; ++i) {
+        if (form.radioButtons()[i]->isVisible() || !form.checkBoxes()[i]->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TimeSettingsRecord limit(int minutes, bool showClock) {
+    return TimeSettingsRecord{minutes, true, true, showClock};
+}
+
+}  // namespace
+
+class TestingWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sessionWithReview();
+    void perfectSessionPraises();
+    void failedRecordingLeavesWindowReady();
+    void startRefusals_data();
+    void startRefusals();
+    void countdownShowsTimeAndEndsSession_data();
+    void countdownShowsTimeAndEndsSession();
+    void closingMidSessionAndTimeOutWhileHidden();
+    void withdrawnLimitLetsSessionGoOn();
+    void noSettingsAsksTeacherThroughGuard_data();
+    void noSettingsAsksTeacherThroughGuard();
+    void openingSettingsGivesNoExtraTime();
+    void pictures_data();
+    void pictures();
+};
+
+void TestingWindowTest::sessionWithReview() {
+    Program program(questions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    TForm2& form = program.testing();
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.parentWidget());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Math"));
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.RadioButton1->isEnabled());
+
+    program.start();
+    QCOMPARE(program.driver.seen.size(), 1);
+    QCOMPARE(program.driver.seen[0].title, QStringLiteral("Фамилия, имя ученика"));
+    QVERIFY(!form.Button4->isEnabled());
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.memo(2), QStringLiteral("A1"));
+    QCOMPARE(program.memo(5), QStringLiteral("D1"));
+    QVERIFY(radiosShown(form));
+    QCOMPARE(form.RadioButton1->accessibleName(), QStringLiteral("Ответ 1: A1"));
+    QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Вопрос"));
+    QCOMPARE(form.Memo6->accessibleName(), QStringLiteral("ОЦЕНКА"));
+    QVERIFY(!form.Button1->isEnabled());
+    // Several radio buttons before Дальше: the last one counts (right).
+    program.chooseRadio(3);
+    QVERIFY(form.Button1->isEnabled());
+    program.chooseRadio(1);
+    program.next();
+
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QVERIFY(checkBoxesShown(form));
+    QVERIFY(!form.RadioButton1->isChecked());
+    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(form.CheckBox4->accessibleName(), QStringLiteral("Ответ 4: D2"));
+    program.tick({1, 3});  // two of three: wrong
+    program.next();
+
+    QVERIFY(radiosShown(form));
+    QVERIFY(!form.CheckBox1->isChecked());
+    program.chooseRadio(3);
+    program.next();
+
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+    QVERIFY(!form.Button4->isEnabled());
+    QVERIFY(form.Button5->isEnabled());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.RadioButton1->isEnabled());
+    QCOMPARE(form.Label2->text(), QStringLiteral("Правильные ответы"));
+    QCOMPARE(program.memo(1),
+             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2"));
+    QCOMPARE(program.memo(2), QStringLiteral("A2"));
+    QCOMPARE(program.memo(3), QStringLiteral("C2"));
+    QCOMPARE(program.memo(4), QStringLiteral("D2"));
+    QVERIFY(program.memo(5).isEmpty());
+    QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::red));
+
+    form.Button5->click();
+    QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    QVERIFY(form.Label2->text().isEmpty());
+    QVERIFY(form.Button4->isEnabled());
+    QVERIFY(!form.Button5->isEnabled());
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+
+    const auto statistics = results_files::readStatistics(program.work.folder);
+    QCOMPARE(statistics.size(), std::size_t(3));
+    QCOMPARE(statistics[0].outcome, std::string("y"));
+    QCOMPARE(statistics[1].outcome, std::string("n"));
+    QCOMPARE(statistics[1].questionText, std::string("Question 2"));
+    QCOMPARE(statistics[2].outcome, std::string("y"));
+    QCOMPARE(results_files::readJournal(program.work.folder),
+             (std::vector<JournalRecord>{{"22.12.2026", cp1251::encode(kPupil), "4"}}));
+
+    // The next session starts black and with an empty grade; the name is asked again.
+    program.start(QStringLiteral("Second"));
+    QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(form.Memo6->toPlainText().isEmpty());
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::perfectSessionPraises() {
+    Program program(questions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    TForm2& form = program.testing();
+    // Questions 3 and 1 are drawn; question 1 shows its answers as 2, 1, 3, 4, question 2 keeps
+    // them in place and question 3 shows them as 2, 3, 4, 1.
+    program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+    program.start();
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 3"));
+    QCOMPARE(program.memo(2), QStringLiteral("B3"));
+    QCOMPARE(program.memo(4), QStringLiteral("D3"));
+    QCOMPARE(program.memo(5), QStringLiteral("A3"));
+    QVERIFY(radiosShown(form));
+    program.chooseRadio(3);  // D3, the correct answer 4
+    program.next();
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 1"));
+    QCOMPARE(program.memo(2), QStringLiteral("B1"));
+    QCOMPARE(program.memo(3), QStringLiteral("A1"));
+    program.chooseRadio(1);  // B1, the correct answer 2
+    program.next();
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(program.memo(1), QStringLiteral("           Молодец"));
+    QVERIFY(form.Button4->isEnabled());
+    QVERIFY(!form.Button5->isEnabled());
+    const auto statistics = results_files::readStatistics(program.work.folder);
+    QCOMPARE(statistics.size(), std::size_t(2));
+    QCOMPARE(statistics[0].questionText, std::string("Question 3"));
+    QCOMPARE(statistics[1].questionText, std::string("Question 1"));
+    QCOMPARE(statistics[1].outcome, std::string("y"));
+    QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("5"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::failedRecordingLeavesWindowReady() {
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
+    TForm2& form = program.testing();
+    program.start();
+    program.chooseRadio(1);
+    program.next();
+    // The journal disappears during the session: the finish reports it.
+    QFile::remove(program.work.file(results_files::kJournalFile));
+    program.driver.thenAccept();
+    program.chooseRadio(1);
+    program.next();
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found"));
+    QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+    QVERIFY(!program.timer().isActive());
+    QVERIFY(form.Button4->isEnabled());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.RadioButton1->isEnabled());
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::startRefusals_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("title");  // the box shown instead of a session
+    QTest::addColumn<QString>("text");
+    QTest::addRow("name dialog closed by Escape") << "escape"
+                                                  << ""
+                                                  << "";
+    QTest::addRow("name dialog closed by its close box") << "close box"
+                                                         << ""
+                                                         << "";
+    QTest::addRow("fewer questions than asked")
+        << "too few"
+        << "Information"
+        << "В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.";
+    QTest::addRow("no statistics file") << "statistika2.dat"
+                                        << "Error"
+                                        << "File not found";
+    QTest::addRow("no journal file") << "ocenka2.dat"
+                                     << "Error"
+                                     << "File not found";
+    QTest::addRow("no time settings file") << "timdat.dat"
+                                           << "Error"
+                                           << "File not found";
+    QTest::addRow("grade range no number") << "range"
+                                           << "Error"
+                                           << "'' is not a valid integer value";
+}
+
+void TestingWindowTest::startRefusals() {
+    QFETCH(QString, cause);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Program program(questions({1, 2, 3}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    TForm2& form = program.testing();
+    // A finished session first: a refused start must not record its student again.
+    program.start(QStringLiteral("Earlier"));
+    program.chooseRadio(1);
+    program.next();
+    program.chooseRadio(2);
+    program.next();
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+
+    if (cause == QStringLiteral("too few")) {
+        question_bank::writeLineCount(program.work.folder, 13);
+    } else if (cause == QStringLiteral("range")) {
+        settings_files::saveTestSettings(program.work.folder, {"2", "2-2", "1", "0-0", "0-0"});
+    } else if (cause.endsWith(QStringLiteral(".dat"))) {
+        QFile::remove(program.work.file(cause));
+    }
+    if (cause == QStringLiteral("escape")) {
+        program.driver.thenEscape();
+    } else if (cause == QStringLiteral("close box")) {
+        program.driver.thenCloseBox();
+    } else {
+        program.driver.thenAccept();
+    }
+    form.Button4->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QVERIFY(program.driver.unexpected.isEmpty());
+    const SeenDialog& shown = program.driver.seen.last();
+    if (title.isEmpty()) {
+        QCOMPARE(shown.title, QStringLiteral("Фамилия, имя ученика"));
+    } else {
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.text, text);
+    }
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    QVERIFY(form.Button4->isEnabled());
+    QVERIFY(!form.RadioButton1->isEnabled());
+    QVERIFY(!program.timer().isActive());
+    if (QFile::exists(program.work.file(results_files::kJournalFile))) {
+        QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
+    }
+    if (QFile::exists(program.work.file(results_files::kStatisticsFile))) {
+        QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
+    }
+}
+
+void TestingWindowTest::countdownShowsTimeAndEndsSession_data() {
+    QTest::addColumn<bool>("showClock");
+    QTest::addRow("clock shown") << true;
+    QTest::addRow("clock hidden") << false;
+}
+
+void TestingWindowTest::countdownShowsTimeAndEndsSession() {
+    QFETCH(bool, showClock);
+    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(1, showClock));
+    TForm2& form = program.testing();
+    program.start();
+    QVERIFY(program.timer().isActive());
+    QVERIFY(form.Label9->isVisibleTo(&form));
+    QVERIFY(!form.Label10->isVisibleTo(&form));
+
+    QStringList shown;
+    for (int i = 0; i < 60; ++i) {
+        program.ticks(1);
+        shown << form.Label9->text();
+    }
+    if (showClock) {
+        QCOMPARE(shown.first(), QStringLiteral("01:00"));
+        QCOMPARE(shown[1], QStringLiteral("00:59"));
+        QCOMPARE(shown.last(), QStringLiteral("00:01"));
+    } else {
+        QCOMPARE(shown.join(QString()), QString());
+    }
+    QCOMPARE(program.state.session.phase, SessionPhase::Answering);
+    QVERIFY(program.fakes.tone.beeps.empty());
+
+    program.ticks(1);
+    QVERIFY(!program.timer().isActive());
+    QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    QVERIFY(form.Label10->isVisibleTo(&form));
+    QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
+    QVERIFY(!form.Label9->isVisibleTo(&form));
+    // Nothing answered: nothing in the statistics, a 2 in the journal, "Все" at once.
+    QVERIFY(results_files::readStatistics(program.work.folder).empty());
+    QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("2"));
+    QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    QVERIFY(form.Button4->isEnabled());
+    QCOMPARE(program.state.remainingMinutes, 1);
+    QCOMPARE(program.state.remainingSeconds, 1);
+
+    // The next start hides the old notice.
+    program.start();
+    QVERIFY(!form.Label10->isVisibleTo(&form));
+    QVERIFY(form.Label9->text().isEmpty());
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
+    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(2, true));
+    TForm2& form = program.testing();
+    program.start();
+    program.chooseRadio(1);
+    program.next();
+    program.chooseRadio(4);  // chosen, Дальше not yet pressed
+    program.ticks(5);
+    QCOMPARE(form.Label9->text(), QStringLiteral("01:56"));
+
+    form.Button3->click();
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.Label9->text().isEmpty());
+    QVERIFY(program.timer().isActive());
+    program.windows->main().Panel7->click();
+    QVERIFY(form.isVisible());
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QVERIFY(form.RadioButton4->isChecked());
+    QVERIFY(form.Button1->isEnabled());
+
+    form.close();
+    program.ticks(2 * 60 + 1 - 5);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    // Only the answered question is recorded; the one on screen is not scored.
+    QCOMPARE(results_files::readStatistics(program.work.folder),
+             (std::vector<StatisticsRecord>{{1, "Question 1", "y", "22.12.2026"}}));
+    QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("3"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
+    TForm2& form = program.testing();
+    program.start();
+    // The start's time settings load ticked the box; the teacher unticks it mid-session.
+    QVERIFY(program.settings().CheckBox1->isChecked());
+    program.ticks(3);
+    program.settings().CheckBox1->setChecked(false);
+    QVERIFY(!program.timer().isActive());
+    QVERIFY(!form.Label9->isVisibleTo(&form));
+    QCOMPARE(program.state.session.phase, SessionPhase::Answering);
+    program.chooseRadio(1);
+    program.next();
+    program.chooseRadio(2);
+    program.next();
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
+    QVERIFY(program.fakes.tone.beeps.empty());
+}
+
+void TestingWindowTest::noSettingsAsksTeacherThroughGuard_data() {
+    QTest::addColumn<QString>("perStudent");  // empty: fn.dat holds no record
+    QTest::addRow("no settings stored") << "";
+    QTest::addRow("no questions per student") << "0";
+}
+
+void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
+    QFETCH(QString, perStudent);
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    if (perStudent.isEmpty()) {
+        record_file::rewrite(program.work.file(QStringLiteral("fn.dat")), {});
+    } else {
+        settings_files::saveTestSettings(program.work.folder,
+                                         {perStudent.toStdString(), "2-2", "1-1", "0-0", "0-0"});
+    }
+    program.driver.thenPassword(QString()).thenEscape();
+    program.testing().Button4->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QVERIFY(program.driver.unexpected.isEmpty());
+    QCOMPARE(program.driver.seen.size(), 2);
+    QCOMPARE(program.driver.seen[0].title, QStringLiteral("Настройка"));
+    QCOMPARE(program.driver.seen[1].text,
+             QStringLiteral("Возможно у вас нет \nвопросов для тестирования.\nИли нет данных\nдля "
+                            "контроля."));
+    // The start ends there: no name asked, no session.
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    QVERIFY(program.testing().Button4->isEnabled());
+    QVERIFY(results_files::readJournal(program.work.folder).empty());
+}
+
+void TestingWindowTest::openingSettingsGivesNoExtraTime() {
+    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
+    TForm2& form = program.testing();
+    program.start();
+    program.ticks(5);
+    QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
+    program.driver.thenEscape();  // the settings guard
+    program.windows->main().Panel10->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
+    QVERIFY(program.timer().isActive());
+    program.ticks(1);
+    QCOMPARE(form.Label9->text(), QStringLiteral("00:55"));
+    program.ticks(54);
+    QCOMPARE(program.state.session.phase, SessionPhase::Answering);
+    program.ticks(1);
+    QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::pictures_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("shown");
+    QTest::addRow("picture of the folder") << "pic.bmp" << true;
+    QTest::addRow("missing") << "gone.bmp" << false;
+    QTest::addRow("not a picture") << "kv.dat" << false;
+    QTest::addRow("in a subfolder") << "sub/pic.bmp" << false;
+    QTest::addRow("in a subfolder, backslash") << "sub\\pic.bmp" << false;
+    QTest::addRow("parent folder") << ".." << false;
+}
+
+void TestingWindowTest::pictures() {
+    QFETCH(QString, picture);
+    QFETCH(bool, shown);
+    auto records = questions({1, 1});
+    records[0].pictureName = picture.toStdString();
+    Program program(records, "2", {"2-2", "1-1", "0-0", "0-0"});
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(program.work.file(QStringLiteral("pic.bmp")), "BMP"));
+    QVERIFY(QDir(program.work.folder.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(image.save(program.work.file(QStringLiteral("sub/pic.bmp")), "BMP"));
+    TForm2& form = program.testing();
+    program.start();
+    // The picture message does not hold up the step: it is answered after the start returns.
+    if (!shown) {
+        QVERIFY(QApplication::activeModalWidget());
+        program.driver.thenAccept();
+    }
+    QTRY_COMPARE(program.driver.pending(), std::size_t(0));
+    QCOMPARE(form.Image1->isVisibleTo(&form), shown);
+    if (!shown) {
+        QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
+        QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
+                                                         QLatin1Char('"')));
+    }
+    // The question is on screen and can be answered.
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.memo(2), QStringLiteral("A1"));
+    program.chooseRadio(1);
+    program.next();
+    QVERIFY(!form.Image1->isVisibleTo(&form));
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+QTEST_MAIN(TestingWindowTest)
+#include "tst_testing_window.moc"
