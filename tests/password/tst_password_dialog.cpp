@@ -56,7 +56,7 @@ ModalDriver::Answer typeAndThen(Entries entries, std::function<void(TPasswordDlg
     return [entries, close](QWidget* widget) {
         auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
         QVERIFY(dialog);
-        QCOMPARE(QApplication::focusWidget(), dialog->Password);
+        QCOMPARE(dialog->focusWidget(), dialog->Password);
         dialog->Edit1->setText(entries.current);
         dialog->Password->setText(entries.newPassword);
         dialog->Edit2->setText(entries.confirmation);

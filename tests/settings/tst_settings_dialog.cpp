@@ -107,7 +107,7 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
     QWidget* focused = nullptr;
     driver.thenPassword(QString()).then([&](QWidget* dialog) {
         label = program.dialog().Label1->text();
-        focused = QApplication::focusWidget();
+        focused = dialog->focusWidget();
         program.dialog().CancelBtn->click();
         QVERIFY(!dialog->isVisible());
     });

@@ -52,24 +52,34 @@ void ModalDriver::poll() {
             const SeenDialog dialog{modal->windowTitle(), textOf(modal)};
             if (answers_.empty()) {
                 unexpected.append(dialog);
-                modal->close();
-                // A dialog that refuses to be closed must still not hang the test.
-                if (auto* asDialog = qobject_cast<QDialog*>(modal);
-                    asDialog && modal->isVisible()) {
-                    asDialog->done(QDialog::Rejected);
-                }
+                forceClose(modal);
             } else {
                 seen.append(dialog);
                 Answer answer = std::move(answers_.front());
                 answers_.pop_front();
                 // A fresh timer keeps polling while the answer opens nested dialogs.
                 QTimer::singleShot(5, this, &ModalDriver::poll);
+                answeredAt_.start();
                 answer(modal);
                 return;
             }
+        } else if (answeredAt_.isValid() && answeredAt_.elapsed() > kLeftOpenMilliseconds) {
+            // The answer did not close its dialog (a failed check inside it returns early):
+            // close it so the test fails instead of hanging.
+            unexpected.append({modal->windowTitle(), QStringLiteral("left open by its answer")});
+            answeredAt_.invalidate();
+            forceClose(modal);
         }
     }
     QTimer::singleShot(5, this, &ModalDriver::poll);
+}
+
+void ModalDriver::forceClose(QWidget* modal) {
+    modal->close();
+    // A dialog that refuses to be closed must still not hang the test.
+    if (auto* asDialog = qobject_cast<QDialog*>(modal); asDialog && modal->isVisible()) {
+        asDialog->done(QDialog::Rejected);
+    }
 }
 
 ModalDriver& ModalDriver::then(Answer answer) {

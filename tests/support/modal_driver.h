@@ -3,6 +3,7 @@
 // A modal dialog with no answer left is recorded as unexpected and closed, so a test never
 // hangs on a box it did not foresee.
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -47,10 +48,14 @@ protected:
 
 private:
     void poll();
+    static void forceClose(QWidget* modal);
+
+    static constexpr qint64 kLeftOpenMilliseconds = 3000;
 
     std::deque<Answer> answers_;
     QPointer<QWidget> lastHandled_;
     quint64 lastHandledShow_ = 0;
+    QElapsedTimer answeredAt_;
     quint64 showCounter_ = 0;
     QHash<QObject*, quint64> shownAt_;
     bool stopped_ = false;
