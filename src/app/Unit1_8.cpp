@@ -74,29 +74,30 @@ void TForm1::buildLayout() {
     resize(1014, 704);
 
     struct Caption {
+        int designNumber;  // the panel's design name is Panel<designNumber>
         const char16_t* text;
         const char16_t* hint;
     };
     const Caption captions[] = {
-        {u"Создать", u"При нажатие на кнопку можно создать новый тест."},
-        {u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
-        {u"Сохранить", nullptr},
-        {u"Пароль", u"Создание, изменение пароля"},
-        {u"Темы", nullptr},
-        {u"Журнал", nullptr},
-        {u"Тестировать", u"Начать тестировать"},
-        {u"О программе", nullptr},
-        {u"Статистика", nullptr},
-        {u"Настройка", nullptr},
-        {u"Генератор", u"Создается тест с выводом на печать."},
-        {u"Справка", nullptr},
-        {u" Выход", nullptr},
+        {1, u"Создать", u"При нажатие на кнопку можно создать новый тест."},
+        {2, u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
+        {3, u"Сохранить", nullptr},
+        {4, u"Пароль", u"Создание, изменение пароля"},
+        {6, u"Темы", nullptr},
+        {5, u"Журнал", nullptr},
+        {7, u"Тестировать", u"Начать тестировать"},
+        {8, u"О программе", nullptr},
+        {10, u"Статистика", nullptr},
+        {11, u"Настройка", nullptr},
+        {9, u"Генератор", u"Создается тест с выводом на печать."},
+        {12, u"Справка", nullptr},
+        {13, u" Выход", nullptr},
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         auto* panel = new PanelButton(QString::fromUtf16(captions[i].text), this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setObjectName(QStringLiteral("Panel%1").arg(captions[i].designNumber));
         panel->setFixedHeight(25);
         if (captions[i].hint) {
             panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
@@ -109,17 +110,17 @@ void TForm1::buildLayout() {
     Panel2 = buttons_[1];
     Panel3 = buttons_[2];
     Panel4 = buttons_[3];
-    Panel5 = buttons_[4];
-    Panel6 = buttons_[5];
+    Panel6 = buttons_[4];
+    Panel5 = buttons_[5];
     Panel7 = buttons_[6];
     Panel8 = buttons_[7];
-    Panel9 = buttons_[8];
-    Panel10 = buttons_[9];
-    Panel11 = buttons_[10];
+    Panel10 = buttons_[8];
+    Panel11 = buttons_[9];
+    Panel9 = buttons_[10];
     Panel12 = buttons_[11];
     Panel13 = buttons_[12];
     Panel3->setEnabled(false);
-    Panel10->setEnabled(false);
+    Panel11->setEnabled(false);
 
     Label1 = new QLabel(QStringLiteral("Тема:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -181,11 +182,11 @@ void TForm1::FormCreate() {
     QPalette hintPalette = QToolTip::palette();
     hintPalette.setColor(QPalette::ToolTipBase, QGuiApplication::palette().color(QPalette::Base));
     QToolTip::setPalette(hintPalette);
-    Panel10->setToolTip(looks::hintText(
+    Panel11->setToolTip(looks::hintText(
         QStringLiteral("Количество вопросов.\rКритерии отметки.\rВремя тестирования.")));
-    Panel5->setToolTip(looks::hintText(
+    Panel6->setToolTip(looks::hintText(
         QStringLiteral("Выбор темы для тестирования.\rУдаление, объединение тем.")));
-    Panel9->setToolTip(looks::hintText(QStringLiteral(
+    Panel10->setToolTip(looks::hintText(QStringLiteral(
         "Количество (в %) учащихся,\rверно  ответивших  на\rпредложенный  вопрос.")));
 
     state_.questionCount = question_bank::countQuestions(question_bank::bankPath(state_.folder));
@@ -321,7 +322,7 @@ void TForm1::Panel4Click() {
 }
 
 // Темы
-void TForm1::Panel5Click() {
+void TForm1::Panel6Click() {
     // The list is read first, so a missing temy.dat leaves this window enabled.
     forms_.topics->refreshList();
     setMainWindowEnabled(false);
@@ -329,7 +330,7 @@ void TForm1::Panel5Click() {
 }
 
 // Журнал: a missing journal file ends the handler before the window is shown.
-void TForm1::Panel6Click() {
+void TForm1::Panel5Click() {
     forms_.journal->fill();
     forms_.journal->exec();
 }
@@ -348,18 +349,18 @@ void TForm1::Panel8Click() {
 }
 
 // Статистика: the figures appear when the window's own Статистика is pressed.
-void TForm1::Panel9Click() {
+void TForm1::Panel10Click() {
     forms_.statistics->prepareForShowing();
     forms_.statistics->exec();
 }
 
 // Настройка
-void TForm1::Panel10Click() {
+void TForm1::Panel11Click() {
     forms_.settings->openFromMainWindow();
 }
 
 // Генератор: a fresh task table, then the guard in front of the parameters dialog.
-void TForm1::Panel11Click() {
+void TForm1::Panel9Click() {
     forms_.generatorParameters->prepareTasks();
     forms_.generatorGuard->exec();
 }

@@ -127,7 +127,7 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     QVERIFY(!program.main().Memo1->isEnabled());
     QCOMPARE(program.main().Panel2->text(), QStringLiteral("Корректировать "));
     QCOMPARE(program.main().Panel13->text(), QStringLiteral(" Выход"));
-    QCOMPARE(program.main().Panel10->toolTip(),
+    QCOMPARE(program.main().Panel11->toolTip(),
              QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
     QCOMPARE(program.main().Panel1->toolTipDuration(), 8000);
 }

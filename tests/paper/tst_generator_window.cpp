@@ -50,7 +50,7 @@ struct Program {
     TFormRedaktor& parameters() const { return *windows->forms().generatorParameters; }
     TForm6& editor() const { return *windows->forms().editor; }
     QString editorText() const { return editor().RichEdit1->toPlainText(); }
-    void pressGenerator() const { windows->main().Panel11->click(); }
+    void pressGenerator() const { windows->main().Panel9->click(); }
 
     ProgramState state;
     FakeServices fakes;

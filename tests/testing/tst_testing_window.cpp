@@ -490,7 +490,7 @@ void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     program.ticks(5);
     QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
-    program.windows->main().Panel10->click();
+    program.windows->main().Panel11->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());
