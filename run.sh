@@ -5,15 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j"$(nproc)"
 
 mkdir -p work
-for file in build/default-data/*; do
+for file in build-release/default-data/*; do
     name=$(basename "$file")
     [ "$name" = stamp ] && continue
     cp -n "$file" "work/$name"
 done
 
 cd work
-exec ../build/src/app/zachet
+exec ../build-release/src/app/zachet

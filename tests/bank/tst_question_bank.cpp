@@ -22,14 +22,13 @@ private Q_SLOTS:
 };
 
 void QuestionBankTest::recordLayoutIsByteExact() {
-    QuestionRecord record;
-    record.question = "Q?";
-    record.answer1 = "a1";
-    record.answer2 = "";
-    record.answer3 = "\xC4\xE0";  // Да
-    record.answer4 = "d";
-    record.answerCode = 134;
-    record.pictureName = "brusok.bmp";
+    QuestionRecord record{.question = "Q?",
+                          .answer1 = "a1",
+                          .answer2 = "",
+                          .answer3 = "\xC4\xE0",  // Да
+                          .answer4 = "d",
+                          .answerCode = 134,
+                          .pictureName = "brusok.bmp"};
 
     QByteArray expected(1316, '\0');
     expected.replace(0, 3, QByteArray("\x02Q?", 3));
