@@ -3,20 +3,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "password/PassWord1_8.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
-#include "platform/record_file.h"
+#include "running_program.h"
 #include "work_fixture.h"
 
 namespace {
@@ -25,50 +22,6 @@ using Button = MainWindowControls::Button;
 
 const QString kNoQuestions = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
-
-QString sevenLines(int n) {
-    const QString s = QString::number(n);
-    return QStringList{QStringLiteral("Вопрос ") + s,
-                       QStringLiteral("один"),
-                       QStringLiteral("два"),
-                       QStringLiteral("три"),
-                       QStringLiteral("четыре"),
-                       QStringLiteral("31"),
-                       QStringLiteral("n")}
-        .join(QLatin1Char('\n'));
-}
-
-// The program's windows over a fresh working folder.
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) {}
-    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
-    TForm1& main() const { return windows->main(); }
-    bool enabled(Button b) const { return main().button(b)->isEnabled(); }
-    void click(Button b) const { main().button(b)->click(); }
-
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
-};
-
-void writeFatRecords(TempWork& work, const std::vector<std::string>& names) {
-    std::vector<QByteArray> records;
-    for (const std::string& name : names) {
-        QByteArray record(256, '\0');
-        record[0] = static_cast<char>(name.size());
-        record.replace(1, int(name.size()), QByteArray::fromStdString(name));
-        records.push_back(record);
-    }
-    record_file::rewrite(work.file(QStringLiteral("fat.dat")), records);
-}
-
-// Types a name into the test-name dialog and presses its OK.
-ModalDriver::Answer testName(const QString& name) {
-    return [name](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-    };
-}
 
 const Button kTestButtons[] = {Button::Testing, Button::Settings, Button::Correct,
                                Button::Generator};
@@ -107,7 +60,7 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     QFETCH(bool, usable);
     TempWork work;
     work.writeQuestionCount(questions);
-    Program program(work);
+    RunningProgram program(work);
     ModalDriver driver;
     if (!usable) {
         driver.thenAccept();
@@ -135,8 +88,8 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
 void MainWindowTest::startShowsLastActiveTestName() {
     TempWork work;
     work.writeQuestionCount(2);
-    writeFatRecords(work, {"first", "second", "\xD2\xE5\xEC\xE0"});
-    Program program(work);
+    work.writeActiveTestNames({"first", "second", "\xD2\xE5\xEC\xE0"});
+    RunningProgram program(work);
     program.start();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Тема"));
     QCOMPARE(program.main().Label2->text(), QStringLiteral("Тема"));
@@ -162,13 +115,13 @@ void MainWindowTest::startWithMissingFiles() {
     QFETCH(bool, buttonsSet);
     TempWork work;
     work.writeQuestionCount(3);
-    writeFatRecords(work, {"name"});
+    work.writeActiveTestNames({"name"});
     if (missing.isEmpty()) {
         work.writeBytes(QStringLiteral("par.dat"), QByteArray());
     } else {
         QFile::remove(work.file(missing));
     }
-    Program program(work);
+    RunningProgram program(work);
     ModalDriver driver;
     driver.thenAccept();
     program.start();
@@ -184,7 +137,7 @@ void MainWindowTest::startWithMissingFiles() {
 void MainWindowTest::createSaveAndCorrect() {
     TempWork work;
     work.setPassword(cp1251::encode(QStringLiteral("учитель")));
-    Program program(work);
+    RunningProgram program(work);
     ModalDriver driver;
     driver.thenAccept();  // no questions yet
     program.start();
@@ -202,8 +155,8 @@ void MainWindowTest::createSaveAndCorrect() {
     }
 
     // One question: the save does not go past the first block.
-    program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n'));
-    driver.then(testName(QStringLiteral("Тест")));
+    program.main().Memo1->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
+    driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.main().Memo1->toPlainText().isEmpty());
@@ -221,8 +174,8 @@ void MainWindowTest::createSaveAndCorrect() {
     program.click(Button::Correct);
     QVERIFY(!program.state.newTestFlag);
     QCOMPARE(program.main().Memo1->toPlainText(),
-             sevenLines(1).replace(QStringLiteral("31"), QStringLiteral("13")));
-    program.main().Memo1->appendPlainText(sevenLines(2));
+             typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("13")));
+    program.main().Memo1->appendPlainText(typedQuestion(2, "31"));
     driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -243,7 +196,7 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     QFETCH(int, way);
     TempWork work;
     work.writeQuestionCount(2);
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     ModalDriver driver;
     // First an accepted showing, then one closed another way: the earlier acceptance must
@@ -251,8 +204,9 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.main().Memo1->isEnabled());
-    program.main().Memo1->setPlainText(sevenLines(1) + QLatin1Char('\n') + sevenLines(2));
-    driver.then(testName(QStringLiteral("Тест")));
+    program.main().Memo1->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
+                                       typedQuestion(2, "31"));
+    driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
     driver.then([way](QWidget* guard) {
@@ -272,14 +226,14 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     QVERIFY(!program.main().Memo1->isEnabled());
     QVERIFY(program.enabled(Button::Create));
     QVERIFY(!program.enabled(Button::Save));
-    QVERIFY(program.windows->forms().editGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().editGuard->Password->text().isEmpty());
 }
 
 void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     TempWork work;
     work.writeQuestionCount(2);
     work.setPassword("right");
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     ModalDriver driver;
     driver.thenPassword(QStringLiteral("wrong")).thenAccept();
@@ -297,7 +251,7 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     work.writeQuestionCount(2);
     const QString twenty = QStringLiteral("абвгдежзийклмнопрсту");
     work.setPassword(cp1251::encode(twenty));
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     ModalDriver driver;
     driver.thenPassword(twenty + QStringLiteral("лишнее"));
@@ -310,12 +264,12 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
 void MainWindowTest::faultySaveKeepsTextInEditMode() {
     TempWork work;
     work.writeQuestionCount(4);
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(Button::Create);
-    const QString text = sevenLines(1) + QStringLiteral("\nВопрос без ответов");
+    const QString text = typedQuestion(1, "31") + QStringLiteral("\nВопрос без ответов");
     program.main().Memo1->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
@@ -330,13 +284,14 @@ void MainWindowTest::faultySaveKeepsTextInEditMode() {
 
 void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     TempWork work;
-    Program program(work);
+    RunningProgram program(work);
     ModalDriver driver;
     driver.thenAccept();
     program.start();
     driver.thenPassword(QString());
     program.click(Button::Create);
-    const QString text = sevenLines(1).replace(QStringLiteral("31"), QStringLiteral("1.3"));
+    const QString text =
+        typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("1.3"));
     program.main().Memo1->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
@@ -348,10 +303,10 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
 void MainWindowTest::emptySaveReturnsToActiveTest() {
     TempWork work;
     work.writeQuestionCount(3);
-    writeFatRecords(work, {"Geo"});
+    work.writeActiveTestNames({"Geo"});
     question_bank::writeLineCount(work.folder, 21);
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     ModalDriver driver;
     driver.thenPassword(QString());
@@ -372,7 +327,7 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
 void MainWindowTest::damagedPasswordFileRefuses() {
     TempWork work;
     work.writeQuestionCount(2);
-    Program program(work);
+    RunningProgram program(work);
     program.start();
     QByteArray damaged(22, '\0');
     damaged[0] = 3;

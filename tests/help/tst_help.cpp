@@ -9,19 +9,16 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
-#include "fakes.h"
 #include "help/License_8.h"
 #include "help/help8.h"
 #include "help/help_guide.h"
 #include "modal_driver.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
+#include "running_program.h"
 #include "work_fixture.h"
 
 namespace {
@@ -73,16 +70,11 @@ QStringList section(const QStringList& lines, int headingIndex) {
     return lines.mid(start, end - start);
 }
 
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) { work.writeQuestionCount(2); }
-    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
-    TForm1& main() const { return windows->main(); }
-    TForm3& about() const { return *windows->forms().about; }
-    TForm7& help() const { return *windows->forms().help; }
-
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
+// The program over a bank of two questions, with the help and About windows at hand.
+struct Program : RunningProgram {
+    explicit Program(TempWork& work) : RunningProgram(work) { work.writeQuestionCount(2); }
+    TForm3& about() const { return *forms().about; }
+    TForm7& help() const { return *forms().help; }
 };
 
 }  // namespace
@@ -204,8 +196,8 @@ void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
     ModalDriver driver;
     program.start();
     program.main().show();
-    program.main().button(Button::Help)->click();
-    program.main().button(Button::About)->click();
+    program.click(Button::Help);
+    program.click(Button::About);
     QVERIFY(program.help().isVisible());
     QVERIFY(program.about().isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -213,7 +205,7 @@ void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
     QCOMPARE(program.about().parentWidget(), nullptr);
     // The main window goes on working while both are open.
     QVERIFY(program.main().isEnabled());
-    program.main().button(Button::Help)->click();  // shown again, still one window
+    program.click(Button::Help);  // shown again, still one window
     QVERIFY(program.help().isVisible());
     program.main().setMainWindowEnabled(false);  // as while the topics window is open
     QVERIFY(program.help().isEnabled() && program.about().isEnabled());
@@ -224,7 +216,7 @@ void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
     program.about().Button1->click();
     QVERIFY(!program.help().isVisible());
     QVERIFY(!program.about().isVisible());
-    program.main().button(Button::Help)->click();
+    program.click(Button::Help);
     QCOMPARE(program.help().Memo1->toPlainText(), guideBefore);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(driver.seen.isEmpty());
@@ -291,7 +283,7 @@ void HelpTest::aboutWithoutPicture() {
         QVERIFY(!label->text().isEmpty());
     }
     QVERIFY(!about.Memo1->toPlainText().trimmed().isEmpty());
-    program.main().button(Button::About)->click();
+    program.click(Button::About);
     QVERIFY(program.about().isVisible());
     QVERIFY(driver.unexpected.isEmpty());
 }

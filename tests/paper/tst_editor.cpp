@@ -229,10 +229,7 @@ void EditorTest::replacingAnUnrelatedFileIsAsked() {
     Editor editor;
     editor.work.writeBytes(QStringLiteral("other.rtf"), "keep me");
     ModalDriver driver;
-    driver.then(chooseFile(editor.path(QStringLiteral("other.rtf"))))
-        .then(
-            [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); })
-        .thenAccept();
+    driver.then(chooseFile(editor.path(QStringLiteral("other.rtf")))).thenNo().thenAccept();
     editor.form.FileSaveAs->trigger();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Confirm"));

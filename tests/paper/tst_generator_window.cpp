@@ -8,11 +8,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "paper/NetStZadach8.h"
 #include "paper/Redaktor8.h"
@@ -20,7 +17,7 @@
 #include "paper_random.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
+#include "running_program.h"
 #include "work_fixture.h"
 
 namespace {
@@ -43,20 +40,18 @@ struct Counts {
     bool key = false;
 };
 
-// The program over a working folder, with a scripted random source.
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) {}
-    void start() { windows = std::make_unique<MainWindows>(state, services); }
-    TFormRedaktor& parameters() const { return *windows->forms().generatorParameters; }
-    TForm6& editor() const { return *windows->forms().editor; }
+// The program over a working folder, with a strict random script in place of the fakes' one.
+struct Program : RunningProgram {
+    explicit Program(TempWork& work) : RunningProgram(work) {}
+    ~Program() { windows.reset(); }  // the windows hold the services below
+    void start() { RunningProgram::start(services); }
+    TFormRedaktor& parameters() const { return *forms().generatorParameters; }
+    TForm6& editor() const { return *forms().editor; }
     QString editorText() const { return editor().RichEdit1->toPlainText(); }
-    void pressGenerator() const { windows->main().Panel9->click(); }
+    void pressGenerator() const { main().Panel9->click(); }
 
-    ProgramState state;
-    FakeServices fakes;
     StrictScript random;
     Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};
-    std::unique_ptr<MainWindows> windows;
 };
 
 // Types the counts into the parameters dialog and presses OK; label gets Label1's text.

@@ -8,17 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "password/PassWord2_8.h"
 #include "password/password_store.h"
 #include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "platform/program_state.h"
+#include "running_program.h"
 #include "work_fixture.h"
 
 namespace {
@@ -31,18 +27,13 @@ const QString kMismatchText = QStringLiteral(
 const QString kWrongCurrentText =
     QStringLiteral("       Неверно введен текущий пароль.\n       Повторите заново.");
 
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) {
+// The program over a bank of two questions, started, with its password change dialog at hand.
+struct Program : RunningProgram {
+    explicit Program(TempWork& work) : RunningProgram(work) {
         work.writeQuestionCount(2);
-        windows = std::make_unique<MainWindows>(state, fakes.services);
+        start();
     }
-    TForm1& main() const { return windows->main(); }
-    TPasswordDlg2& dialog() const { return *windows->forms().passwordChange; }
-    void click(Button b) const { main().button(b)->click(); }
-
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
+    TPasswordDlg2& dialog() const { return *forms().passwordChange; }
 };
 
 struct Entries {

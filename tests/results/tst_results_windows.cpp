@@ -6,19 +6,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
 #include "platform/record_file.h"
 #include "results/OKCANCL3_8.h"
 #include "results/PassWord_statistika8.h"
 #include "results/statistik28.h"
+#include "running_program.h"
 #include "testing/results_files.h"
 #include "work_fixture.h"
 
@@ -29,18 +26,14 @@ using Button = MainWindowControls::Button;
 const QString kWrongPassword =
     QStringLiteral("           Забыли пароль?\n           Повторите заново.");
 
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) {
+// The program over a bank of two questions, started, with its statistics and journal at hand.
+struct Program : RunningProgram {
+    explicit Program(TempWork& work) : RunningProgram(work) {
         work.writeQuestionCount(2);
-        windows = std::make_unique<MainWindows>(state, fakes.services);
+        start();
     }
-    TForm5& statistics() const { return *windows->forms().statistics; }
-    TOKRightDlg3_1& journal() const { return *windows->forms().journal; }
-    void click(Button b) const { windows->main().button(b)->click(); }
-
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
+    TForm5& statistics() const { return *forms().statistics; }
+    TOKRightDlg3_1& journal() const { return *forms().journal; }
 };
 
 void writeStatistics(TempWork& work, const QList<QStringList>& rows) {
@@ -285,7 +278,7 @@ void ResultsWindowsTest::clearingStatistics() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
-    QVERIFY(program.windows->forms().statisticsGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().statisticsGuard->Password->text().isEmpty());
     if (!cleared) {
         QCOMPARE(driver.seen.at(1).text, kWrongPassword);
         QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));

@@ -9,16 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "platform/program_state.h"
 #include "platform/run_time_error.h"
+#include "running_program.h"
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/settings_files.h"
@@ -33,15 +29,11 @@ const QString kErrorLines = QStringLiteral(
     "Вы неверно заполнили или количество\nвопросов в тесте превышает их\nобщее количество.\n"
     "Возможно, интервалы пересекаются.\nВернитесь назад и заполните снова.");
 
-struct Program {
-    explicit Program(TempWork& work) : state(work.folder) {}
-    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
-    TOkRightDlg2& dialog() const { return *windows->forms().settings; }
-    void openSettings() const { windows->main().button(Button::Settings)->click(); }
-
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
+// The program over a working folder, with its settings dialog at hand.
+struct Program : RunningProgram {
+    using RunningProgram::RunningProgram;
+    TOkRightDlg2& dialog() const { return *forms().settings; }
+    void openSettings() const { click(Button::Settings); }
 };
 
 void writeTimeSettings(const TempWork& work, const TimeSettingsRecord& record) {
@@ -212,7 +204,7 @@ void SettingsDialogTest::applyStoresTimeSettings() {
     Program program(work);
     program.start();
     int noticeCleared = 0;
-    program.windows->forms().clearTimeoutNotice = [&] { ++noticeCleared; };
+    program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
     TOkRightDlg2& dialog = program.dialog();
     QVERIFY(!dialog.CheckBox1->isChecked());
     for (QWidget* w :
@@ -319,8 +311,8 @@ void SettingsDialogTest::startUpProblemsAreReported() {
     // The load did not run: no limit, and the rest of the program was created.
     QVERIFY(!program.dialog().CheckBox1->isChecked());
     QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
-    QVERIFY(program.windows->forms().settingsGuard);
-    QVERIFY(program.windows->main().button(Button::Settings)->isEnabled());
+    QVERIFY(program.forms().settingsGuard);
+    QVERIFY(program.enabled(Button::Settings));
 }
 
 void SettingsDialogTest::wrongPasswordShowsNothing() {
@@ -338,7 +330,7 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
     QCOMPARE(driver.seen.at(1).text,
              QStringLiteral("           Забыли пароль?\n           Повторите заново."));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(program.windows->forms().settingsGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().settingsGuard->Password->text().isEmpty());
 
     // The right password opens the dialog.
     driver.thenPassword(QStringLiteral("right")).thenEscape();

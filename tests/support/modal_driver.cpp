@@ -114,6 +114,17 @@ ModalDriver& ModalDriver::thenPassword(const QString& text) {
     });
 }
 
+ModalDriver& ModalDriver::thenNo() {
+    return then([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (QAbstractButton* no = box ? box->button(QMessageBox::No) : nullptr) {
+            no->click();
+        } else {
+            dialog->close();
+        }
+    });
+}
+
 ModalDriver& ModalDriver::thenEscape() {
     return then([](QWidget* dialog) {
         if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {

@@ -32,6 +32,8 @@ public:
     ModalDriver& thenAccept();
     // Types text into the field "Password" and presses OKBtn.
     ModalDriver& thenPassword(const QString& text);
+    // Presses a message box's No.
+    ModalDriver& thenNo();
     // Closes the dialog as Escape does.
     ModalDriver& thenEscape();
     // Closes the dialog as its title-bar close box does.

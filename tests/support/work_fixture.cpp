@@ -1,10 +1,12 @@
 #include "work_fixture.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include "bank/question_bank.h"
 #include "default_data.h"
 #include "password/password_store.h"
+#include "platform/record_file.h"
 
 TempWork::TempWork() : folder(dir.path()) {
     default_data::write(folder);
@@ -38,6 +40,17 @@ void TempWork::setPassword(const std::string& password) const {
     password_store::writeRecord(folder, password_store::encodeWithRandomSalt(password));
 }
 
+void TempWork::writeActiveTestNames(const std::vector<std::string>& names) const {
+    std::vector<QByteArray> records;
+    for (const std::string& name : names) {
+        QByteArray record(256, '\0');
+        record[0] = static_cast<char>(name.size());
+        record.replace(1, int(name.size()), QByteArray::fromStdString(name));
+        records.push_back(record);
+    }
+    record_file::rewrite(file(QStringLiteral("fat.dat")), records);
+}
+
 QuestionRecord sampleQuestion(int n, std::int32_t code, const std::string& picture) {
     const std::string number = std::to_string(n);
     QuestionRecord record;
@@ -49,4 +62,25 @@ QuestionRecord sampleQuestion(int n, std::int32_t code, const std::string& pictu
     record.answerCode = code;
     record.pictureName = picture;
     return record;
+}
+
+std::vector<QuestionRecord> sampleQuestions(std::initializer_list<std::int32_t> codes) {
+    std::vector<QuestionRecord> records;
+    int n = 0;
+    for (std::int32_t code : codes) {
+        records.push_back(sampleQuestion(++n, code));
+    }
+    return records;
+}
+
+QString typedQuestion(int n, const QString& code) {
+    const QString s = QString::number(n);
+    return QStringList{QStringLiteral("Вопрос ") + s,
+                       QStringLiteral("один"),
+                       QStringLiteral("два"),
+                       QStringLiteral("три"),
+                       QStringLiteral("четыре"),
+                       code,
+                       QStringLiteral("n")}
+        .join(QLatin1Char('\n'));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A fresh temporary working folder holding the files of a new installation.
 
+#include <QString>
 #include <QTemporaryDir>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "bank/question_record.h"
@@ -17,6 +20,8 @@ public:
     void writeQuestions(const std::vector<QuestionRecord>& records) const;
     void writeQuestionCount(int count) const;  // count sample questions into danye.dat
     void setPassword(const std::string& password) const;
+    // fat.dat with one record per name (CP1251 bytes), the first being the active test.
+    void writeActiveTestNames(const std::vector<std::string>& names) const;
 
     QTemporaryDir dir;
     WorkFolder folder;
@@ -24,3 +29,7 @@ public:
 
 // A complete, distinct sample question number n.
 QuestionRecord sampleQuestion(int n, std::int32_t code = 2, const std::string& picture = "n");
+// Sample questions 1, 2, ... with the given answer codes.
+std::vector<QuestionRecord> sampleQuestions(std::initializer_list<std::int32_t> codes);
+// The seven lines a teacher types for question n: text, four answers, answer code, picture.
+QString typedQuestion(int n, const QString& code);

@@ -72,15 +72,6 @@ struct Sitting {
     std::vector<std::string> calls;
 };
 
-std::vector<QuestionRecord> questions(std::initializer_list<std::int32_t> codes) {
-    std::vector<QuestionRecord> records;
-    int n = 0;
-    for (std::int32_t code : codes) {
-        records.push_back(sampleQuestion(++n, code));
-    }
-    return records;
-}
-
 StatisticsRecord statistic(const std::string& text, const std::string& outcome) {
     return StatisticsRecord{1, text, outcome, "22.12.2026"};
 }
@@ -174,7 +165,7 @@ void SessionTest::drawAndShuffleTakeFromWhatIsLeft() {
     QCOMPARE(session_draw::shuffleAnswers(random), (std::array<int, 4>{4, 3, 1, 2}));
 
     // One source serves the whole start: the draw, then one shuffle per question of the bank.
-    Sitting sitting(questions({1, 2, 3}), 2);
+    Sitting sitting(sampleQuestions({1, 2, 3}), 2);
     QCOMPARE(sitting.random.requests.size(), std::size_t(2 + 3 * 4));
 }
 
@@ -200,7 +191,7 @@ void SessionTest::scoring() {
     QFETCH(int, radio);
     QFETCH(QList<int>, boxes);
     QFETCH(bool, right);
-    Sitting sitting(questions({code, 1}), 2);
+    Sitting sitting(sampleQuestions({code, 1}), 2);
     session::prepareCurrentQuestion(sitting.state);
     for (int box : boxes) {
         session::setTicked(sitting.state, box, true);
@@ -375,7 +366,7 @@ void SessionTest::startChecksReportMissingFiles() {
 void SessionTest::finishWritesRecordsInOrder() {
     TempWork work;
     results_files::appendStatistics(work.folder, {statistic("earlier", "y")});
-    Sitting sitting(questions({1, 24, 3}), 3, {"3-3", "2-2", "1-1", "0-0"});
+    Sitting sitting(sampleQuestions({1, 24, 3}), 3, {"3-3", "2-2", "1-1", "0-0"});
     sitting.answerWith(1);       // right
     sitting.answerWith(0, {2});  // wrong: one box of two
     sitting.answerWith(3);       // right
@@ -398,7 +389,7 @@ void SessionTest::finishWritesRecordsInOrder() {
     QCOMPARE(work.bytes(results_files::kJournalFile).size(), JournalRecord::kSize);
 
     // Every answer right gives a 5 with nothing to review.
-    Sitting perfect(questions({2, 13}), 2, {"9-9", "1-1", "0-0", "0-0"});
+    Sitting perfect(sampleQuestions({2, 13}), 2, {"9-9", "1-1", "0-0", "0-0"});
     perfect.answerWith(2);
     perfect.answerWith(0, {1, 3});
     QCOMPARE(perfect.finish(work.folder), session::FinishResult::Praise);
@@ -409,7 +400,7 @@ void SessionTest::finishWritesRecordsInOrder() {
 
 void SessionTest::timeOutRecordsOnlyAnsweredQuestions() {
     TempWork work;
-    Sitting sitting(questions({1, 1, 1, 1}), 4, {"4-4", "3-3", "2-2", "0-1"});
+    Sitting sitting(sampleQuestions({1, 1, 1, 1}), 4, {"4-4", "3-3", "2-2", "0-1"});
     sitting.answerWith(1);
     sitting.answerWith(2);
     session::prepareCurrentQuestion(sitting.state);
@@ -428,7 +419,7 @@ void SessionTest::timeOutRecordsOnlyAnsweredQuestions() {
 void SessionTest::finishWithoutJournalStillEndsSession() {
     TempWork work;
     QFile::remove(work.file(results_files::kJournalFile));
-    Sitting sitting(questions({1, 2}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    Sitting sitting(sampleQuestions({1, 2}), 2, {"2-2", "1-1", "0-0", "0-0"});
     sitting.answerWith(1);
     sitting.answerWith(1);
     QVERIFY_THROWS_EXCEPTION(RunTimeError, sitting.finish(work.folder));
@@ -442,7 +433,7 @@ void SessionTest::finishWithoutJournalStillEndsSession() {
 
 void SessionTest::reviewPages() {
     TempWork work;
-    Sitting sitting(questions({134, 2, 3, 4, 1}), 5, {"5-5", "4-4", "3-3", "0-2"});
+    Sitting sitting(sampleQuestions({134, 2, 3, 4, 1}), 5, {"5-5", "4-4", "3-3", "0-2"});
     sitting.answerWith(0, {1});  // wrong: three correct answers
     sitting.answerWith(1);       // wrong
     sitting.answerWith(3);       // right
@@ -470,7 +461,7 @@ void SessionTest::reviewPages() {
     QCOMPARE(sitting.state.phase, SessionPhase::Idle);
 
     // An empty wrong list: the first page is already the end.
-    Sitting timedOut(questions({1, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    Sitting timedOut(sampleQuestions({1, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
     session::timeOut(timedOut.state);
     QCOMPARE(timedOut.finish(work.folder), session::FinishResult::Review);
     QVERIFY(session::nextReviewPage(timedOut.state).over);
@@ -479,7 +470,7 @@ void SessionTest::reviewPages() {
 
 void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
     TempWork work;
-    Sitting sitting(questions({0, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    Sitting sitting(sampleQuestions({0, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
     sitting.answerWith(1);
     sitting.answerWith(1);
     QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);

@@ -4,24 +4,19 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
 #include "bank/question_bank.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
 #include "platform/record_file.h"
+#include "running_program.h"
 #include "settings/NASTROIKA8.h"
 #include "settings/settings_files.h"
 #include "testing/OKCANCL2_8.h"
@@ -33,37 +28,40 @@ namespace {
 
 const QString kPupil = QStringLiteral("Иванов Петя");
 
+// The working folder and the dialog driver, made before the program and kept until its windows
+// are gone.
+struct SessionFolder {
+    TempWork work;
+    ModalDriver driver;
+};
+
 // The program over a working folder with the given questions and settings, its testing window
 // open. The random source has nothing scripted: questions come in bank order and every answer
 // stays in place.
-struct Program {
+struct Program : SessionFolder, RunningProgram {
     Program(const std::vector<QuestionRecord>& questions, const std::string& perStudent,
             const std::array<std::string, 4>& ranges, TimeSettingsRecord time = {})
-        : state(work.folder) {
+        : RunningProgram(work) {
         work.writeQuestions(questions);
         question_bank::writeLineCount(work.folder, 7 * static_cast<int>(questions.size()));
         settings_files::saveTestSettings(work.folder,
                                          {perStudent, ranges[0], ranges[1], ranges[2], ranges[3]});
         settings_files::saveTimeSettings(work.folder, time);
-        record_file::rewrite(work.file(QStringLiteral("fat.dat")),
-                             {QByteArray(1, char(4)) + QByteArray("Math") + QByteArray(251, 0)});
-        windows = std::make_unique<MainWindows>(state, fakes.services);
-        windows->main().Panel7->click();
+        work.writeActiveTestNames({"Math"});
+        start();
+        main().Panel7->click();
     }
 
-    TForm2& testing() const { return *windows->forms().testing; }
-    TOkRightDlg2& settings() const { return *windows->forms().settings; }
+    TForm2& testing() const { return *forms().testing; }
+    TOkRightDlg2& settings() const { return *forms().settings; }
     QTimer& timer() const { return *settings().Timer1; }
     QString memo(int n) const {
         return testing().findChild<QPlainTextEdit*>(QStringLiteral("Memo%1").arg(n))->toPlainText();
     }
 
     // Начать тестировать, answering the name dialog with name.
-    void start(const QString& name = kPupil) {
-        driver.then([name](QWidget* dialog) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
-            dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-        });
+    void startSession(const QString& name = kPupil) {
+        driver.then(typeName(name));
         testing().Button4->click();
     }
 
@@ -79,22 +77,7 @@ struct Program {
             testing().Timer1Timer();
         }
     }
-
-    TempWork work;
-    ProgramState state;
-    FakeServices fakes;
-    ModalDriver driver;
-    std::unique_ptr<MainWindows> windows;
 };
-
-std::vector<QuestionRecord> questions(std::initializer_list<std::int32_t> codes) {
-    std::vector<QuestionRecord> records;
-    int n = 0;
-    for (std::int32_t code : codes) {
-        records.push_back(sampleQuestion(++n, code));
-    }
-    return records;
-}
 
 bool radiosShown(const TForm2& form) {
     for (int i = 0; i < 4; ++i) {
@@ -140,7 +123,7 @@ private Q_SLOTS:
 };
 
 void TestingWindowTest::sessionWithReview() {
-    Program program(questions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TForm2& form = program.testing();
     QVERIFY(form.isVisible());
     QVERIFY(!form.parentWidget());
@@ -148,7 +131,7 @@ void TestingWindowTest::sessionWithReview() {
     QVERIFY(!form.Button1->isEnabled());
     QVERIFY(!form.RadioButton1->isEnabled());
 
-    program.start();
+    program.startSession();
     QCOMPARE(program.driver.seen.size(), 1);
     QCOMPARE(program.driver.seen[0].title, QStringLiteral("Фамилия, имя ученика"));
     QVERIFY(!form.Button4->isEnabled());
@@ -210,7 +193,7 @@ void TestingWindowTest::sessionWithReview() {
              (std::vector<JournalRecord>{{"22.12.2026", cp1251::encode(kPupil), "4"}}));
 
     // The next session starts black and with an empty grade; the name is asked again.
-    program.start(QStringLiteral("Second"));
+    program.startSession(QStringLiteral("Second"));
     QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(form.Memo6->toPlainText().isEmpty());
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
@@ -218,12 +201,12 @@ void TestingWindowTest::sessionWithReview() {
 }
 
 void TestingWindowTest::perfectSessionPraises() {
-    Program program(questions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    Program program(sampleQuestions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TForm2& form = program.testing();
     // Questions 3 and 1 are drawn; question 1 shows its answers as 2, 1, 3, 4, question 2 keeps
     // them in place and question 3 shows them as 2, 3, 4, 1.
     program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
-    program.start();
+    program.startSession();
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 3"));
     QCOMPARE(program.memo(2), QStringLiteral("B3"));
     QCOMPARE(program.memo(4), QStringLiteral("D3"));
@@ -250,9 +233,9 @@ void TestingWindowTest::perfectSessionPraises() {
 }
 
 void TestingWindowTest::failedRecordingLeavesWindowReady() {
-    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     program.chooseRadio(1);
     program.next();
     // The journal disappears during the session: the finish reports it.
@@ -304,10 +287,10 @@ void TestingWindowTest::startRefusals() {
     QFETCH(QString, cause);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    Program program(questions({1, 2, 3}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    Program program(sampleQuestions({1, 2, 3}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TForm2& form = program.testing();
     // A finished session first: a refused start must not record its student again.
-    program.start(QStringLiteral("Earlier"));
+    program.startSession(QStringLiteral("Earlier"));
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(2);
@@ -358,9 +341,10 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession_data() {
 
 void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QFETCH(bool, showClock);
-    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(1, showClock));
+    Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"},
+                    limit(1, showClock));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     QVERIFY(program.timer().isActive());
     QVERIFY(form.Label9->isVisibleTo(&form));
     QVERIFY(!form.Label10->isVisibleTo(&form));
@@ -395,16 +379,16 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QCOMPARE(program.state.remainingSeconds, 1);
 
     // The next start hides the old notice.
-    program.start();
+    program.startSession();
     QVERIFY(!form.Label10->isVisibleTo(&form));
     QVERIFY(form.Label9->text().isEmpty());
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
 void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
-    Program program(questions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(2, true));
+    Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(2, true));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(4);  // chosen, Дальше not yet pressed
@@ -415,7 +399,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QVERIFY(!form.isVisible());
     QVERIFY(form.Label9->text().isEmpty());
     QVERIFY(program.timer().isActive());
-    program.windows->main().Panel7->click();
+    program.main().Panel7->click();
     QVERIFY(form.isVisible());
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
     QVERIFY(form.RadioButton4->isChecked());
@@ -434,9 +418,9 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
 }
 
 void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
-    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     // The start's time settings load ticked the box; the teacher unticks it mid-session.
     QVERIFY(program.settings().CheckBox1->isChecked());
     program.ticks(3);
@@ -461,7 +445,7 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard_data() {
 
 void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
     QFETCH(QString, perStudent);
-    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
     if (perStudent.isEmpty()) {
         record_file::rewrite(program.work.file(QStringLiteral("fn.dat")), {});
     } else {
@@ -484,13 +468,13 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
 }
 
 void TestingWindowTest::openingSettingsGivesNoExtraTime() {
-    Program program(questions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     program.ticks(5);
     QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
-    program.windows->main().Panel11->click();
+    program.main().Panel11->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());
@@ -518,7 +502,7 @@ void TestingWindowTest::pictures_data() {
 void TestingWindowTest::pictures() {
     QFETCH(QString, picture);
     QFETCH(bool, shown);
-    auto records = questions({1, 1});
+    auto records = sampleQuestions({1, 1});
     records[0].pictureName = picture.toStdString();
     Program program(records, "2", {"2-2", "1-1", "0-0", "0-0"});
     QImage image(8, 8, QImage::Format_RGB32);
@@ -527,7 +511,7 @@ void TestingWindowTest::pictures() {
     QVERIFY(QDir(program.work.folder.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(image.save(program.work.file(QStringLiteral("sub/pic.bmp")), "BMP"));
     TForm2& form = program.testing();
-    program.start();
+    program.startSession();
     // The picture message does not hold up the step: it is answered after the start returns.
     if (!shown) {
         QVERIFY(QApplication::activeModalWidget());

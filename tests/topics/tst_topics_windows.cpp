@@ -7,17 +7,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QtTest>
-#include <memory>
 
 #include "app/Unit1_8.h"
-#include "app/main_windows.h"
 #include "bank/question_bank.h"
-#include "fakes.h"
 #include "modal_driver.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
-#include "platform/program_state.h"
 #include "platform/record_file.h"
+#include "running_program.h"
 #include "topics/NameTest.h"
 #include "topics/PasswordTemy.h"
 #include "topics/Temy8.h"
@@ -33,18 +30,6 @@ const Button kAllButtons[] = {
     Button::Create,    Button::Correct, Button::Save,  Button::Password,   Button::Topics,
     Button::Journal,   Button::Testing, Button::About, Button::Statistics, Button::Settings,
     Button::Generator, Button::Help,    Button::Exit};
-
-QString questionText(int n) {
-    const QString s = QString::number(n);
-    return QStringList{QStringLiteral("Вопрос ") + s,
-                       QStringLiteral("один"),
-                       QStringLiteral("два"),
-                       QStringLiteral("три"),
-                       QStringLiteral("четыре"),
-                       QStringLiteral("2"),
-                       QStringLiteral("n")}
-        .join(QLatin1Char('\n'));
-}
 
 // Topic N holds `questions` sample questions; the list is written in the given order. Names are
 // given in UTF-8 and stored in CP1251.
@@ -66,14 +51,11 @@ void writeLibrary(TempWork& work, const std::vector<std::pair<std::string, int>>
     record_file::rewrite(work.file(topic_list::kListFile), records);
 }
 
-struct Program {
-    explicit Program(TempWork& work) : work(work), state(work.folder) {}
-    void start() { windows = std::make_unique<MainWindows>(state, fakes.services); }
-    TForm1& main() const { return windows->main(); }
-    TFormTemy8& topics() const { return *windows->forms().topics; }
-    TOkNameTestDlg& nameDialog() const { return *windows->forms().testName; }
-    bool enabled(Button b) const { return main().button(b)->isEnabled(); }
-    void click(Button b) const { main().button(b)->click(); }
+// The program over a working folder, with the topics window and the test-name dialog at hand.
+struct Program : RunningProgram {
+    explicit Program(TempWork& work) : RunningProgram(work), work(work) {}
+    TFormTemy8& topics() const { return *forms().topics; }
+    TOkNameTestDlg& nameDialog() const { return *forms().testName; }
     // The buttons' own states, also while the whole main window is disabled.
     QStringList enabledButtons() const {
         QStringList result;
@@ -98,23 +80,7 @@ struct Program {
     std::vector<TopicRecord> list() const { return topic_list::read(work.folder); }
 
     TempWork& work;
-    ProgramState state;
-    FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
 };
-
-ModalDriver::Answer typeName(const QString& name) {
-    return [name](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-    };
-}
-
-ModalDriver::Answer pressNo() {
-    return [](QWidget* dialog) {
-        qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
-    };
-}
 
 // What the test-name dialog did when a test tried to leave it without a name.
 struct NamelessAttempt {
@@ -175,7 +141,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 
     driver.thenPassword(QString());
     program.click(Button::Create);
-    program.main().Memo1->setPlainText(questionText(1) + QLatin1Char('\n') + questionText(2));
+    program.main().Memo1->setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
+                                       typedQuestion(2, "2"));
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
     program.click(Button::Save);
@@ -198,7 +165,7 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     // A correction: the name is shown in a disabled field and the stored copy is replaced.
     driver.thenPassword(QString());
     program.click(Button::Correct);
-    program.main().Memo1->appendPlainText(questionText(3));
+    program.main().Memo1->appendPlainText(typedQuestion(3, "2"));
     QString shownName;
     bool fieldEnabled = true;
     driver.then([&](QWidget* dialog) {
@@ -491,7 +458,7 @@ void TopicsWindowsTest::deletingIsCancelled() {
     if (escape) {
         driver.thenEscape();
     } else {
-        driver.then(pressNo());
+        driver.thenNo();
     }
     program.topics().Button2->click();
     QCOMPARE(driver.pending(), std::size_t(0));

@@ -1,0 +1,22 @@
+#include "running_program.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Unit1_8.h"
+#include "platform/panel_button.h"
+
+void RunningProgram::click(Button button) const {
+    main().button(button)->click();
+}
+
+bool RunningProgram::enabled(Button button) const {
+    return main().button(button)->isEnabled();
+}
+
+ModalDriver::Answer typeName(const QString& name) {
+    return [name](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    };
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The program's windows over a test's working folder, with fake services, driven through the
+// main window's panel buttons.
+
+#include <QString>
+#include <memory>
+
+#include "app/main_windows.h"
+#include "fakes.h"
+#include "modal_driver.h"
+#include "platform/main_window_controls.h"
+#include "platform/program_state.h"
+#include "work_fixture.h"
+
+class RunningProgram {
+public:
+    using Button = MainWindowControls::Button;
+
+    explicit RunningProgram(const TempWork& work) : state(work.folder) {}
+
+    // Creates every window, as the program's start does, with the fakes as its services.
+    void start() { start(fakes.services); }
+    // The same with other services (a test's own random source); they must outlive the windows.
+    void start(Services& services) { windows = std::make_unique<MainWindows>(state, services); }
+
+    TForm1& main() const { return windows->main(); }
+    Forms& forms() const { return windows->forms(); }
+    void click(Button button) const;
+    bool enabled(Button button) const;
+
+    ProgramState state;
+    FakeServices fakes;
+    std::unique_ptr<MainWindows> windows;
+};
+
+// Types a name into a name dialog's Edit1 (the test's or the student's) and presses its OK.
+ModalDriver::Answer typeName(const QString& name);
