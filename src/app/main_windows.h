@@ -8,9 +8,13 @@
 struct ProgramState;
 struct Services;
 class TForm1;
-class TPasswordDlg1;
-class TOKRightDlg1;
 class TPasswordDlg;
+class TPasswordDlg1;
+class TPasswordDlg2;
+class TForm2;
+class TOKRightDlg;
+class TForm3;
+class TOKRightDlg1;
 class TOKRightDlg3_1;
 class TForm5;
 class TPasswordDlg123;
@@ -21,16 +25,12 @@ class TForm6;
 class TFormRedaktor;
 class TPasswordDlgTtxtRedak;
 class TOKRightDlg123;
-class TOkNameTestDlg;
-class TFormTemy8;
-class TOkPasswordTemy;
-class TPasswordDlg2;
-class TForm3;
 class TForm7;
 class TProverkaTekPar;
 class TSovpadeniePar;
-class TForm2;
-class TOKRightDlg;
+class TOkNameTestDlg;
+class TFormTemy8;
+class TOkPasswordTemy;
 
 class MainWindows {
 public:
@@ -61,10 +61,10 @@ private:
     std::unique_ptr<TFormRedaktor> formRedaktor_;
     std::unique_ptr<TPasswordDlgTtxtRedak> passwordDlgTtxtRedak_;
     std::unique_ptr<TOKRightDlg123> okRightDlg123_;
-    std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
-    std::unique_ptr<TFormTemy8> formTemy8_;
-    std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
     std::unique_ptr<TForm7> form7_;
     std::unique_ptr<TProverkaTekPar> proverkaTekPar_;
     std::unique_ptr<TSovpadeniePar> sovpadeniePar_;
+    std::unique_ptr<TOkNameTestDlg> okNameTestDlg_;
+    std::unique_ptr<TFormTemy8> formTemy8_;
+    std::unique_ptr<TOkPasswordTemy> okPasswordTemy_;
 };
