@@ -84,6 +84,7 @@ private Q_SLOTS:
     void openedTextFileIsSavedBesideIt();
     void openedRtfFileIsSavedInPlace();
     void cancelledDialogsDisableWordButton();
+    void failedOpenKeepsTheChosenName();
     void replacingAnUnrelatedFileIsAsked();
     void failedWriteShowsTheReason();
     void wordButtonWritesAndOpensTheFile();
@@ -223,6 +224,28 @@ void EditorTest::cancelledDialogsDisableWordButton() {
     QVERIFY(!editor.form.Button1->isEnabled());
     QCOMPARE(text->toPlainText(), before);
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::failedOpenKeepsTheChosenName() {
+    Editor editor;
+    const QString gone = editor.path(QStringLiteral("gone.rtf"));
+    editor.work.writeBytes(QStringLiteral("gone.rtf"), "{\\rtf1 x}");
+    const QString before = editor.text();
+    ModalDriver driver;
+    driver
+        .then([gone](QWidget* widget) {
+            chooseFile(gone)(widget);
+            QFile::remove(gone);  // vanishes between the dialog and the load
+        })
+        .thenAccept();
+    editor.form.ToolButton1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found"));
+    QCOMPARE(editor.state.editorFileName, gone);
+    QCOMPARE(editor.text(), before);
+    QVERIFY(!editor.form.Button1->isEnabled());
 }
 
 void EditorTest::replacingAnUnrelatedFileIsAsked() {

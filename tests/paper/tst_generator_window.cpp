@@ -83,6 +83,7 @@ private Q_SLOTS:
     void bankWithOnlyPictures();
     void emptyFieldBeepsAndCountsZero();
     void countThatIsNotANumber();
+    void cancelWritesNothingAndShowingResetsCounts();
     void wrongPasswordOpensNothing();
     void missingBankOpensNoDialog();
 };
@@ -252,6 +253,50 @@ void GeneratorWindowTest::countThatIsNotANumber() {
     QCOMPARE(program.editorText(), QStringLiteral("как было"));
     QVERIFY(!program.parameters().isVisible());
     QVERIFY(!program.editor().isVisible());
+}
+
+void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    program.editor().appendLine(QStringLiteral("как было"));
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([](QWidget* widget) {
+        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        dialog->Edit1->setText(QStringLiteral("2"));
+        dialog->Edit2->setText(QStringLiteral("1"));
+        dialog->CheckBox1->setChecked(true);
+        dialog->CancelBtn->click();
+    });
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(program.editorText(), QStringLiteral("как было"));
+    QVERIFY(!program.editor().isVisible());
+
+    // Shown again: both counts are back at 0 with the focus in Edit1; the key stays ticked.
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    QString variants;
+    QString tasks;
+    bool key = false;
+    bool focusInVariants = false;
+    driver.thenPassword(QString()).then([&](QWidget* widget) {
+        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        variants = dialog->Edit1->text();
+        tasks = dialog->Edit2->text();
+        key = dialog->CheckBox1->isChecked();
+        focusInVariants = dialog->focusWidget() == dialog->Edit1;
+        dialog->CancelBtn->click();
+    });
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(variants, QStringLiteral("0"));
+    QCOMPARE(tasks, QStringLiteral("0"));
+    QVERIFY(key);
+    QVERIFY(focusInVariants);
+    QCOMPARE(program.editorText(), QStringLiteral("как было"));
 }
 
 void GeneratorWindowTest::wrongPasswordOpensNothing() {
