@@ -201,6 +201,8 @@ void SettingsDialogTest::okSavesOrRejects() {
 void SettingsDialogTest::applyStoresTimeSettings() {
     TempWork work;
     work.writeQuestionCount(3);
+    // Minutes stored with the limit off: the load leaves the boxes alone.
+    writeTimeSettings(work, TimeSettingsRecord{6, false, false, false});
     Program program(work);
     program.start();
     int noticeCleared = 0;
@@ -220,6 +222,9 @@ void SettingsDialogTest::applyStoresTimeSettings() {
         dialog.CheckBox1->click();
         QVERIFY(dialog.CheckBox2->isEnabled() && dialog.Edit1->isEnabled() &&
                 dialog.Label3->isEnabled());
+        // The countdown starts from the current minutes, not from the field.
+        QCOMPARE(program.state.remainingMinutes, 6);
+        QCOMPARE(program.state.remainingSeconds, 1);
         dialog.CheckBox2->click();
         dialog.Edit1->selectAll();
         QTest::keyClicks(dialog.Edit1, QStringLiteral("7"));
