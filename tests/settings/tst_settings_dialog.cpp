@@ -150,20 +150,24 @@ void SettingsDialogTest::missingFileStopsOpening() {
 
 void SettingsDialogTest::okSavesOrRejects_data() {
     QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("bankGone");  // danye.dat removed while the dialog is open
     QTest::addColumn<QString>("shown");  // the window after OK: none, the error window, a box
     QTest::addColumn<bool>("saved");
-    QTest::addRow("accepted") << QStringList{"10", "9-10", "7-8", "05-06", "0-4"} << QString()
-                              << true;
+    const QStringList valid{"10", "9-10", "7-8", "05-06", "0-4"};
+    QTest::addRow("accepted") << valid << false << QString() << true;
     QTest::addRow("too many questions")
-        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << kErrorLines << false;
+        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << false << kErrorLines << false;
     QTest::addRow("empty grade field")
-        << QStringList{"10", "9-10", "", "05-06", "0-4"} << kErrorLines << false;
-    QTest::addRow("conversion error") << QStringList{"10", "9-10", "7", "05-06", "0-4"}
+        << QStringList{"10", "9-10", "", "05-06", "0-4"} << false << kErrorLines << false;
+    QTest::addRow("conversion error") << QStringList{"10", "9-10", "7", "05-06", "0-4"} << false
                                       << QStringLiteral("'' is not a valid integer value") << false;
+    QTest::addRow("missing question bank")
+        << valid << true << QStringLiteral("File not found") << false;
 }
 
 void SettingsDialogTest::okSavesOrRejects() {
     QFETCH(QStringList, typed);
+    QFETCH(bool, bankGone);
     QFETCH(QString, shown);
     QFETCH(bool, saved);
     TempWork work;
@@ -177,6 +181,9 @@ void SettingsDialogTest::okSavesOrRejects() {
         QLineEdit* edits[] = {dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5, dialog.Edit6};
         for (int i = 0; i < 5; ++i) {
             QTest::keyClicks(edits[i], typed[i]);
+        }
+        if (bankGone) {
+            QFile::remove(work.file(QStringLiteral("danye.dat")));
         }
         dialog.OKBtn->click();
     });
@@ -201,6 +208,8 @@ void SettingsDialogTest::okSavesOrRejects() {
 void SettingsDialogTest::applyStoresTimeSettings() {
     TempWork work;
     work.writeQuestionCount(3);
+    // Minutes stored with the limit off: the load leaves the boxes alone.
+    writeTimeSettings(work, TimeSettingsRecord{6, false, false, false});
     Program program(work);
     program.start();
     int noticeCleared = 0;
@@ -220,6 +229,9 @@ void SettingsDialogTest::applyStoresTimeSettings() {
         dialog.CheckBox1->click();
         QVERIFY(dialog.CheckBox2->isEnabled() && dialog.Edit1->isEnabled() &&
                 dialog.Label3->isEnabled());
+        // The countdown starts from the current minutes, not from the field.
+        QCOMPARE(program.state.remainingMinutes, 6);
+        QCOMPARE(program.state.remainingSeconds, 1);
         dialog.CheckBox2->click();
         dialog.Edit1->selectAll();
         QTest::keyClicks(dialog.Edit1, QStringLiteral("7"));

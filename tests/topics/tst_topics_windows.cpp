@@ -117,6 +117,8 @@ class TopicsWindowsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void createNameCorrectRoundTrip();
+    void namingErrorsCloseTheDialog_data();
+    void namingErrorsCloseTheDialog();
     void guardWaysOutEnableTheMainWindow_data();
     void guardWaysOutEnableTheMainWindow();
     void missingTopicListKeepsTheMainWindowEnabled();
@@ -188,6 +190,53 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     program.openTopics(driver);
     QVERIFY(program.topics().isVisible());
     QCOMPARE(program.listed(), QStringList{QStringLiteral("География")});
+}
+
+void TopicsWindowsTest::namingErrorsCloseTheDialog_data() {
+    QTest::addColumn<bool>("correction");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("new test without temy.dat") << false << QStringLiteral("File not found");
+    QTest::addRow("correction of a test not in the list")
+        << true
+        << QStringLiteral("Тема «Other» не найдена в списке тем. Сохраните тест под новым именем.");
+}
+
+// The dialog reports an error of its OK and closes; the saved questions stay in danye.dat and
+// nothing names them.
+void TopicsWindowsTest::namingErrorsCloseTheDialog() {
+    QFETCH(bool, correction);
+    QFETCH(QString, message);
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"T1", 1}}, {2});
+    active_test::writeName(work.folder, "Other");
+    Program program(work);
+    program.start();
+    const QByteArray stored = work.bytes(QStringLiteral("dannye1.dat"));
+    const QByteArray activeFile = work.bytes(QStringLiteral("fat.dat"));
+
+    ModalDriver driver;
+    driver.thenPassword(QString());
+    program.click(correction ? Button::Correct : Button::Create);
+    program.main().Memo1->appendPlainText(typedQuestion(3, "2"));
+    if (correction) {
+        driver.thenAccept();
+    } else {
+        QFile::remove(work.file(topic_list::kListFile));
+        driver.then(typeName(QStringLiteral("New")));
+    }
+    driver.thenAccept();
+    program.click(Button::Save);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().text, message);
+    QVERIFY(!program.nameDialog().isVisible());
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)),
+             correction ? 3 : 1);
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored);
+    QCOMPARE(work.bytes(QStringLiteral("fat.dat")), activeFile);
+    QCOMPARE(program.state.activeTestName, "Other");
 }
 
 void TopicsWindowsTest::guardWaysOutEnableTheMainWindow_data() {
