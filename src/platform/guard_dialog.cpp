@@ -19,6 +19,7 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
+    Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shows *
     Password->setMinimumWidth(260);
     if (!prompt.isEmpty()) {
         Label1 = new QLabel(prompt, this);

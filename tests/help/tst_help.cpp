@@ -136,6 +136,11 @@ void HelpTest::guideDescribesThisProgram() {
         journal.removeLast();
     }
     QVERIFY(journal.last().contains(QStringLiteral("README")));
+
+    // The README the guide and the About window point to says how to send remarks.
+    QFile readme(QFINDTESTDATA("../../README.md"));
+    QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.fileName()));
+    QVERIFY(QString::fromUtf8(readme.readAll()).contains(QStringLiteral("Замечания и пожелания")));
 }
 
 void HelpTest::sampleTestSavesCleanly() {

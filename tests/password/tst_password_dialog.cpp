@@ -11,6 +11,7 @@
 
 #include "app/Unit1_8.h"
 #include "modal_driver.h"
+#include "password/PassWord1_8.h"
 #include "password/PassWord2_8.h"
 #include "password/password_store.h"
 #include "platform/cp1251.h"
@@ -94,8 +95,13 @@ void PasswordDialogTest::layoutOfTheDialog() {
     QCOMPARE(dialog.Label3->text(), QStringLiteral("Введите пароль для подтверждения:"));
     QCOMPARE(dialog.Label2->buddy(), dialog.Edit1);
     QCOMPARE(dialog.Label3->buddy(), dialog.Edit2);
-    for (const QLineEdit* edit : {dialog.Edit1, dialog.Password, dialog.Edit2}) {
+    // Every password field shows each character as *, the change dialog's and the guards'.
+    for (QLineEdit* edit :
+         {dialog.Edit1, dialog.Password, dialog.Edit2, program.forms().editGuard->Password}) {
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        edit->setText(QStringLiteral("kod7"));
+        QCOMPARE(edit->displayText(), QStringLiteral("****"));
+        edit->clear();
     }
     // Top to bottom: current, new, confirmation.
     QVERIFY(dialog.Edit1->y() < dialog.Password->y());

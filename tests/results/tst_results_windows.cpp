@@ -1,6 +1,7 @@
 // The statistics and journal windows on the offscreen platform, opened from the main window over
 // fixture files, with clearing behind their password guards.
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void journalMissingFileIsNotShown();
     void clearingJournal_data();
     void clearingJournal();
+    void failedClearingKeepsWhatIsShown();
 };
 
 void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
@@ -400,6 +402,52 @@ void ResultsWindowsTest::clearingJournal() {
     program.click(Button::Journal);
     QCOMPARE(driver.seen.last().text,
              QStringLiteral("23.12.2006 ----- Новый-------------------------4"));
+}
+
+// A folder in a results file's place cannot be replaced by an empty file, even for root.
+void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    auto blockFile = [&work](const QString& name) {
+        QVERIFY(QFile::remove(work.file(name)));
+        QVERIFY(QDir(work.folder.path()).mkdir(name));
+    };
+
+    TForm5& form = program.statistics();
+    form.Panel1->click();
+    const QStringList labels = labelTexts(form);
+    const QString statisticsList = form.Memo2->toPlainText();
+    blockFile(results_files::kStatisticsFile);
+    ModalDriver driver;
+    driver.thenPassword(QString()).thenAccept();
+    form.Panel2->click();
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen[1].title, QStringLiteral("Error"));
+    QVERIFY2(driver.seen[1].text.contains(results_files::kStatisticsFile),
+             qPrintable(driver.seen[1].text));
+    QCOMPARE(labelTexts(form), labels);
+    QCOMPARE(form.Memo2->toPlainText(), statisticsList);
+
+    TOKRightDlg3_1& window = program.journal();
+    QString journalList;
+    QString listAfterGuard;
+    driver.then([&](QWidget*) {
+        journalList = window.Memo1->toPlainText();
+        blockFile(results_files::kJournalFile);
+        window.Panel2->click();
+        listAfterGuard = window.Memo1->toPlainText();
+        window.Panel1->click();
+    });
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Journal);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 5);
+    QCOMPARE(driver.seen[4].title, QStringLiteral("Error"));
+    QCOMPARE(journalList.count(QLatin1Char('\n')), 2);
+    QCOMPARE(listAfterGuard, journalList);
 }
 
 QTEST_MAIN(ResultsWindowsTest)
