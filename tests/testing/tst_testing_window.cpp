@@ -349,8 +349,11 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QVERIFY(form.Label9->isVisibleTo(&form));
     QVERIFY(!form.Label10->isVisibleTo(&form));
 
-    QStringList shown;
-    for (int i = 0; i < 60; ++i) {
+    // The first second comes from the settings dialog's own Timer1, the others straight from the
+    // tick handler.
+    QVERIFY(QMetaObject::invokeMethod(&program.timer(), "timeout", Qt::DirectConnection));
+    QStringList shown{form.Label9->text()};
+    for (int i = 1; i < 60; ++i) {
         program.ticks(1);
         shown << form.Label9->text();
     }
