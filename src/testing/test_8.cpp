@@ -181,7 +181,7 @@ void TForm2::connectHandlers() {
         connect(checks_[row], &QCheckBox::clicked, this, [this, number](bool ticked) {
             runHandler([&] { CheckBoxClick(number, ticked); });
         });
-        connect(answerMemos_[row], &QPlainTextEdit::textChanged, this,
+        onEvent(answerMemos_[row], &QPlainTextEdit::textChanged, this,
                 [this, row] { nameAnswerControls(row); });
     }
     onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

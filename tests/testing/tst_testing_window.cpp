@@ -349,8 +349,11 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QVERIFY(form.Label9->isVisibleTo(&form));
     QVERIFY(!form.Label10->isVisibleTo(&form));
 
-    QStringList shown;
-    for (int i = 0; i < 60; ++i) {
+    // The first second comes from the settings dialog's own Timer1, the others straight from the
+    // tick handler.
+    QVERIFY(QMetaObject::invokeMethod(&program.timer(), "timeout", Qt::DirectConnection));
+    QStringList shown{form.Label9->text()};
+    for (int i = 1; i < 60; ++i) {
         program.ticks(1);
         shown << form.Label9->text();
     }
@@ -527,10 +530,28 @@ void TestingWindowTest::pictures() {
     // The question is on screen and can be answered.
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
     QCOMPARE(program.memo(2), QStringLiteral("A1"));
-    program.chooseRadio(1);
+    program.chooseRadio(2);  // wrong, so the question comes back in the review
     program.next();
     QVERIFY(!form.Image1->isVisibleTo(&form));
     QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    program.chooseRadio(1);
+
+    // The review page of the wrong answer shows its picture the same way.
+    if (!shown) {
+        program.driver.thenAccept();
+    }
+    program.next();
+    QTRY_COMPARE(program.driver.pending(), std::size_t(0));
+    QCOMPARE(program.memo(1),
+             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1"));
+    QCOMPARE(form.Image1->isVisibleTo(&form), shown);
+    if (!shown) {
+        QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
+                                                         QLatin1Char('"')));
+    }
+    form.Button5->click();
+    QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    QVERIFY(!form.Image1->isVisibleTo(&form));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
