@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QLabel;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -94,7 +93,6 @@ private:
     Services& services_;
     Forms& forms_;
     QTimer* timer_ = nullptr;
-    QMessageBox* pictureMessage_ = nullptr;
     std::array<QPlainTextEdit*, 4> answerMemos_{};
     std::array<QRadioButton*, 4> radios_{};
     std::array<QCheckBox*, 4> checks_{};
