@@ -321,18 +321,18 @@ void TForm1::Panel4Click() {
     forms_.passwordChange->exec();
 }
 
+// Журнал: a missing journal file ends the handler before the window is shown.
+void TForm1::Panel5Click() {
+    forms_.journal->fill();
+    forms_.journal->exec();
+}
+
 // Темы
 void TForm1::Panel6Click() {
     // The list is read first, so a missing temy.dat leaves this window enabled.
     forms_.topics->refreshList();
     setMainWindowEnabled(false);
     forms_.topicsGuard->exec();
-}
-
-// Журнал: a missing journal file ends the handler before the window is shown.
-void TForm1::Panel5Click() {
-    forms_.journal->fill();
-    forms_.journal->exec();
 }
 
 // Тестировать: the testing window is not modal, so the main window stays usable.
@@ -348,6 +348,12 @@ void TForm1::Panel8Click() {
     showBeside(forms_.about);
 }
 
+// Генератор: a fresh task table, then the guard in front of the parameters dialog.
+void TForm1::Panel9Click() {
+    forms_.generatorParameters->prepareTasks();
+    forms_.generatorGuard->exec();
+}
+
 // Статистика: the figures appear when the window's own Статистика is pressed.
 void TForm1::Panel10Click() {
     forms_.statistics->prepareForShowing();
@@ -357,12 +363,6 @@ void TForm1::Panel10Click() {
 // Настройка
 void TForm1::Panel11Click() {
     forms_.settings->openFromMainWindow();
-}
-
-// Генератор: a fresh task table, then the guard in front of the parameters dialog.
-void TForm1::Panel9Click() {
-    forms_.generatorParameters->prepareTasks();
-    forms_.generatorGuard->exec();
 }
 
 // Справка
