@@ -163,6 +163,9 @@ QToolButton* TForm6::toolButton(QAction* action, const char* name) {
     auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action));
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(action->toolTip());
+    // Tab reaches every tool button, the formatting ones having no menu item; a mouse click
+    // leaves the focus in the text.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -1,5 +1,7 @@
 #include "password/OKCANCL_8.h"
 
+#include <QPlainTextEdit>
+
 TOKRightDlg1::TOKRightDlg1()
     : MessageDialog(QString(),
                     {QStringLiteral("           Забыли пароль?"),
@@ -7,5 +9,6 @@ TOKRightDlg1::TOKRightDlg1()
                     QStringLiteral("OK"), Looks{}) {
     setObjectName(QStringLiteral("OKRightDlg1"));
     setToolTip(QStringLiteral("Может нажата клавиша Caps Lock"));
+    setAccessibleName(Memo1->accessibleName());  // a screen reader's name for the captionless box
     setAccessibleDescription(toolTip());
 }

@@ -39,6 +39,8 @@ MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
     OKBtn = new QPushButton(buttonCaption, this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
+    // The memo never takes the focus, so the button that has it reads the message out.
+    OKBtn->setAccessibleDescription(Memo1->accessibleName());
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,0 +1,289 @@
+// Every window as created at start-up, checked for what keyboard and screen-reader users need:
+// each control is announced by what it asks for and can be reached with Tab.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/Unit1_8.h"
+#include "help/License_8.h"
+#include "help/help8.h"
+#include "modal_driver.h"
+#include "paper/NetStZadach8.h"
+#include "paper/PassWordTextRedktor8.h"
+#include "paper/Redaktor8.h"
+#include "paper/RedaktorUst8.h"
+#include "password/OKCANCL_8.h"
+#include "password/PassWord1_8.h"
+#include "password/PassWord2_8.h"
+#include "password/ProverkaTekuParol8.h"
+#include "password/SovpadenieParolei8.h"
+#include "results/OKCANCL3_8.h"
+#include "results/PassWord_8.h"
+#include "results/PassWord_statistika8.h"
+#include "results/statistik28.h"
+#include "running_program.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/PassWord_nastr8.h"
+#include "settings/nastroika48.h"
+#include "testing/OKCANCL2_8.h"
+#include "testing/test_8.h"
+#include "topics/NameTest.h"
+#include "topics/PasswordTemy.h"
+#include "topics/Temy8.h"
+#include "work_fixture.h"
+
+namespace {
+
+struct Window {
+    const char* name;
+    QWidget* (*of)(const Forms&);
+    bool captionEmptyByDesign;
+};
+
+// Every window the program creates at start-up.
+const Window kWindows[] = {
+    {"form1", [](const Forms& f) -> QWidget* { return f.form1; }, false},
+    {"journalGuard", [](const Forms& f) -> QWidget* { return f.journalGuard; }, false},
+    {"editGuard", [](const Forms& f) -> QWidget* { return f.editGuard; }, false},
+    {"passwordChange", [](const Forms& f) -> QWidget* { return f.passwordChange; }, false},
+    {"testing", [](const Forms& f) -> QWidget* { return f.testing; }, false},
+    {"studentName", [](const Forms& f) -> QWidget* { return f.studentName; }, false},
+    {"about", [](const Forms& f) -> QWidget* { return f.about; }, false},
+    {"wrongPassword", [](const Forms& f) -> QWidget* { return f.wrongPassword; }, true},
+    {"journal", [](const Forms& f) -> QWidget* { return f.journal; }, false},
+    {"statistics", [](const Forms& f) -> QWidget* { return f.statistics; }, false},
+    {"statisticsGuard", [](const Forms& f) -> QWidget* { return f.statisticsGuard; }, false},
+    {"settings", [](const Forms& f) -> QWidget* { return f.settings; }, false},
+    {"settingsError", [](const Forms& f) -> QWidget* { return f.settingsError; }, false},
+    {"settingsGuard", [](const Forms& f) -> QWidget* { return f.settingsGuard; }, false},
+    {"editor", [](const Forms& f) -> QWidget* { return f.editor; }, false},
+    {"generatorParameters", [](const Forms& f) -> QWidget* { return f.generatorParameters; },
+     false},
+    {"generatorGuard", [](const Forms& f) -> QWidget* { return f.generatorGuard; }, false},
+    {"tooFewTasks", [](const Forms& f) -> QWidget* { return f.tooFewTasks; }, true},
+    {"help", [](const Forms& f) -> QWidget* { return f.help; }, false},
+    {"currentPasswordMessage", [](const Forms& f) -> QWidget* { return f.currentPasswordMessage; },
+     false},
+    {"mismatchMessage", [](const Forms& f) -> QWidget* { return f.mismatchMessage; }, false},
+    {"testName", [](const Forms& f) -> QWidget* { return f.testName; }, false},
+    {"topics", [](const Forms& f) -> QWidget* { return f.topics; }, false},
+    {"topicsGuard", [](const Forms& f) -> QWidget* { return f.topicsGuard; }, false},
+};
+
+bool isTextBox(const QWidget* w) {
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+bool isReadOnlyTextBox(const QWidget* w) {
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->isReadOnly();
+    }
+    auto* rich = qobject_cast<const QTextEdit*>(w);
+    return rich && rich->isReadOnly();
+}
+
+// The controls a user types into, reads, ticks or chooses from.
+bool isInput(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || isTextBox(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+bool isPlainButton(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) &&
+           !qobject_cast<const QRadioButton*>(w);
+}
+
+// Qt's own parts of a compound control (a spin box's edit, a scroll area's bars, a tool bar's
+// extension button) are announced and reached through that control.
+bool isQtPart(const QWidget* w) {
+    if (w->objectName().startsWith(QLatin1String("qt_"))) {
+        return true;
+    }
+    const QWidget* parent = w->parentWidget();
+    return parent && (qobject_cast<const QAbstractSpinBox*>(parent) ||
+                      qobject_cast<const QComboBox*>(parent));
+}
+
+// The arrow buttons of an up-down counter: the edit beside them steps with Up and Down.
+bool isCounterArrow(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    if (!qobject_cast<const QToolButton*>(w) || !parent) {
+        return false;
+    }
+    const QByteArray kind = parent->metaObject()->className();
+    return kind == "UpDown" || kind == "UpDownCounter";
+}
+
+QString textOf(const QWidget* w) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        return button->text().remove(QLatin1Char('&')).trimmed();
+    }
+    return {};
+}
+
+bool hasBuddyLabel(const QWidget* window, const QWidget* control) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() == control && !label->text().trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isAnnounced(const QWidget* window, const QWidget* control) {
+    return !control->accessibleName().trimmed().isEmpty() || hasBuddyLabel(window, control) ||
+           !textOf(control).isEmpty();
+}
+
+// A read-only text that cannot take the focus is read out with the window's default button.
+bool isReadWithDefaultButton(const QWidget* window, const QWidget* display) {
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault() && !display->accessibleName().isEmpty() &&
+            button->accessibleDescription() == display->accessibleName()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty()
+               ? QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" (unnamed)")
+               : w->objectName();
+}
+
+QString accessibleText(QObject* object, QAccessible::Text kind) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(kind) : QStringLiteral("<no accessible interface>");
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyControlIsAnnouncedAndReachable_data();
+    void everyControlIsAnnouncedAndReachable();
+    void screenReaderHearsLabelsAndMessages();
+
+private:
+    std::unique_ptr<TempWork> work_;
+    std::unique_ptr<RunningProgram> program_;
+};
+
+void AccessibilityTest::initTestCase() {
+    work_ = std::make_unique<TempWork>();
+    work_->writeQuestionCount(2);
+    work_->writeActiveTestNames({"Geo"});
+    program_ = std::make_unique<RunningProgram>(*work_);
+    ModalDriver driver;
+    program_->start();
+    QVERIFY(driver.unexpected.isEmpty());
+}
+
+void AccessibilityTest::cleanupTestCase() {
+    program_.reset();
+    work_.reset();
+}
+
+void AccessibilityTest::everyControlIsAnnouncedAndReachable_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWindows)); ++i) {
+        QTest::addRow("%s", kWindows[i].name) << i;
+    }
+}
+
+void AccessibilityTest::everyControlIsAnnouncedAndReachable() {
+    QFETCH(int, index);
+    const Window& entry = kWindows[index];
+    QWidget* window = entry.of(program_->forms());
+    QVERIFY2(window, entry.name);
+    QStringList faults;
+    if (entry.captionEmptyByDesign) {
+        if (window->accessibleName().trimmed().isEmpty()) {
+            faults << QStringLiteral("a window without caption needs an accessible name");
+        }
+    } else if (window->windowTitle().trimmed().isEmpty()) {
+        faults << QStringLiteral("the window has no title");
+    }
+    int checked = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const bool input = isInput(control);
+        if (control->window() != window || isQtPart(control) ||
+            !(input || isPlainButton(control))) {
+            continue;
+        }
+        ++checked;
+        const QString name = nameOf(control);
+        if (!isAnnounced(window, control)) {
+            faults << name + QStringLiteral(": no text, accessible name or label buddy");
+        }
+        if (control->focusPolicy() & Qt::TabFocus) {
+            continue;
+        }
+        if (isTextBox(control) && isReadOnlyTextBox(control)) {
+            if (!isReadWithDefaultButton(window, control)) {
+                faults << name + QStringLiteral(": a read-only text without focus is never read");
+            }
+        } else if (!isCounterArrow(control)) {
+            faults << name + QStringLiteral(": cannot be reached with Tab");
+        }
+    }
+    QVERIFY2(checked > 0, "the window has no controls");
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QString::fromLatin1(entry.name) + QStringLiteral(":\n  ") +
+                        faults.join(QStringLiteral("\n  "))));
+}
+
+// What the accessibility bridge itself reports, for fields named by labels in another part of the
+// window and for a message dialog without caption.
+void AccessibilityTest::screenReaderHearsLabelsAndMessages() {
+    const Forms& forms = program_->forms();
+    const auto field = [](QWidget* window, const char* name) {
+        return window->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+
+    QWidget* change = forms.passwordChange;
+    QCOMPARE(accessibleText(field(change, "Edit1"), QAccessible::Name),
+             QStringLiteral("Введите текущий пароль:"));
+    QCOMPARE(accessibleText(field(change, "Password"), QAccessible::Name),
+             QStringLiteral("Введите новый пароль:"));
+    QCOMPARE(accessibleText(field(change, "Edit2"), QAccessible::Name),
+             QStringLiteral("Введите пароль для подтверждения:"));
+
+    QWidget* settings = forms.settings;
+    QCOMPARE(accessibleText(field(settings, "Edit2"), QAccessible::Name),
+             QStringLiteral("Количество вопросов"));
+    QCOMPARE(accessibleText(field(settings, "Edit1"), QAccessible::Name), QStringLiteral("Минуты"));
+    QCOMPARE(accessibleText(field(settings, "CheckBox1"), QAccessible::Name),
+             QStringLiteral("Время ответа"));
+
+    QWidget* editor = forms.editor;
+    QCOMPARE(accessibleText(field(editor, "ToolButton9"), QAccessible::Name),
+             QStringLiteral("Полужирный"));
+
+    QWidget* wrong = forms.wrongPassword;
+    QCOMPARE(accessibleText(wrong, QAccessible::Name),
+             QStringLiteral("Забыли пароль? Повторите заново."));
+    QCOMPARE(accessibleText(field(wrong, "OKBtn"), QAccessible::Description),
+             QStringLiteral("Забыли пароль? Повторите заново."));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
