@@ -10,5 +10,5 @@ cmake --build build -j"$(nproc)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
 # The optimised build that run.sh starts must compile without warnings as well.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DZACHET_BUILD_TESTS=OFF
 cmake --build build-release -j"$(nproc)"
