@@ -13,6 +13,7 @@
 #include "password/ProverkaTekuParol8.h"
 #include "password/SovpadenieParolei8.h"
 #include "platform/event_handler.h"
+#include "platform/program_state.h"
 #include "results/OKCANCL3_8.h"
 #include "results/PassWord_8.h"
 #include "results/PassWord_statistika8.h"
@@ -25,7 +26,6 @@
 #include "topics/NameTest.h"
 #include "topics/PasswordTemy.h"
 #include "topics/Temy8.h"
-#include "platform/program_state.h"
 
 // Windows are created in this order; each creation handler runs at its place.
 MainWindows::MainWindows(ProgramState& state, Services& services) {

@@ -34,9 +34,7 @@ const QString kNotices = QStringLiteral(
 }  // namespace
 
 TForm3::TForm3(const WorkFolder& folder)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      folder_(folder) {
+    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
     looks::applyWindowLooks(this);

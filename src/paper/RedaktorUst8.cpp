@@ -34,8 +34,7 @@ QLineEdit* countField(const char* name, QWidget* parent) {
 }  // namespace
 
 TFormRedaktor::TFormRedaktor(ProgramState& state, Services& services, Forms& forms)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : QDialog(nullptr, looks::fixedDialogFlags()),
       state_(state),
       services_(services),
       forms_(forms) {

@@ -10,8 +10,7 @@
 #include "platform/looks.h"
 
 GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, looks::fixedDialogFlags()) {
     setWindowTitle(caption);
     looks::applyWindowLooks(this);
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -11,6 +12,12 @@ namespace looks {
 
 inline QColor skyBlue() {
     return QColor(166, 202, 240);
+}
+
+// A dialog of fixed size with a title bar and a close box.
+inline Qt::WindowFlags fixedDialogFlags() {
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+           Qt::WindowCloseButtonHint;
 }
 
 // Tahoma of the given character height in pixels.

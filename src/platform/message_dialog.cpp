@@ -8,8 +8,7 @@
 
 MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
                              const QString& buttonCaption, Looks memoLooks, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, looks::fixedDialogFlags()) {
     setWindowTitle(caption);
     looks::applyWindowLooks(this);
 

@@ -20,10 +20,7 @@ constexpr int kListPointSize = 10;
 }  // namespace
 
 TOKRightDlg3_1::TOKRightDlg3_1(ProgramState& state, Forms& forms)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      state_(state),
-      forms_(forms) {
+    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
     setObjectName(QStringLiteral("OKRightDlg3_1"));
     setWindowTitle(QStringLiteral("     Журнал оценок"));
     looks::applyWindowLooks(this);

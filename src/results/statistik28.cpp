@@ -30,8 +30,7 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 }  // namespace
 
 TForm5::TForm5(ProgramState& state, Services& services, Forms& forms)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : QDialog(nullptr, looks::fixedDialogFlags()),
       state_(state),
       services_(services),
       forms_(forms) {

@@ -53,10 +53,7 @@ int bankQuestionCount(const ProgramState& state) {
 }  // namespace
 
 TOkRightDlg2::TOkRightDlg2(ProgramState& state, Forms& forms)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      state_(state),
-      forms_(forms) {
+    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
     setObjectName(QStringLiteral("OkRightDlg2"));
     setWindowTitle(QStringLiteral("Настройка"));
     looks::applyWindowLooks(this);

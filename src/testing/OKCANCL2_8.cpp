@@ -22,10 +22,7 @@ constexpr std::size_t kDateMax = 15;
 }  // namespace
 
 TOKRightDlg::TOKRightDlg(ProgramState& state, Services& services)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      state_(state),
-      services_(services) {
+    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), services_(services) {
     setObjectName(QStringLiteral("OKRightDlg"));
     setWindowTitle(QStringLiteral("Фамилия, имя ученика"));
     looks::applyWindowLooks(this);
