@@ -374,6 +374,8 @@ void TForm2::finishStep() {
     steps.stopCountdown = [this] {
         stopCountdown();
         Button4->setEnabled(true);
+        // No question is on screen any more, also when a write below fails.
+        setAnswerControlsEnabled(false);
     };
     steps.closeAnswers = [this] {
         setAnswerControlsEnabled(false);

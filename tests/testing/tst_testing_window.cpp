@@ -108,6 +108,7 @@ class TestingWindowTest : public QObject {
 private Q_SLOTS:
     void sessionWithReview();
     void perfectSessionPraises();
+    void failedRecordingLeavesWindowReady_data();
     void failedRecordingLeavesWindowReady();
     void startRefusals_data();
     void startRefusals();
@@ -232,25 +233,43 @@ void TestingWindowTest::perfectSessionPraises() {
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
+void TestingWindowTest::failedRecordingLeavesWindowReady_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("statisticsRecords");  // -1: the file is gone
+    QTest::addColumn<QString>("grade");
+    // Without the statistics file nothing after the countdown's stop happens.
+    QTest::addRow("statistics") << results_files::kStatisticsFile << -1 << "";
+    QTest::addRow("journal") << results_files::kJournalFile << 2 << "4";
+}
+
 void TestingWindowTest::failedRecordingLeavesWindowReady() {
+    QFETCH(QString, missing);
+    QFETCH(int, statisticsRecords);
+    QFETCH(QString, grade);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
     TForm2& form = program.testing();
     program.startSession();
     program.chooseRadio(1);
     program.next();
-    // The journal disappears during the session: the finish reports it.
-    QFile::remove(program.work.file(results_files::kJournalFile));
+    // A results file disappears during the session: the finish reports it.
+    QFile::remove(program.work.file(missing));
     program.driver.thenAccept();
     program.chooseRadio(1);
     program.next();
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
     QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found"));
-    QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+    if (statisticsRecords >= 0) {
+        QCOMPARE(results_files::readStatistics(program.work.folder).size(),
+                 std::size_t(statisticsRecords));
+    }
+    QCOMPARE(form.Memo6->toPlainText(), grade);
     QVERIFY(!program.timer().isActive());
     QVERIFY(form.Button4->isEnabled());
     QVERIFY(!form.Button1->isEnabled());
-    QVERIFY(!form.RadioButton1->isEnabled());
+    for (QRadioButton* radio : {form.RadioButton1, form.RadioButton2, form.RadioButton3,
+                                form.RadioButton4}) {
+        QVERIFY(!radio->isEnabled());
+    }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
     QVERIFY(program.driver.unexpected.isEmpty());
 }
