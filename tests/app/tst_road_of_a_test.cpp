@@ -1,0 +1,157 @@
+// One test's whole road through the real windows, from a new working folder: a password, a
+// typed and named test, its settings, a student's session, then the statistics and the journal.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/Unit1_8.h"
+#include "bank/question_bank.h"
+#include "password/PassWord2_8.h"
+#include "platform/cp1251.h"
+#include "platform/panel_button.h"
+#include "results/OKCANCL3_8.h"
+#include "results/statistik28.h"
+#include "running_program.h"
+#include "settings/NASTROIKA8.h"
+#include "settings/settings_files.h"
+#include "testing/results_files.h"
+#include "testing/test_8.h"
+#include "topics/topic_list.h"
+
+namespace {
+
+using Button = RunningProgram::Button;
+
+const QString kPassword = QStringLiteral("учитель");
+
+// Three questions whose right answer is the first one.
+QString testText() {
+    QStringList lines;
+    for (const char* capital : {"Москва", "Париж", "Рим"}) {
+        lines << QStringLiteral("Столица? ") + QString::fromUtf8(capital)
+              << QString::fromUtf8(capital) << QStringLiteral("Лондон") << QStringLiteral("Осло")
+              << QStringLiteral("Мадрид") << QStringLiteral("1") << QStringLiteral("n");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void typeSettings(QWidget* dialog) {
+    auto* settings = qobject_cast<TOkRightDlg2*>(dialog);
+    QVERIFY(settings);
+    settings->Edit2->setText(QStringLiteral("3"));
+    settings->Edit3->setText(QStringLiteral("3-3"));
+    settings->Edit4->setText(QStringLiteral("2-2"));
+    settings->Edit5->setText(QStringLiteral("1-1"));
+    settings->Edit6->setText(QStringLiteral("0-0"));
+    settings->OKBtn->click();
+}
+
+}  // namespace
+
+class RoadOfATestTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fromTypingToStatistics();
+};
+
+void RoadOfATestTest::fromTypingToStatistics() {
+    TempWork work;
+    RunningProgram program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // a new folder has no questions yet
+    program.start();
+
+    // The first password: the installed one is empty.
+    driver.then([](QWidget* dialog) {
+        auto* change = qobject_cast<TPasswordDlg2*>(dialog);
+        QVERIFY(change);
+        change->Password->setText(kPassword);
+        change->Edit2->setText(kPassword);
+        change->OKBtn->click();
+    });
+    program.click(Button::Password);
+
+    // Создать, type three questions, Сохранить and name the test.
+    driver.thenPassword(kPassword);
+    program.click(Button::Create);
+    QVERIFY(program.main().Memo1->isEnabled());
+    program.main().Memo1->setPlainText(testText());
+    driver.then(typeName(QStringLiteral("География")));
+    program.click(Button::Save);
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 3);
+    QCOMPARE(question_bank::readLineCount(work.folder), 21);
+    QCOMPARE(topic_list::read(work.folder).size(), std::size_t(1));
+    QVERIFY(program.enabled(Button::Settings));
+
+    // Настройка behind the password: three questions per student, one right answer a grade.
+    driver.thenPassword(kPassword).then(typeSettings);
+    program.click(Button::Settings);
+    const auto settings = settings_files::readTestSettings(work.folder);
+    QVERIFY(settings.has_value());
+    QCOMPARE(settings->grade4Range, std::string("2-2"));
+
+    // A student sits it: questions in bank order, answers in place (nothing scripted), the
+    // second one answered wrong, so the grade is 4 and the review follows.
+    program.click(Button::Testing);
+    TForm2& testing = *program.forms().testing;
+    QCOMPARE(testing.windowTitle(), QStringLiteral("География"));
+    driver.then(typeName(QStringLiteral("Иванов")));
+    testing.Button4->click();
+    for (QRadioButton* answer :
+         {testing.RadioButton1, testing.RadioButton2, testing.RadioButton1}) {
+        answer->click();
+        testing.Button1->click();
+    }
+    QCOMPARE(testing.Memo6->toPlainText(), QStringLiteral("4"));
+    QVERIFY(testing.Memo1->toPlainText().contains(QStringLiteral("Столица? Париж")));
+    testing.Button5->click();
+    QCOMPARE(testing.Memo1->toPlainText(), QStringLiteral("Все"));
+    QVERIFY(testing.Button4->isEnabled());
+    testing.close();
+
+    // The records the session left.
+    const auto statistics = results_files::readStatistics(work.folder);
+    QCOMPARE(statistics.size(), std::size_t(3));
+    QCOMPARE(statistics[1].outcome, std::string("n"));
+    QCOMPARE(statistics[1].sessionDate, std::string("22.12.2026"));
+    const auto journal = results_files::readJournal(work.folder);
+    QCOMPARE(journal.size(), std::size_t(1));
+    QCOMPARE(journal[0].studentName, cp1251::encode(QStringLiteral("Иванов")));
+    QCOMPARE(journal[0].grade, std::string("4"));
+
+    // Статистика: the wrongly answered question at 0 %, one four in the journal figures.
+    driver.then([](QWidget* window) {
+        auto* statisticsWindow = qobject_cast<TForm5*>(window);
+        QVERIFY(statisticsWindow);
+        statisticsWindow->Panel1->click();
+        const QString list = statisticsWindow->Memo2->toPlainText();
+        QVERIFY2(list.contains(QStringLiteral("Столица? Париж")), qPrintable(list));
+        QVERIFY2(!list.contains(QStringLiteral("Столица? Рим")), qPrintable(list));
+        QCOMPARE(statisticsWindow->Label8->text(), QStringLiteral("1"));
+        statisticsWindow->close();
+    });
+    program.click(Button::Statistics);
+
+    // Журнал: the student's line.
+    driver.then([](QWidget* window) {
+        auto* journalWindow = qobject_cast<TOKRightDlg3_1*>(window);
+        QVERIFY(journalWindow);
+        const QString lines = journalWindow->Memo1->toPlainText();
+        QVERIFY2(lines.contains(QStringLiteral("Иванов")), qPrintable(lines));
+        QVERIFY2(lines.trimmed().endsWith(QStringLiteral("4")), qPrintable(lines));
+        journalWindow->close();
+    });
+    program.click(Button::Journal);
+
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.fakes.tone.beeps.empty());
+}
+
+QTEST_MAIN(RoadOfATestTest)
+#include "tst_road_of_a_test.moc"
