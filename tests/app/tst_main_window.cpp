@@ -5,11 +5,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/Unit1_8.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
 #include "modal_driver.h"
+#include "password/OKCANCL_8.h"
 #include "password/PassWord1_8.h"
 #include "platform/cp1251.h"
 #include "platform/panel_button.h"
@@ -31,9 +33,12 @@ const Button kTestButtons[] = {Button::Testing, Button::Settings, Button::Correc
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void panelsLeftToRight_data();
+    void panelsLeftToRight();
     void startEnablesTestButtonsForTwoQuestions_data();
     void startEnablesTestButtonsForTwoQuestions();
     void startShowsLastActiveTestName();
+    void editGuardLooksAndGivesFocus();
     void startWithMissingFiles_data();
     void startWithMissingFiles();
     void createSaveAndCorrect();
@@ -46,6 +51,66 @@ private Q_SLOTS:
     void emptySaveReturnsToActiveTest();
     void damagedPasswordFileRefuses();
 };
+
+void MainWindowTest::panelsLeftToRight_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    const auto row = [](const char* name, const QString& caption, const QString& hint) {
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << caption << hint;
+    };
+    row("Panel1", QStringLiteral("Создать"),
+        QStringLiteral("При нажатие на кнопку можно создать новый тест."));
+    row("Panel2", QStringLiteral("Корректировать "),
+        QStringLiteral("Можно добавлять, изменять текст, рисунки"));
+    row("Panel3", QStringLiteral("Сохранить"), QString());
+    row("Panel4", QStringLiteral("Пароль"), QStringLiteral("Создание, изменение пароля"));
+    row("Panel6", QStringLiteral("Темы"),
+        QStringLiteral("Выбор темы для тестирования.\nУдаление, объединение тем."));
+    row("Panel5", QStringLiteral("Журнал"), QString());
+    row("Panel7", QStringLiteral("Тестировать"), QStringLiteral("Начать тестировать"));
+    row("Panel8", QStringLiteral("О программе"), QString());
+    row("Panel10", QStringLiteral("Статистика"),
+        QStringLiteral("Количество (в %) учащихся,\nверно  ответивших  на\nпредложенный  вопрос."));
+    row("Panel11", QStringLiteral("Настройка"),
+        QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
+    row("Panel9", QStringLiteral("Генератор"),
+        QStringLiteral("Создается тест с выводом на печать."));
+    row("Panel12", QStringLiteral("Справка"), QString());
+    row("Panel13", QStringLiteral(" Выход"), QString());
+}
+
+// The row of panels as a teacher sees it, from left to right, with the hints set at start.
+void MainWindowTest::panelsLeftToRight() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    TempWork work;
+    work.writeQuestionCount(2);
+    RunningProgram program(work);
+    program.start();
+    program.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.main()));
+    QList<PanelButton*> panels = program.main().findChildren<PanelButton*>();
+    QCOMPARE(panels.size(), 13);
+    std::sort(panels.begin(), panels.end(),
+              [](const PanelButton* a, const PanelButton* b) { return a->x() < b->x(); });
+    const auto it = std::find_if(panels.begin(), panels.end(),
+                                 [&](const PanelButton* p) { return p->objectName() == name; });
+    QVERIFY2(it != panels.end(), qPrintable(name));
+    const QStringList leftToRight = {
+        QStringLiteral("Panel1"),  QStringLiteral("Panel2"), QStringLiteral("Panel3"),
+        QStringLiteral("Panel4"),  QStringLiteral("Panel6"), QStringLiteral("Panel5"),
+        QStringLiteral("Panel7"),  QStringLiteral("Panel8"), QStringLiteral("Panel10"),
+        QStringLiteral("Panel11"), QStringLiteral("Panel9"), QStringLiteral("Panel12"),
+        QStringLiteral("Panel13")};
+    QCOMPARE(int(it - panels.begin()), int(leftToRight.indexOf(name)));
+    const PanelButton* panel = *it;
+    QCOMPARE(panel->text(), caption);
+    QCOMPARE(panel->toolTip(), hint);
+    QCOMPARE(panel->height(), 25);
+    QCOMPARE(panel->y(), panels.first()->y());
+}
 
 void MainWindowTest::startEnablesTestButtonsForTwoQuestions_data() {
     QTest::addColumn<int>("questions");
@@ -93,6 +158,36 @@ void MainWindowTest::startShowsLastActiveTestName() {
     program.start();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Тема"));
     QCOMPARE(program.main().Label2->text(), QStringLiteral("Тема"));
+}
+
+// The edit guard as it opens, and the focus it leaves in the text field after an accepted entry.
+void MainWindowTest::editGuardLooksAndGivesFocus() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    RunningProgram program(work);
+    program.start();
+    ModalDriver driver;
+    QString title;
+    QString prompt;
+    bool focusInPassword = false;
+    bool okIsDefault = false;
+    driver.then([&](QWidget* dialog) {
+        auto* guard = qobject_cast<TPasswordDlg1*>(dialog);
+        QVERIFY(guard);
+        title = guard->windowTitle();
+        prompt = guard->Label1->text();
+        focusInPassword = guard->focusWidget() == guard->Password;
+        okIsDefault = guard->OKBtn->isDefault() && guard->OKBtn->font().bold() &&
+                      guard->CancelBtn->text() == QStringLiteral("Отмена");
+        guard->OKBtn->click();
+    });
+    program.click(Button::Create);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(title, QStringLiteral("Создание и корректировка теста"));
+    QCOMPARE(prompt, QStringLiteral("Введите  пароль  и нажмите ОК"));
+    QVERIFY(focusInPassword);
+    QVERIFY(okIsDefault);
+    QCOMPARE(program.main().focusWidget(), program.main().Memo1);
 }
 
 void MainWindowTest::startWithMissingFiles_data() {
@@ -241,6 +336,9 @@ void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QCOMPARE(driver.seen.at(1).text,
              QStringLiteral("           Забыли пароль?\n           Повторите заново."));
+    QVERIFY(driver.seen.at(1).title.isEmpty());
+    QCOMPARE(program.forms().wrongPassword->toolTip(),
+             QStringLiteral("Может нажата клавиша Caps Lock"));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
     QVERIFY(!program.main().Memo1->isEnabled());
     QVERIFY(!program.enabled(Button::Save));
