@@ -11,6 +11,7 @@ class PasswordStoreTest : public QObject {
 private Q_SLOTS:
     void installedRecordMeansNoPassword();
     void hashedRecordLayout();
+    void recordFixtureIsByteExact();
     void verify_data();
     void verify();
     void damagedRecordRefusesEveryEntry();
@@ -39,6 +40,24 @@ void PasswordStoreTest::hashedRecordLayout() {
     QVERIFY(password_store::encode("secret", {9, 9, 9, 9}).mid(5, 16) != record.mid(5, 16));
     QVERIFY(password_store::encodeWithRandomSalt("secret").mid(1, 4) !=
             password_store::encodeWithRandomSalt("secret").mid(1, 4));
+}
+
+// The hash parameters belong to the file format: a record written once must verify for ever.
+void PasswordStoreTest::recordFixtureIsByteExact() {
+    const QByteArray fixture(
+        "\xFF\x11\x22\x33\x44"
+        "\xD3\x26\xBF\x24\xE4\x57\x48\x64\xB2\x5D\xBC\xCD\xA1\x97\xE1\x2E"
+        "\x00",
+        22);
+    QCOMPARE(password_store::encode("secret", {0x11, 0x22, 0x33, 0x44}), fixture);
+    const auto stored = password_store::decode(fixture);
+    QCOMPARE(stored.kind, password_store::StoredPassword::Kind::Hashed);
+    QVERIFY(password_store::verify(stored, "secret"));
+    QVERIFY(!password_store::verify(stored, "Secret"));
+    // The bytes after a zero first byte are ignored: still no password.
+    QByteArray none(22, 'x');
+    none[0] = '\0';
+    QVERIFY(password_store::verify(password_store::decode(none), ""));
 }
 
 void PasswordStoreTest::verify_data() {
