@@ -12,7 +12,7 @@ mkdir -p work
 for file in build-release/default-data/*; do
     name=$(basename "$file")
     [ "$name" = stamp ] && continue
-    cp -n "$file" "work/$name"
+    [ -e "work/$name" ] || cp "$file" "work/$name"
 done
 
 cd work

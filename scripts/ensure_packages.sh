@@ -20,6 +20,10 @@ done
 echo "Installing: ${missing[*]}"
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Please install these packages as root: ${missing[*]}" >&2
+        exit 1
+    fi
     as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive

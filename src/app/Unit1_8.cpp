@@ -43,11 +43,6 @@ constexpr int kHintMilliseconds = 8000;
 const QString kNoQuestionsMessage = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
 
-void showError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
-    box.exec();
-}
-
 // Shows a window that is not modal, or brings it to the front when it is already open.
 void showBeside(QWidget* window) {
     window->show();
@@ -191,7 +186,7 @@ void TForm1::FormCreate() {
 
     state_.questionCount = question_bank::countQuestions(question_bank::bankPath(state_.folder));
     if (!question_bank::isUsable(state_.questionCount)) {
-        showError(kNoQuestionsMessage);
+        showErrorBox(kNoQuestionsMessage);
     }
     password_store::readStoredPassword(state_.folder);
     const bool usable = question_bank::isUsable(state_.questionCount);
@@ -290,7 +285,7 @@ void TForm1::Panel3Click() {
     const auto outcome =
         test_text::save(state_.folder, test_text::splitLines(Memo1->toPlainText()));
     if (outcome.faultyBlock) {
-        showError(test_text::kFaultyBlockMessage);
+        showErrorBox(test_text::kFaultyBlockMessage);
     }
     const QString altered = test_text::alteredLinesMessage(outcome.alteredLines);
     if (!altered.isEmpty()) {
