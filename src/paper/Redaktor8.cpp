@@ -24,7 +24,7 @@
 #include "paper/document_files.h"
 #include "paper/editor_file.h"
 #include "paper/font_size_field.h"
-#include "paper/up_down.h"
+#include "platform/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/event_handler.h"
 #include "platform/looks.h"

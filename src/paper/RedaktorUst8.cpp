@@ -13,7 +13,7 @@
 #include "paper/Redaktor8.h"
 #include "paper/paper_variants.h"
 #include "paper/task_table.h"
-#include "paper/up_down.h"
+#include "platform/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/event_handler.h"
 #include "platform/forms.h"

@@ -20,13 +20,13 @@
 #include "platform/looks.h"
 #include "platform/program_state.h"
 #include "platform/run_time_error.h"
+#include "platform/up_down.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/nastroika48.h"
 #include "settings/previous_settings.h"
 #include "settings/settings_check.h"
 #include "settings/settings_files.h"
 #include "settings/time_limit.h"
-#include "settings/up_down_counter.h"
 
 namespace {
 
@@ -169,10 +169,8 @@ QWidget* TOkRightDlg2::buildTimeSide() {
     Edit1 = new QLineEdit(QStringLiteral("1"), GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(50);
-    UpDown1 = new UpDownCounter(0, time_limit::kMaxMinutes, GroupBox1);
+    UpDown1 = new UpDown(Edit1, 0, time_limit::kMaxMinutes, 1, GroupBox1);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setPosition(1);
-    UpDown1->bindTo(Edit1);
     auto* minutesLabel = new QLabel(QStringLiteral("Минуты"), GroupBox1);
     minutesLabel->setBuddy(Edit1);
     auto* minutesRow = new QHBoxLayout;

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class UpDownCounter;
+class UpDown;
 struct Forms;
 struct ProgramState;
 
@@ -59,7 +59,7 @@ public:
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    UpDownCounter* UpDown1 = nullptr;
+    UpDown* UpDown1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     // One second, disabled until a session with a time limit starts its countdown.

@@ -125,7 +125,7 @@ bool isCounterArrow(const QWidget* w) {
         return false;
     }
     const QByteArray kind = parent->metaObject()->className();
-    return kind == "UpDown" || kind == "UpDownCounter";
+    return kind == "UpDown";
 }
 
 QString textOf(const QWidget* w) {

@@ -24,7 +24,7 @@
 #include "modal_driver.h"
 #include "paper/Redaktor8.h"
 #include "paper/document_files.h"
-#include "paper/up_down.h"
+#include "platform/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/program_state.h"
 #include "work_fixture.h"

@@ -18,7 +18,7 @@
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/settings_files.h"
-#include "settings/up_down_counter.h"
+#include "platform/up_down.h"
 #include "work_fixture.h"
 
 namespace {

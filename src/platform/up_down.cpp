@@ -1,4 +1,4 @@
-#include "paper/up_down.h"
+#include "platform/up_down.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,7 +9,11 @@
 #include "platform/event_handler.h"
 
 UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)
-    : QWidget(parent), buddy_(buddy), minimum_(minimum), maximum_(maximum), position_(position) {
+    : QWidget(parent),
+      buddy_(buddy),
+      minimum_(minimum),
+      maximum_(maximum),
+      position_(std::clamp(position, minimum, maximum)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -20,29 +24,36 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     for (QToolButton* button : {upButton, downButton}) {
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);  // the edit takes the Up and Down keys
-        button->setFixedSize(16, 11);
+        button->setFixedSize(17, 12);
         layout->addWidget(button);
     }
     upButton->setAccessibleName(QStringLiteral("Больше"));
     downButton->setAccessibleName(QStringLiteral("Меньше"));
     onEvent(upButton, &QToolButton::clicked, this, [this] { stepBy(1); });
     onEvent(downButton, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    connect(buddy_, &QLineEdit::textChanged, this, &UpDown::followBuddy);
     buddy_->installEventFilter(this);
 }
 
+void UpDown::setPosition(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+}
+
 void UpDown::stepBy(int steps) {
-    // A number typed into the edit is where the counter goes on from.
-    bool isNumber = false;
-    const int typed = buddy_->text().trimmed().toInt(&isNumber);
-    if (isNumber) {
-        position_ = std::clamp(typed, minimum_, maximum_);
-    }
-    position_ = std::clamp(position_ + steps, minimum_, maximum_);
+    setPosition(position_ + steps);
     buddy_->setText(QString::number(position_));
 }
 
+void UpDown::followBuddy(const QString& text) {
+    bool valid = false;
+    const qlonglong number = text.trimmed().toLongLong(&valid);
+    if (valid) {
+        setPosition(static_cast<int>(std::clamp<qlonglong>(number, minimum_, maximum_)));
+    }
+}
+
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             stepBy(key == Qt::Key_Up ? 1 : -1);

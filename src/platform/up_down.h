@@ -1,6 +1,7 @@
 #pragma once
 // An up-down counter bound to a line edit: its arrows (and the Up and Down keys in the edit)
-// step the number in the edit within a range, while the edit keeps any text typed into it.
+// step a position within a range and write it into the edit; a valid number typed into the
+// edit moves the position (clamped to the range), while the edit keeps any text typed into it.
 
 #include <QWidget>
 
@@ -13,6 +14,8 @@ public:
     UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent = nullptr);
 
     int position() const { return position_; }
+    // Moves the position (clamped); the edit keeps its text.
+    void setPosition(int position);
     void stepBy(int steps);
 
     QToolButton* upButton = nullptr;
@@ -22,6 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followBuddy(const QString& text);
+
     QLineEdit* buddy_;
     int minimum_;
     int maximum_;
