@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "platform/event_handler.h"
 #include "platform/forms.h"
 #include "platform/looks.h"
+#include "platform/message_boxes.h"
 #include "platform/panel_button.h"
 #include "platform/program_state.h"
 #include "results/OKCANCL3_8.h"
@@ -48,11 +48,6 @@ void showBeside(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-void showInformation(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
-    box.exec();
 }
 
 }  // namespace
@@ -289,7 +284,7 @@ void TForm1::Panel3Click() {
     }
     const QString altered = test_text::alteredLinesMessage(outcome.alteredLines);
     if (!altered.isEmpty()) {
-        showInformation(altered);
+        message_boxes::showInformation(altered);
     }
     if (outcome.emptyText) {
         // Nothing was written: the window returns to the active test as it was.

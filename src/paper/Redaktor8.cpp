@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -24,12 +23,13 @@
 #include "paper/document_files.h"
 #include "paper/editor_file.h"
 #include "paper/font_size_field.h"
-#include "platform/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/event_handler.h"
 #include "platform/looks.h"
+#include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "platform/services.h"
+#include "platform/up_down.h"
 #include "platform/word_launcher.h"
 
 namespace {
@@ -46,17 +46,9 @@ const QString kOpenFilter =
     QStringLiteral("Файлы формата (*.rtf *.RTF);;Текстовые файлы (*.txt *.TXT)");
 const QString kSaveFilter = QStringLiteral("Файлы формата (*.rtf *.RTF)");
 
-void showInformation(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
-    box.exec();
-}
-
 bool confirmReplacing(const QString& fileName) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
-                    QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return message_boxes::confirm(
+        QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(fileName), false);
 }
 
 }  // namespace
@@ -318,7 +310,7 @@ void TForm6::saveUnderChosenName(bool chosen) {
     } else if (writeDocument()) {
         Button1->setEnabled(true);
     }
-    showInformation(kSaveNotice);
+    message_boxes::showInformation(kSaveNotice);
 }
 
 // Открыть
@@ -341,7 +333,7 @@ void TForm6::ToolButton1Click() {
 void TForm6::ToolButton2Click() {
     if (!state_.editorFileName.isEmpty()) {
         writeDocument();
-        showInformation(kSaveNotice);
+        message_boxes::showInformation(kSaveNotice);
         return;
     }
     saveUnderChosenName(chooseSaveName());
@@ -509,6 +501,6 @@ void TForm6::Button1Click() {
 
 // Выход
 void TForm6::Button2Click() {
-    showInformation(kExitNotice);
+    message_boxes::showInformation(kExitNotice);
     close();
 }

@@ -14,6 +14,7 @@
 #include "platform/event_handler.h"
 #include "platform/forms.h"
 #include "platform/looks.h"
+#include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "platform/services.h"
 #include "platform/tone.h"
@@ -318,9 +319,7 @@ void TForm2::Button4Click() {
         return;
     }
     if (check.refusal == session::StartRefusal::TooFewQuestions) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), kTooFewQuestions,
-                        QMessageBox::Ok, this);
-        box.exec();
+        message_boxes::showInformation(kTooFewQuestions);
         return;
     }
     if (forms_.studentName->exec() != QDialog::Accepted) {

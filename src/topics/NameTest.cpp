@@ -12,10 +12,10 @@
 #include "platform/forms.h"
 #include "platform/looks.h"
 #include "platform/main_window_controls.h"
+#include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "topics/Temy8.h"
 #include "topics/main_window_updates.h"
-#include "topics/topic_boxes.h"
 #include "topics/topic_library.h"
 
 TOkNameTestDlg::TOkNameTestDlg(ProgramState& state, Forms& forms)
@@ -67,7 +67,7 @@ void TOkNameTestDlg::OKBtnClick() {
 bool TOkNameTestDlg::nameTheTest() {
     if (state_.newTestFlag) {
         if (Edit1->text().isEmpty()) {
-            topic_boxes::showPlainMessage(QStringLiteral("ВВедите имя темы"));
+            message_boxes::showPlainMessage(QStringLiteral("ВВедите имя темы"));
             Edit1->setFocus();
             return false;
         }

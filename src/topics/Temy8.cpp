@@ -12,11 +12,11 @@
 #include "platform/forms.h"
 #include "platform/looks.h"
 #include "platform/main_window_controls.h"
+#include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "platform/short_string.h"
 #include "topics/NameTest.h"
 #include "topics/main_window_updates.h"
-#include "topics/topic_boxes.h"
 #include "topics/topic_library.h"
 #include "topics/topic_list.h"
 
@@ -111,7 +111,7 @@ void TFormTemy8::ListBox1Click() {
 // "ОК"  Выбор темы
 void TFormTemy8::Button1Click() {
     if (!hasSelection() || selectedTopicName_.empty()) {
-        topic_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему."));
+        message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему."));
         return;
     }
     state_.activeTestName = topic_library::chooseTopic(state_.folder, selectedTopicName_);
@@ -121,15 +121,15 @@ void TFormTemy8::Button1Click() {
 // Удалить
 void TFormTemy8::Button2Click() {
     if (!hasSelection()) {
-        topic_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для удаления"));
+        message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для удаления"));
         return;
     }
-    if (!topic_boxes::confirm(QStringLiteral("Вы действительно хотите удалить?"))) {
+    if (!message_boxes::confirm(QStringLiteral("Вы действительно хотите удалить?"))) {
         return;
     }
     topic_library::DeletionSteps steps;
     steps.confirmActive = [] {
-        topic_boxes::confirmYesOnly(
+        message_boxes::confirmYesOnly(
             QStringLiteral("Вы удалите активную тему.\n\rДля продолжения тестирования \n\r"
                            "выбирите новую тему"));
     };
@@ -144,7 +144,7 @@ void TFormTemy8::Button2Click() {
 // Добавить
 void TFormTemy8::Button3Click() {
     if (!hasSelection()) {
-        topic_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для добавления"));
+        message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для добавления"));
         return;
     }
     mergeInProgress_ = true;
@@ -155,11 +155,11 @@ void TFormTemy8::Button3Click() {
 // Сохранить
 void TFormTemy8::Button4Click() {
     if (!hasSelection()) {
-        topic_boxes::showPlainMessage(QStringLiteral("Вы не добавили тему для сохранения"));
+        message_boxes::showPlainMessage(QStringLiteral("Вы не добавили тему для сохранения"));
         return;
     }
     if (!mergeInProgress_) {
-        topic_boxes::showPlainMessage(QStringLiteral("Вы не нажали кнопку \"Добавить\""));
+        message_boxes::showPlainMessage(QStringLiteral("Вы не нажали кнопку \"Добавить\""));
         return;
     }
     refreshList();

@@ -1,10 +1,10 @@
-#include "topics/topic_boxes.h"
+#include "platform/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace topic_boxes {
+namespace message_boxes {
 
 namespace {
 
@@ -25,10 +25,15 @@ void showPlainMessage(const QString& text) {
     box.exec();
 }
 
-bool confirm(const QString& text) {
+void showInformation(const QString& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool confirm(const QString& text, bool yesByDefault) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
                     QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     nameButtons(box);
     return box.exec() == QMessageBox::Yes;
@@ -40,4 +45,4 @@ void confirmYesOnly(const QString& text) {
     box.exec();
 }
 
-}  // namespace topic_boxes
+}  // namespace message_boxes
