@@ -3,8 +3,12 @@
 #include <QDate>
 #include <QLocale>
 
+QDate SystemCalendar::today() const {
+    return QDate::currentDate();
+}
+
 QString SystemCalendar::todayShortDate() const {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale::system().toString(today(), QLocale::ShortFormat);
 }
 
 QChar SystemCalendar::decimalSeparator() const {

@@ -12,6 +12,9 @@ void showPlainMessage(const QString& text);
 void showInformation(const QString& text);
 // "Confirm" with Yes and No (Escape and the close box count as No); true only for Yes.
 bool confirm(const QString& text, bool yesByDefault = true);
+// A question before an action that cannot be taken back: "Да" and "Нет", with "Нет" the default
+// (Escape and the close box count as "Нет"); true only for "Да".
+bool confirmDestructive(const QString& text);
 // "Confirm" with a single Yes button.
 void confirmYesOnly(const QString& text);
 

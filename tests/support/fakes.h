@@ -28,8 +28,10 @@ public:
 
 class FixedCalendar : public Calendar {
 public:
+    QDate today() const override { return day; }
     QString todayShortDate() const override { return date; }
     QChar decimalSeparator() const override { return separator; }
+    QDate day{2026, 12, 22};
     QString date = QStringLiteral("22.12.2026");
     QChar separator = QLatin1Char(',');
 };

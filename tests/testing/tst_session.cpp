@@ -481,7 +481,7 @@ void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
 }
 
 void SessionTest::countdownOfOneMinute() {
-    ProgramState state(WorkFolder(QDir::tempPath()));
+    ProgramState state{WorkFolder(QDir::tempPath())};
     state.currentTimeSettings.minutes = 1;
     QVERIFY(countdown::hasLimit(state));
     countdown::arm(state);
