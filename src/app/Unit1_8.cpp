@@ -189,6 +189,7 @@ void TForm1::FormCreate() {
         setButtonEnabled(which, usable);
     }
     state_.activeTestName = active_test::readName(state_.folder);
+    setButtonEnabled(Button::Correct, usable && hasActiveTest());
     showActiveTestName();
 }
 
@@ -223,6 +224,14 @@ void TForm1::showActiveTestName() {
     setTitle(name);
 }
 
+bool TForm1::hasActiveTest() const {
+    return !state_.activeTestName.empty();
+}
+
+bool TForm1::inEditMode() const {
+    return Memo1->isEnabled() && Panel3->isEnabled();
+}
+
 bool TForm1::editGuardAccepts() {
     const auto stored = password_store::readStoredPassword(state_.folder);
     forms_.editGuard->exec();
@@ -234,6 +243,7 @@ void TForm1::enterEditMode() {
         panel->setEnabled(panel == Panel3);
     }
     Memo1->setEnabled(true);
+    Memo1->document()->setModified(false);
     Memo1->setFocus();
 }
 
@@ -241,11 +251,12 @@ void TForm1::leaveEditMode(bool usableTest) {
     Memo1->clear();
     Memo1->setEnabled(false);
     Panel3->setEnabled(false);
-    for (Button which :
-         {Button::Create, Button::Correct, Button::Password, Button::Exit, Button::Journal,
-          Button::Topics, Button::About, Button::Statistics, Button::Help}) {
+    for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
+                         Button::Topics, Button::About, Button::Statistics, Button::Help}) {
         setButtonEnabled(which, true);
     }
+    // Only a named test can be corrected: its stored copy is what a correction writes over.
+    setButtonEnabled(Button::Correct, hasActiveTest());
     for (Button which : {Button::Testing, Button::Settings, Button::Generator}) {
         setButtonEnabled(which, usableTest);
     }
@@ -275,26 +286,25 @@ void TForm1::Panel2Click() {
     enterEditMode();
 }
 
-// Сохранить
+// Сохранить: a faulty text writes nothing and stays in edit mode for mending.
 void TForm1::Panel3Click() {
     const auto outcome =
         test_text::save(state_.folder, test_text::splitLines(Memo1->toPlainText()));
-    if (outcome.faultyBlock) {
-        showErrorBox(test_text::kFaultyBlockMessage);
-    }
-    const QString altered = test_text::alteredLinesMessage(outcome.alteredLines);
-    if (!altered.isEmpty()) {
-        message_boxes::showInformation(altered);
+    if (outcome.fault) {
+        showErrorBox(test_text::faultMessage(*outcome.fault));
+        return;
     }
     if (outcome.emptyText) {
         // Nothing was written: the window returns to the active test as it was.
+        message_boxes::showInformation(test_text::kEmptyTextMessage);
         leaveEditMode(question_bank::isUsable(
             question_bank::countQuestions(question_bank::bankPath(state_.folder))));
         showActiveTestName();
         return;
     }
-    if (outcome.faultyBlock) {
-        return;  // the teacher mends the text and saves again
+    const QString altered = test_text::alteredLinesMessage(outcome.alteredLines);
+    if (!altered.isEmpty()) {
+        message_boxes::showInformation(altered);
     }
     leaveEditMode(outcome.pastFirstBlock);
     showTestNameDialog();
@@ -304,6 +314,7 @@ void TForm1::Panel3Click() {
 void TForm1::showTestNameDialog() {
     forms_.testName->prepareAfterSave();
     forms_.testName->exec();
+    setButtonEnabled(Button::Correct, hasActiveTest());
 }
 
 // Пароль
@@ -366,6 +377,28 @@ void TForm1::Panel13Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!mayDiscardTyping()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
+}
+
+// Typing that no save has taken yet is saved, dropped or kept, as the teacher says.
+bool TForm1::mayDiscardTyping() {
+    if (!inEditMode() || !Memo1->document()->isModified()) {
+        return true;
+    }
+    switch (message_boxes::askAboutUnsaved(
+        QStringLiteral("Текст теста не сохранён. Сохранить его перед выходом?"))) {
+        case message_boxes::UnsavedChoice::Save:
+            runHandler([this] { Panel3Click(); });
+            return !inEditMode();
+        case message_boxes::UnsavedChoice::Discard:
+            return true;
+        case message_boxes::UnsavedChoice::Cancel:
+            break;
+    }
+    return false;
 }

@@ -73,6 +73,10 @@ private:
     // Only Сохранить can be pressed while the test text is edited.
     void enterEditMode();
     void leaveEditMode(bool usableTest);
+    bool inEditMode() const;
+    bool hasActiveTest() const;
+    // Asks about unsaved typing before the window closes; false keeps the window open.
+    bool mayDiscardTyping();
     // The edit guard's outcome for the password read before it was shown.
     bool editGuardAccepts();
     void showActiveTestName();

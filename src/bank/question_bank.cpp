@@ -21,6 +21,21 @@ std::vector<QByteArray> encodeAll(const std::vector<QuestionRecord>& records) {
     return encoded;
 }
 
+QByteArray joinedRecords(const std::vector<QuestionRecord>& records) {
+    QByteArray contents;
+    contents.reserve(static_cast<qsizetype>(records.size()) * QuestionRecord::kSize);
+    for (const QuestionRecord& record : records) {
+        contents.append(record.encode());
+    }
+    return contents;
+}
+
+QByteArray lineCountRecord(int lines) {
+    QByteArray record(kLineCountSize, '\0');
+    qToLittleEndian<qint32>(lines, record.data());
+    return record;
+}
+
 }  // namespace
 
 int countQuestions(const QString& path) {
@@ -54,9 +69,13 @@ int readLineCount(const WorkFolder& folder) {
 }
 
 void writeLineCount(const WorkFolder& folder, int lines) {
-    QByteArray record(kLineCountSize, '\0');
-    qToLittleEndian<qint32>(lines, record.data());
-    record_file::rewrite(folder.file(kLineCountFile), {record});
+    whole_file::rewrite(folder.file(kLineCountFile), lineCountRecord(lines));
+}
+
+void writeBankAndLineCount(const WorkFolder& folder, const std::vector<QuestionRecord>& records,
+                           int lines) {
+    whole_file::rewriteAll({{bankPath(folder), joinedRecords(records)},
+                            {folder.file(kLineCountFile), lineCountRecord(lines)}});
 }
 
 }  // namespace question_bank

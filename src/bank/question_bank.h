@@ -22,6 +22,9 @@ void appendQuestions(const QString& path, const std::vector<QuestionRecord>& rec
 QString bankPath(const WorkFolder& folder);
 int readLineCount(const WorkFolder& folder);
 void writeLineCount(const WorkFolder& folder, int lines);
+// Replaces danye.dat and kv.dat together: a failed write changes neither.
+void writeBankAndLineCount(const WorkFolder& folder, const std::vector<QuestionRecord>& records,
+                           int lines);
 
 // A bank of fewer than two questions holds no test.
 inline bool isUsable(int questionCount) {

@@ -5,13 +5,15 @@
 #include "bank/answer_code.h"
 #include "bank/question_bank.h"
 #include "platform/cp1251.h"
+#include "platform/run_time_error.h"
 #include "platform/work_folder.h"
 
 namespace test_text {
 
 namespace {
 
-constexpr int kBlockLines = 7;
+constexpr int kAnswerCodeLine = 6;
+constexpr int kPictureLine = 7;
 
 // One line of a block as CP1251, noting whether it lost anything on the way into its field.
 struct BlockLine {
@@ -27,9 +29,46 @@ BlockLine lineAt(const QStringList& lines, int index) {
     return line;
 }
 
-// Fills a record from the block starting at first; records which of its lines were altered.
-QuestionRecord fillRecord(const QStringList& lines, int first, std::vector<int>& altered,
-                          std::string& answerLine) {
+bool isAnswerCode(const std::string& line) {
+    try {
+        answer_code::fromLine(line);
+        return true;
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
+std::optional<LineProblem> problemOf(const QStringList& lines, int index, int lineInBlock) {
+    if (index >= lines.size()) {
+        return LineProblem::Missing;
+    }
+    if (lines.at(index).isEmpty()) {
+        return LineProblem::Empty;
+    }
+    const std::string bytes = cp1251::encode(lines.at(index));
+    if (lineInBlock == kAnswerCodeLine && !isAnswerCode(bytes)) {
+        return LineProblem::NotAnswerNumbers;
+    }
+    if (lineInBlock == kPictureLine && answer_code::pictureNameFromLine(bytes).empty()) {
+        return LineProblem::NoPictureName;
+    }
+    return std::nullopt;
+}
+
+std::optional<BlockFault> checkBlock(const QStringList& lines, int first) {
+    for (int i = 0; i < kBlockLines; ++i) {
+        const int index = first + i;
+        if (const auto problem = problemOf(lines, index, i + 1)) {
+            return BlockFault{first / kBlockLines + 1, i + 1, index + 1, *problem,
+                              index < lines.size() ? lines.at(index) : QString()};
+        }
+    }
+    return std::nullopt;
+}
+
+// Fills a record from a checked block starting at first; records which of its lines were
+// altered on the way into their fields.
+QuestionRecord fillRecord(const QStringList& lines, int first, std::vector<int>& altered) {
     std::array<BlockLine, kBlockLines> block;
     for (int i = 0; i < kBlockLines; ++i) {
         block[i] = lineAt(lines, first + i);
@@ -43,38 +82,60 @@ QuestionRecord fillRecord(const QStringList& lines, int first, std::vector<int>&
             altered.push_back(first + i + 1);
         }
     }
-    answerLine = block[5].bytes;
-    record.answerCode = answer_code::fromLine(answerLine);
+    record.answerCode = answer_code::fromLine(block[5].bytes);
     if (block[5].replaced) {
-        altered.push_back(first + 6);
+        altered.push_back(first + kAnswerCodeLine);
     }
     record.pictureName = answer_code::pictureNameFromLine(block[6].bytes);
     if (block[6].replaced || record.pictureName != answer_code::firstWord(block[6].bytes)) {
-        altered.push_back(first + 7);
+        altered.push_back(first + kPictureLine);
     }
     return record;
 }
 
-bool blockComplete(const QuestionRecord& record, const std::string& answerLine) {
-    return !record.question.empty() && !record.answer1.empty() && !record.answer2.empty() &&
-           !record.answer3.empty() && !record.answer4.empty() && !answerLine.empty() &&
-           !record.pictureName.empty();
+bool isBlank(const QString& line) {
+    return line.trimmed().isEmpty();
+}
+
+QString whatIsFound(const BlockFault& fault) {
+    switch (fault.problem) {
+        case LineProblem::Missing:
+            return QStringLiteral("этой строки нет, текст кончился раньше");
+        case LineProblem::Empty:
+            return QStringLiteral("строка пустая");
+        case LineProblem::NoPictureName:
+            return QStringLiteral("в строке нет имени файла, только пробелы");
+        case LineProblem::NotAnswerNumbers:
+            return QStringLiteral("«%1» — это не номера ответов").arg(fault.typed);
+    }
+    return {};
+}
+
+QString whatBelongsThere(int lineInBlock) {
+    switch (lineInBlock) {
+        case 1:
+            return QStringLiteral("текст вопроса");
+        case kAnswerCodeLine:
+            return QStringLiteral("номера верных ответов, например 2 или 134");
+        case kPictureLine:
+            return QStringLiteral(
+                "имя файла рисунка, например brusok.bmp, или n, если рисунка нет");
+        default:
+            return QStringLiteral("текст ответа %1").arg(lineInBlock - 1);
+    }
 }
 
 }  // namespace
 
 QStringList splitLines(const QString& plainText) {
-    if (plainText.isEmpty()) {
-        return {};
-    }
     QStringList lines = plainText.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
         }
+    }
+    while (!lines.isEmpty() && isBlank(lines.last())) {
+        lines.removeLast();
     }
     return lines;
 }
@@ -83,39 +144,33 @@ SaveOutcome save(const WorkFolder& folder, const QStringList& lines) {
     SaveOutcome outcome;
     if (lines.isEmpty()) {
         outcome.emptyText = true;
-        outcome.faultyBlock = true;
         return outcome;
     }
     const int lineCount = static_cast<int>(lines.size());
-    question_bank::writeLineCount(folder, lineCount);
-
-    std::vector<QuestionRecord> saved;
+    std::vector<QuestionRecord> records;
     std::vector<int> altered;
-    int start = 0;
-    // The bank holds exactly the blocks examined before a stop, conversion error included.
-    auto commit = [&] { question_bank::writeQuestions(question_bank::bankPath(folder), saved); };
-    try {
-        do {
-            std::vector<int> blockAltered;
-            std::string answerLine;
-            const QuestionRecord record = fillRecord(lines, start, blockAltered, answerLine);
-            if (!blockComplete(record, answerLine)) {
-                outcome.faultyBlock = true;
-            } else {
-                saved.push_back(record);
-                altered.insert(altered.end(), blockAltered.begin(), blockAltered.end());
-            }
-            start += kBlockLines;
-        } while (start < lineCount && !outcome.faultyBlock);
-    } catch (...) {
-        commit();
-        throw;
+    for (int first = 0; first < lineCount; first += kBlockLines) {
+        if (auto fault = checkBlock(lines, first)) {
+            outcome.fault = std::move(fault);
+            return outcome;
+        }
+        records.push_back(fillRecord(lines, first, altered));
     }
-    commit();
-    outcome.pastFirstBlock = start > kBlockLines;
-    outcome.savedQuestions = static_cast<int>(saved.size());
+    question_bank::writeBankAndLineCount(folder, records, lineCount);
+    outcome.pastFirstBlock = lineCount > kBlockLines;
+    outcome.savedQuestions = static_cast<int>(records.size());
     outcome.alteredLines = std::move(altered);
     return outcome;
+}
+
+QString faultMessage(const BlockFault& fault) {
+    return QStringLiteral(
+               "Тест не сохранён: ошибка в вопросе %1, в строке %2 из 7 (строка %3 текста): "
+               "%4.\nЗдесь нужно: %5.\nИсправьте текст и снова нажмите «Сохранить».")
+        .arg(fault.question)
+        .arg(fault.lineInBlock)
+        .arg(fault.textLine)
+        .arg(whatIsFound(fault), whatBelongsThere(fault.lineInBlock));
 }
 
 QStringList load(const WorkFolder& folder) {

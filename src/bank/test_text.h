@@ -4,35 +4,58 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class WorkFolder;
 
 namespace test_text {
 
-inline const QString kFaultyBlockMessage = QStringLiteral(
-    "Нет вопросов теста или ошибка в заполнении.\n\rСохранится текст только до ошибки.\n\r "
-    "Нажмите Ок.");
+constexpr int kBlockLines = 7;
+
+inline const QString kEmptyTextMessage =
+    QStringLiteral("Текст теста пуст: сохранять нечего, тема осталась прежней.");
+
+// What is wrong with the first faulty line of a question block.
+enum class LineProblem {
+    Missing,           // the text ends before the block does
+    Empty,             // the line holds no character
+    NoPictureName,     // the picture line's first 30 characters are blanks
+    NotAnswerNumbers,  // the correct-answers line is not a number
+};
+
+struct BlockFault {
+    int question = 0;     // the question's number, from 1
+    int lineInBlock = 0;  // 1 to 7
+    int textLine = 0;     // the line's number in the whole text, from 1
+    LineProblem problem = LineProblem::Empty;
+    QString typed;  // the line as typed
+};
 
 struct SaveOutcome {
-    // The text held no character at all: nothing was written.
+    // The text held nothing but blank lines: nothing was written.
     bool emptyText = false;
-    // A question block failed its check; only the blocks before it were saved.
-    bool faultyBlock = false;
-    // The save examined more than one block.
+    // A question block failed its check: nothing was written.
+    std::optional<BlockFault> fault;
+    // The saved text holds more than one block.
     bool pastFirstBlock = false;
     int savedQuestions = 0;
     // Numbers (from 1) of the saved lines that were cut to their field or had characters with
     // no CP1251 code replaced by '?'.
     std::vector<int> alteredLines;
+
+    bool saved() const { return !emptyText && !fault; }
 };
 
-// The lines of a text field's plain text; a final line break does not add an empty line.
+// The lines of a text field's plain text; blank lines at the end do not count.
 QStringList splitLines(const QString& plainText);
 
-// Writes the line count, then the question blocks up to the first faulty one. A correct-answers
-// line that is not a number throws the conversion error once the earlier blocks are written.
+// Checks every block first; only a text without a faulty block is written, danye.dat and
+// kv.dat together, so that a fault or a failed write leaves both files as they were.
 SaveOutcome save(const WorkFolder& folder, const QStringList& lines);
+
+// Which question and line is wrong, and what belongs there.
+QString faultMessage(const BlockFault& fault);
 
 // Seven lines per record of danye.dat.
 QStringList load(const WorkFolder& folder);

@@ -15,6 +15,10 @@ bool confirm(const QString& text, bool yesByDefault = true);
 // A question before an action that cannot be taken back: "Да" and "Нет", with "Нет" the default
 // (Escape and the close box count as "Нет"); true only for "Да".
 bool confirmDestructive(const QString& text);
+enum class UnsavedChoice { Save, Discard, Cancel };
+// Asks what to do with unsaved work: "Сохранить", "Не сохранять" or "Отмена" (the default,
+// and what Escape and the close box give).
+UnsavedChoice askAboutUnsaved(const QString& text);
 // "Confirm" with a single Yes button.
 void confirmYesOnly(const QString& text);
 

@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/atomic_write.h"
 #include "platform/run_time_error.h"
+#include "platform/system_error_text.h"
 
 namespace {
 
@@ -14,7 +15,22 @@ void openExisting(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
     }
 }
 
+QByteArray joined(const std::vector<QByteArray>& records) {
+    QByteArray contents;
+    for (const QByteArray& record : records) {
+        contents.append(record);
+    }
+    return contents;
+}
+
 }  // namespace
+
+void throwIfFailed(const atomic_write::Failure& failure) {
+    if (failure) {
+        throw RunTimeError::writeFailed(QFileInfo(failure.path).fileName(),
+                                        system_error_text::reason(failure.errorCode));
+    }
+}
 
 namespace record_file {
 
@@ -56,28 +72,12 @@ QByteArray readAt(const QString& path, int recordSize, qint64 index) {
 }
 
 void rewrite(const QString& path, const std::vector<QByteArray>& records) {
-    QByteArray contents;
-    for (const QByteArray& record : records) {
-        contents.append(record);
-    }
-    whole_file::rewrite(path, contents);
+    whole_file::rewrite(path, joined(records));
 }
 
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records) {
-    QFile file(path);
-    openExisting(file, QIODevice::ReadWrite);
-    const qint64 end = (file.size() / recordSize) * recordSize;
-    if (!file.seek(end)) {
-        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
-    }
-    for (const QByteArray& record : records) {
-        if (file.write(record) != record.size()) {
-            throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
-        }
-    }
-    if (!file.flush()) {
-        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
-    }
+    const qint64 end = count(path, recordSize) * recordSize;
+    throwIfFailed(atomic_write::writeInPlace(path, end, joined(records)));
 }
 
 }  // namespace record_file
@@ -91,13 +91,11 @@ QByteArray read(const QString& path) {
 }
 
 void rewrite(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    // commit() does not notice a failed flush of the write buffer (a full disk, a file size
-    // limit) and would rename a short file over the old one; flush first and check it.
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.flush() || !file.commit()) {
-        throw RunTimeError::writeFailed(QFileInfo(path).fileName(), file.errorString());
-    }
+    throwIfFailed(atomic_write::replace(path, contents));
+}
+
+void rewriteAll(const std::vector<atomic_write::FileContents>& files) {
+    throwIfFailed(atomic_write::replaceAll(files));
 }
 
 }  // namespace whole_file

@@ -1,11 +1,17 @@
 #pragma once
 // Files of fixed-size records, with the run-time library's errors: a missing file is
 // "File not found", a read past the end is "Read beyond end of file". Reading never creates a
-// file; whole-file writes go through an atomic rewrite.
+// file; whole-file writes go through an atomic rewrite. A failed write throws a message that
+// names the file and the reason in Russian.
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
+
+#include "platform/atomic_write.h"
+
+// Throws the message of a failed write, naming the file and the reason.
+void throwIfFailed(const atomic_write::Failure& failure);
 
 namespace record_file {
 
@@ -20,7 +26,7 @@ QByteArray readAt(const QString& path, int recordSize, qint64 index);
 void rewrite(const QString& path, const std::vector<QByteArray>& records);
 
 // Writes records at record count x record size of an existing file (a trailing fragment is
-// overwritten).
+// overwritten); a failed write leaves the file's records as they were.
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records);
 
 }  // namespace record_file
@@ -30,5 +36,7 @@ namespace whole_file {
 QByteArray read(const QString& path);
 // Creates or replaces the file atomically: a failure leaves the old file as it was.
 void rewrite(const QString& path, const QByteArray& contents);
+// Replaces several files so that a failure changes none of them.
+void rewriteAll(const std::vector<atomic_write::FileContents>& files);
 
 }  // namespace whole_file

@@ -1,11 +1,12 @@
 #include "platform/rtf_writer.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <new>
 
+#include "platform/atomic_write.h"
 #include "platform/rtf_document_writer.h"
+#include "platform/system_error_text.h"
 
 namespace rtf_writer {
 
@@ -27,26 +28,22 @@ bool writeRtf(const QTextDocument& document, QIODevice& device, QString* error) 
         return fail(QStringLiteral("The device is not open for writing"));
     const QByteArray rtf = toRtf(document);
     if (rtf.isEmpty())
-        return fail(QStringLiteral("Not enough memory to write the document"));
+        return fail(QStringLiteral("недостаточно памяти для записи документа"));
     if (device.write(rtf) != rtf.size())
         return fail(device.errorString());
     return true;
 }
 
 bool writeRtfFile(const QTextDocument& document, const QString& fileName, QString* error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QByteArray rtf = toRtf(document);
+    if (rtf.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("недостаточно памяти для записи документа");
         return false;
     }
-    if (!writeRtf(document, file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (const atomic_write::Failure failure = atomic_write::replace(fileName, rtf)) {
         if (error)
-            *error = file.errorString();
+            *error = system_error_text::reason(failure.errorCode);
         return false;
     }
     return true;

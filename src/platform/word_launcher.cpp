@@ -17,15 +17,20 @@ std::vector<Command> commandsToTry(const QProcessEnvironment& environment) {
         {QStringLiteral("soffice"), {QStringLiteral("--writer")}},
         {QStringLiteral("abiword"), {}},
     };
+    // findExecutable searches the process's own PATH when given no folders; an empty PATH
+    // must find nothing.
+    const auto find = [&path](const QString& program) {
+        return path.isEmpty() ? QString() : QStandardPaths::findExecutable(program, path);
+    };
     std::vector<Command> commands;
     for (const Command& candidate : wordProcessors) {
-        const QString found = QStandardPaths::findExecutable(candidate.program, path);
+        const QString found = find(candidate.program);
         if (!found.isEmpty()) {
             commands.push_back({found, candidate.arguments});
             break;
         }
     }
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"), path);
+    const QString opener = find(QStringLiteral("xdg-open"));
     commands.push_back({opener.isEmpty() ? QStringLiteral("xdg-open") : opener, {}});
     return commands;
 }

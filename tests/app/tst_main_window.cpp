@@ -46,9 +46,12 @@ private Q_SLOTS:
     void guardClosedWithoutOkRefuses();
     void wrongPasswordBeepsAndShowsMessage();
     void editGuardComparesFirstTwentyCharacters();
-    void faultySaveKeepsTextInEditMode();
+    void faultySaveWritesNothingAndKeepsTextInEditMode();
+    void leavingAfterFaultySaveKeepsTheStoredTest();
     void conversionErrorKeepsTextInEditMode();
     void emptySaveReturnsToActiveTest();
+    void noActiveTestOffersNoCorrection();
+    void closingWithUnsavedTypingAsks();
     void damagedPasswordFileRefuses();
 };
 
@@ -356,12 +359,13 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     program.click(Button::Create);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.main().Memo1->isEnabled());
-    QCOMPARE(program.state.typedPassword, cp1251::encode(twenty));
 }
 
-void MainWindowTest::faultySaveKeepsTextInEditMode() {
+void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
     TempWork work;
     work.writeQuestionCount(4);
+    question_bank::writeLineCount(work.folder, 28);
+    const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     RunningProgram program(work);
     program.start();
     ModalDriver driver;
@@ -371,13 +375,52 @@ void MainWindowTest::faultySaveKeepsTextInEditMode() {
     program.main().Memo1->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
-    QCOMPARE(driver.seen.last().text, test_text::kFaultyBlockMessage);
+    QVERIFY(driver.seen.last().text.startsWith(
+        QStringLiteral("Тест не сохранён: ошибка в вопросе 2, в строке 2 из 7")));
     QCOMPARE(program.main().Memo1->toPlainText(), text);
     QVERIFY(program.main().Memo1->isEnabled());
     QVERIFY(program.enabled(Button::Save));
     QVERIFY(!program.enabled(Button::Create));
-    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 1);
-    QCOMPARE(question_bank::readLineCount(work.folder), 8);
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+    QCOMPARE(question_bank::readLineCount(work.folder), 28);
+}
+
+// A faulty save, then the field emptied and saved: the named test's bank and its stored copy
+// keep their bytes, and correcting it afterwards writes back the test itself.
+void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
+    TempWork work;
+    RunningProgram program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // no questions yet
+    program.start();
+    driver.thenPassword(QString()).then(typeName(QStringLiteral("Геометрия")));
+    program.click(Button::Create);
+    program.main().Memo1->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
+                                       typedQuestion(2, "2") + QLatin1Char('\n') +
+                                       typedQuestion(3, "3"));
+    program.click(Button::Save);
+    const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
+    const QByteArray lineCount = work.bytes(QStringLiteral("kv.dat"));
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), bank);
+
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Create);
+    program.main().Memo1->setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
+    program.click(Button::Save);
+    program.main().Memo1->clear();
+    driver.thenAccept();  // the empty text saves nothing
+    program.click(Button::Save);
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("Геометрия"));
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+    QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lineCount);
+
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Correct);
+    program.click(Button::Save);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), bank);
 }
 
 void MainWindowTest::conversionErrorKeepsTextInEditMode() {
@@ -393,9 +436,10 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     program.main().Memo1->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
-    QCOMPARE(driver.seen.last().text, QStringLiteral("'.13' is not a valid integer value"));
+    QVERIFY(driver.seen.last().text.contains(QStringLiteral("«1.3» — это не номера ответов")));
     QCOMPARE(program.main().Memo1->toPlainText(), text);
     QVERIFY(program.enabled(Button::Save));
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), QByteArray());
 }
 
 void MainWindowTest::emptySaveReturnsToActiveTest() {
@@ -410,9 +454,10 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.main().windowTitle().isEmpty());
+    program.main().Memo1->setPlainText(QStringLiteral(" \n\n"));
     driver.thenAccept();
     program.click(Button::Save);
-    QCOMPARE(driver.seen.last().text, test_text::kFaultyBlockMessage);
+    QCOMPARE(driver.seen.last().text, test_text::kEmptyTextMessage);
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(question_bank::readLineCount(work.folder), 21);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Geo"));
@@ -420,6 +465,80 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
     for (Button b : kTestButtons) {
         QVERIFY(program.enabled(b));
     }
+}
+
+// Without an active test (after its deletion) there is no stored copy to correct: Корректировать
+// stays off at start and after leaving edit mode, and comes on once a new test is named.
+void MainWindowTest::noActiveTestOffersNoCorrection() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    RunningProgram program(work);
+    program.start();
+    QVERIFY(program.enabled(Button::Testing));
+    QVERIFY(!program.enabled(Button::Correct));
+
+    ModalDriver driver;
+    driver.thenPassword(QString()).thenAccept();
+    program.click(Button::Create);
+    program.click(Button::Save);  // nothing typed
+    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.enabled(Button::Correct));
+
+    driver.thenPassword(QString()).then(typeName(QStringLiteral("Новая")));
+    program.click(Button::Create);
+    program.main().Memo1->setPlainText(typedQuestion(1, "2"));
+    program.click(Button::Save);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
+    QVERIFY(program.enabled(Button::Correct));
+}
+
+void MainWindowTest::closingWithUnsavedTypingAsks() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
+    RunningProgram program(work);
+    program.start();
+    TForm1& main = program.main();
+    main.show();
+    ModalDriver driver;
+
+    // Nothing typed yet: no question.
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    QVERIFY(main.close());
+    QCOMPARE(driver.seen.size(), 1);
+
+    main.show();
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    QTest::keyClicks(main.Memo1, QStringLiteral("Вопрос"));
+    driver.thenButton(QStringLiteral("Отмена"));
+    QVERIFY(!main.close());
+    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    QVERIFY(main.Memo1->isEnabled());
+
+    // Сохранить with a faulty text keeps the window and the typing.
+    driver.thenButton(QStringLiteral("Сохранить")).thenAccept();
+    QVERIFY(!main.close());
+    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+
+    driver.thenButton(QStringLiteral("Не сохранять"));
+    QVERIFY(main.close());
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
+
+    // Сохранить with a whole test saves it and names it before the window closes.
+    main.show();
+    driver.thenPassword(QString());
+    program.click(Button::Create);
+    main.Memo1->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
+    main.Memo1->document()->setModified(true);
+    driver.thenButton(QStringLiteral("Сохранить")).then(typeName(QStringLiteral("Вторая")));
+    QVERIFY(main.close());
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
+    QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Вторая")));
 }
 
 void MainWindowTest::damagedPasswordFileRefuses() {

@@ -1,9 +1,11 @@
 // Saving the test text into the bank and loading it back for correction.
 
+#include <QDir>
 #include <QtTest>
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "file_size_limit.h"
 #include "platform/run_time_error.h"
 #include "work_fixture.h"
 
@@ -37,54 +39,108 @@ class TestTextTest : public QObject {
 private Q_SLOTS:
     void save_data();
     void save();
+    void faultyTextWritesNothing_data();
+    void faultyTextWritesNothing();
+    void faultMessageNamesQuestionLineAndWhatBelongsThere();
     void emptyTextWritesNothing();
-    void conversionErrorKeepsEarlierBlocksAndLineCount();
+    void failedWriteChangesNeitherFile();
     void reportsCutAndReplacedLines();
-    void trailingLineBreakDoesNotCount();
+    void blankLinesAtTheEndDoNotCount();
     void loadGivesBackWhatWasSaved();
 };
 
 void TestTextTest::save_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("saved");
-    QTest::addColumn<bool>("faulty");
     QTest::addColumn<bool>("pastFirst");
 
-    QTest::addRow("two blocks") << blocks(2) << 2 << false << true;
-    QTest::addRow("one block") << blocks(1) << 1 << false << false;
-    QStringList emptyAnswer = blocks(3);
-    emptyAnswer[7 + 4] = QString();
-    QTest::addRow("second block lacks its fourth answer") << emptyAnswer << 1 << true << true;
-    QStringList extraLine = blocks(2);
-    extraLine << QStringLiteral("lonely");
-    QTest::addRow("incomplete last block") << extraLine << 2 << true << true;
-    QTest::addRow("code line of spaces passes")
-        << block(1, QStringLiteral("   ")) << 1 << false << false;
-    QTest::addRow("picture line of spaces fails")
-        << block(1, QStringLiteral("1"), QStringLiteral("  ")) << 0 << true << false;
-    QStringList blankLine = blocks(2);
-    blankLine.insert(6, QString());
-    QTest::addRow("blank line shifts the blocks") << blankLine << 0 << true << false;
+    QTest::addRow("two blocks") << blocks(2) << 2 << true;
+    QTest::addRow("one block") << blocks(1) << 1 << false;
+    QTest::addRow("code line of spaces passes") << block(1, QStringLiteral("   ")) << 1 << false;
     QStringList spaceAnswer = blocks(1);
     spaceAnswer[2] = QStringLiteral(" ");
-    QTest::addRow("a single space is a character") << spaceAnswer << 1 << false << false;
+    QTest::addRow("a single space is a character") << spaceAnswer << 1 << false;
 }
 
 void TestTextTest::save() {
     QFETCH(QStringList, lines);
     QFETCH(int, saved);
-    QFETCH(bool, faulty);
     QFETCH(bool, pastFirst);
     TempWork work;
     work.writeQuestionCount(5);
 
     const auto outcome = test_text::save(work.folder, lines);
+    QVERIFY(outcome.saved());
     QCOMPARE(outcome.savedQuestions, saved);
-    QCOMPARE(outcome.faultyBlock, faulty);
     QCOMPARE(outcome.pastFirstBlock, pastFirst);
-    QVERIFY(!outcome.emptyText);
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), saved);
     QCOMPARE(question_bank::readLineCount(work.folder), int(lines.size()));
+}
+
+void TestTextTest::faultyTextWritesNothing_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("lineInBlock");
+    QTest::addColumn<int>("textLine");
+    QTest::addColumn<test_text::LineProblem>("problem");
+    using test_text::LineProblem;
+
+    QStringList emptyAnswer = blocks(3);
+    emptyAnswer[7 + 4] = QString();
+    QTest::addRow("second block lacks its fourth answer")
+        << emptyAnswer << 2 << 5 << 12 << LineProblem::Empty;
+    QStringList extraLine = blocks(2);
+    extraLine << QStringLiteral("lonely");
+    QTest::addRow("incomplete last block") << extraLine << 3 << 2 << 16 << LineProblem::Missing;
+    QTest::addRow("picture line of spaces") << block(1, QStringLiteral("1"), QStringLiteral("  "))
+                                            << 1 << 7 << 7 << LineProblem::NoPictureName;
+    QStringList blankLine = blocks(2);
+    blankLine.insert(6, QString());
+    QTest::addRow("blank line shifts the blocks") << blankLine << 1 << 7 << 7 << LineProblem::Empty;
+    QStringList notNumbers = blocks(3);
+    notNumbers[7 + 5] = QStringLiteral("1,3");
+    QTest::addRow("correct answers that are no number")
+        << notNumbers << 2 << 6 << 13 << LineProblem::NotAnswerNumbers;
+    QTest::addRow("a single space typed after Создать")
+        << QStringList{QStringLiteral(" ")} << 1 << 2 << 2 << LineProblem::Missing;
+}
+
+// Neither danye.dat nor kv.dat changes, whichever block is faulty.
+void TestTextTest::faultyTextWritesNothing() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, question);
+    QFETCH(int, lineInBlock);
+    QFETCH(int, textLine);
+    QFETCH(test_text::LineProblem, problem);
+    TempWork work;
+    work.writeQuestionCount(3);
+    question_bank::writeLineCount(work.folder, 21);
+    const QByteArray bankBefore = work.bytes(QStringLiteral("danye.dat"));
+    const QByteArray countBefore = work.bytes(QStringLiteral("kv.dat"));
+
+    const auto outcome = test_text::save(work.folder, lines);
+    QVERIFY(outcome.fault);
+    QCOMPARE(outcome.fault->question, question);
+    QCOMPARE(outcome.fault->lineInBlock, lineInBlock);
+    QCOMPARE(outcome.fault->textLine, textLine);
+    QCOMPARE(outcome.fault->problem, problem);
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bankBefore);
+    QCOMPARE(work.bytes(QStringLiteral("kv.dat")), countBefore);
+}
+
+void TestTextTest::faultMessageNamesQuestionLineAndWhatBelongsThere() {
+    using test_text::LineProblem;
+    const QString notNumbers =
+        test_text::faultMessage({2, 6, 13, LineProblem::NotAnswerNumbers, QStringLiteral("1,3")});
+    QCOMPARE(notNumbers,
+             QStringLiteral("Тест не сохранён: ошибка в вопросе 2, в строке 6 из 7 (строка 13 "
+                            "текста): «1,3» — это не номера ответов.\nЗдесь нужно: номера верных "
+                            "ответов, например 2 или 134.\nИсправьте текст и снова нажмите "
+                            "«Сохранить»."));
+    QVERIFY(test_text::faultMessage({1, 4, 4, LineProblem::Empty, {}})
+                .contains(QStringLiteral("строка пустая.\nЗдесь нужно: текст ответа 3.")));
+    QVERIFY(test_text::faultMessage({3, 7, 21, LineProblem::Missing, {}})
+                .contains(QStringLiteral("или n, если рисунка нет")));
 }
 
 void TestTextTest::emptyTextWritesNothing() {
@@ -95,26 +151,33 @@ void TestTextTest::emptyTextWritesNothing() {
 
     const auto outcome = test_text::save(work.folder, test_text::splitLines(QString()));
     QVERIFY(outcome.emptyText);
-    QVERIFY(outcome.faultyBlock);
+    QVERIFY(!outcome.saved());
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bankBefore);
     QCOMPARE(question_bank::readLineCount(work.folder), 21);
 }
 
-void TestTextTest::conversionErrorKeepsEarlierBlocksAndLineCount() {
+// A write that fails (here at the process's file size limit, as on a full disk) leaves both
+// files as they were and names the file and the reason in Russian.
+void TestTextTest::failedWriteChangesNeitherFile() {
     TempWork work;
-    work.writeQuestionCount(5);
-    QStringList lines = blocks(3);
-    lines[7 + 5] = QStringLiteral("1,3");
-    try {
-        test_text::save(work.folder, lines);
-        QFAIL("the save should stop at the conversion error");
-    } catch (const RunTimeError& error) {
-        QCOMPARE(error.message(), QStringLiteral("',13' is not a valid integer value"));
+    work.writeQuestionCount(1);
+    question_bank::writeLineCount(work.folder, 7);
+    const QByteArray bankBefore = work.bytes(QStringLiteral("danye.dat"));
+    const QByteArray countBefore = work.bytes(QStringLiteral("kv.dat"));
+
+    QString message;
+    {
+        const FileSizeLimit limit(2 * QuestionRecord::kSize - 1);
+        try {
+            test_text::save(work.folder, blocks(2));
+        } catch (const RunTimeError& error) {
+            message = error.message();
+        }
     }
-    const auto records = question_bank::readQuestions(question_bank::bankPath(work.folder));
-    QCOMPARE(records.size(), std::size_t(1));
-    QCOMPARE(records[0].question, std::string("\xC2\xEE\xEF\xF0\xEE\xF1 1"));
-    QCOMPARE(question_bank::readLineCount(work.folder), 21);
+    QCOMPARE(message, QStringLiteral("Не удалось записать файл danye.dat: файл слишком велик"));
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bankBefore);
+    QCOMPARE(work.bytes(QStringLiteral("kv.dat")), countBefore);
+    QCOMPARE(QDir(work.folder.path()).entryList(QDir::Files).size(), 2);  // no temporary left
 }
 
 void TestTextTest::reportsCutAndReplacedLines() {
@@ -137,12 +200,18 @@ void TestTextTest::reportsCutAndReplacedLines() {
     QVERIFY(test_text::alteredLinesMessage({}).isEmpty());
 }
 
-void TestTextTest::trailingLineBreakDoesNotCount() {
+void TestTextTest::blankLinesAtTheEndDoNotCount() {
     const QString text = blocks(2).join(QLatin1Char('\n'));
     QCOMPARE(test_text::splitLines(text).size(), 14);
     QCOMPARE(test_text::splitLines(text + QLatin1Char('\n')).size(), 14);
-    QCOMPARE(test_text::splitLines(text + QStringLiteral("\n\n")).size(), 15);
+    QCOMPARE(test_text::splitLines(text + QStringLiteral("\n\n  \r\n")).size(), 14);
+    QCOMPARE(test_text::splitLines(QStringLiteral("\n \n")).size(), 0);
     QCOMPARE(test_text::splitLines(QString()).size(), 0);
+
+    TempWork work;
+    QVERIFY(
+        test_text::save(work.folder, test_text::splitLines(text + QStringLiteral("\n\n"))).saved());
+    QCOMPARE(question_bank::readLineCount(work.folder), 14);
 }
 
 void TestTextTest::loadGivesBackWhatWasSaved() {

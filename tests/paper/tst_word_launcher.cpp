@@ -81,6 +81,9 @@ void WordLauncherTest::commandsInOrder() {
     QFile::remove(soffice);
     QCOMPARE(word_launcher::commandsToTry(environment(first.path())),
              (std::vector<Command>{{abiword, {}}, {QStringLiteral("xdg-open"), {}}}));
+    // An empty PATH finds nothing but the last resort, even where the program's own PATH
+    // holds a word processor.
+    qputenv("PATH", second.path().toLocal8Bit());
     QCOMPARE(word_launcher::commandsToTry(environment(QString())),
              (std::vector<Command>{{QStringLiteral("xdg-open"), {}}}));
     // The variable names the one program to start, whatever is on the PATH.

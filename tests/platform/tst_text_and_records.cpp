@@ -1,12 +1,17 @@
 // CP1251 text, short strings, integer conversion and fixed-record files.
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
+#include "file_size_limit.h"
 #include "platform/cp1251.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "platform/short_string.h"
+#include "platform/system_error_text.h"
 #include "work_fixture.h"
 
 class TextAndRecordsTest : public QObject {
@@ -21,6 +26,9 @@ private Q_SLOTS:
     void missingAndEmptyFilesFailLikeTheRunTimeLibrary();
     void countIgnoresTrailingFragmentAndAppendOverwritesIt();
     void rewriteReplacesWholeFile();
+    void failedWritesKeepTheFilesAndSayWhyInRussian();
+    void systemErrorReasons_data();
+    void systemErrorReasons();
 };
 
 void TextAndRecordsTest::codecRoundTripsEveryByte() {
@@ -135,6 +143,54 @@ void TextAndRecordsTest::rewriteReplacesWholeFile() {
     // A folder that cannot hold the file leaves the error for the handler to report.
     QVERIFY_THROWS_EXCEPTION(RunTimeError,
                              record_file::rewrite(work.file(QStringLiteral("no/such/x.dat")), {}));
+}
+
+// At the file size limit (as on a full disk) a rewrite keeps the old file and leaves no temporary
+// file, an append leaves no fragment, and both name the file and the reason.
+void TextAndRecordsTest::failedWritesKeepTheFilesAndSayWhyInRussian() {
+    TempWork work;
+    const QString path = work.file(QStringLiteral("r.dat"));
+    work.writeBytes(QStringLiteral("r.dat"), QByteArray("aaaabbbb"));
+    const QStringList filesBefore = QDir(work.folder.path()).entryList(QDir::Files);
+    const QString expected = QStringLiteral("Не удалось записать файл r.dat: файл слишком велик");
+    const auto messageOf = [](auto write) {
+        try {
+            write();
+        } catch (const RunTimeError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    {
+        const FileSizeLimit limit(10);
+        QCOMPARE(messageOf([&] { record_file::rewrite(path, {QByteArray(12, 'x')}); }), expected);
+        QCOMPARE(messageOf([&] { record_file::append(path, 4, {QByteArray("cccc")}); }), expected);
+        QCOMPARE(messageOf([&] {
+                     whole_file::rewriteAll({{work.file(QStringLiteral("small.dat")), "s"},
+                                             {path, QByteArray(12, 'x')}});
+                 }),
+                 expected);
+    }
+    QCOMPARE(work.bytes(QStringLiteral("r.dat")), QByteArray("aaaabbbb"));
+    QCOMPARE(QDir(work.folder.path()).entryList(QDir::Files), filesBefore);
+}
+
+void TextAndRecordsTest::systemErrorReasons_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("full disk") << ENOSPC << QStringLiteral("на диске не осталось места");
+    QTest::addRow("full quota") << EDQUOT << QStringLiteral("исчерпана квота на диске");
+    QTest::addRow("no permission") << EACCES << QStringLiteral("нет прав на запись");
+    QTest::addRow("read-only disk") << EROFS << QStringLiteral("диск доступен только для чтения");
+    QTest::addRow("input/output error") << EIO << QStringLiteral("ошибка ввода-вывода");
+    QTest::addRow("any other: the system's text")
+        << EMLINK << QString::fromLocal8Bit(std::strerror(EMLINK));
+}
+
+void TextAndRecordsTest::systemErrorReasons() {
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QCOMPARE(system_error_text::reason(code), reason);
 }
 
 QTEST_GUILESS_MAIN(TextAndRecordsTest)

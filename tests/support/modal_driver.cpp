@@ -125,6 +125,18 @@ ModalDriver& ModalDriver::thenNo() {
     });
 }
 
+ModalDriver& ModalDriver::thenButton(const QString& text) {
+    return then([text](QWidget* dialog) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        dialog->close();
+    });
+}
+
 ModalDriver& ModalDriver::thenEscape() {
     return then([](QWidget* dialog) {
         if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {

@@ -34,6 +34,8 @@ public:
     ModalDriver& thenPassword(const QString& text);
     // Presses a message box's No.
     ModalDriver& thenNo();
+    // Presses the box's button that carries this text.
+    ModalDriver& thenButton(const QString& text);
     // Closes the dialog as Escape does.
     ModalDriver& thenEscape();
     // Closes the dialog as its title-bar close box does.

@@ -1,0 +1,35 @@
+#pragma once
+// Replacing whole files so that a failure (a full disk, a file size limit, a kill) leaves the old
+// file as it was: the new contents go into a temporary file beside the old one, are synced to
+// the disk, and only then take the old file's name. Failures come back as the system's error
+// code, so that callers can name the reason.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace atomic_write {
+
+struct FileContents {
+    QString path;
+    QByteArray contents;
+};
+
+struct Failure {
+    QString path;       // the file that could not be written; empty when nothing failed
+    int errorCode = 0;  // errno of the failed step
+
+    explicit operator bool() const { return errorCode != 0; }
+};
+
+Failure replace(const QString& path, const QByteArray& contents);
+
+// Writes every file's new contents first; only when all are written and synced do they take
+// their names, in the order given. A failed write changes none of the files.
+Failure replaceAll(const std::vector<FileContents>& files);
+
+// Writes records at offset `at` of an existing file; a failed write cuts the file back to its
+// old size.
+Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents);
+
+}  // namespace atomic_write
