@@ -40,6 +40,7 @@ TOKRightDlg3_1::TOKRightDlg3_1(ProgramState& state, Forms& forms)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -66,6 +67,11 @@ void TOKRightDlg3_1::fill() {
     if (!lines.isEmpty()) {
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
+}
+
+void TOKRightDlg3_1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Memo1->setFocus();
 }
 
 void TOKRightDlg3_1::clearList() {

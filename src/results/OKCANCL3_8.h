@@ -22,6 +22,10 @@ public:
     PanelButton* Panel2 = nullptr;  // Очистить
     PanelButton* Panel1 = nullptr;  // Выход
 
+protected:
+    // Opens on the list, never on Очистить: a stray Space must not start clearing.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Panel1Click();
     void Panel2Click();

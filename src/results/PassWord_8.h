@@ -1,5 +1,6 @@
 #pragma once
-// The journal guard: the password in front of emptying the grade journal ocenka2.dat.
+// The journal guard: the password in front of emptying the grade journal ocenka2.dat, which is
+// then confirmed and kept as a dated copy first.
 
 #include "password/password_guard.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The statistics guard: the password in front of emptying statistika2.dat.
+// The statistics guard: the password in front of emptying statistika2.dat, which is then
+// confirmed and kept as a dated copy first.
 
 #include "password/password_guard.h"
 

@@ -155,6 +155,11 @@ void TForm5::prepareForShowing() {
     Label1->setText(QStringLiteral("Статистика ответов на вопросы"));
 }
 
+void TForm5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Panel1->setFocus();
+}
+
 void TForm5::showStatisticsCleared() {
     Memo2->clear();
     for (QLabel* label : {Label1, Label2, Label3}) {

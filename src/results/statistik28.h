@@ -42,6 +42,10 @@ public:
     QLabel* Label10 = nullptr;  // "Двоек - "
     QLabel* Label12 = nullptr;
 
+protected:
+    // Opens on Статистика, never on Очистить: a stray Space must not start clearing.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Panel1Click();
     void Panel2Click();

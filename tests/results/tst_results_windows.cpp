@@ -1,10 +1,13 @@
 // The statistics and journal windows on the offscreen platform, opened from the main window over
-// fixture files, with clearing behind their password guards.
+// fixture files, with clearing behind their password guards and a confirmation, keeping a dated
+// copy of the cleared file.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -71,6 +74,54 @@ void writeSampleJournal(TempWork& work) {
                         {"16.09.2026", "Сидоров", "4"}});
 }
 
+const QString kConfirmation = QStringLiteral("Подтверждение");
+const QString kJournalQuestion = QStringLiteral(
+    "Удалить из журнала оценок 3 записи?\n"
+    "Копия журнала останется в файле ocenka2-2026-12-22.dat.");
+const QString kStatisticsQuestion = QStringLiteral(
+    "Удалить из статистики 4 записи об ответах на вопросы?\n"
+    "Копия статистики останется в файле statistika2-2026-12-22.dat.");
+
+// Answers the confirmation before clearing: "yes" presses Да, "no" Нет, "escape" and "enter"
+// press those keys on the box; any other answer queues nothing.
+void answerConfirmation(ModalDriver& driver, const QString& answer) {
+    if (answer == "yes") {
+        driver.then([](QWidget* dialog) {
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+    } else if (answer == "no") {
+        driver.thenNo();
+    } else if (answer == "escape") {
+        driver.then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    } else if (answer == "enter") {
+        driver.then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    }
+}
+
+// Every name in the working folder that looks like a dated copy.
+QStringList copies(const TempWork& work) {
+    return QDir(work.folder.path())
+        .entryList({QStringLiteral("*-20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")},
+                   QDir::AllEntries | QDir::System, QDir::Name);
+}
+
+// The journal or the statistics window, not shown, with its list filled from the files.
+struct ResultsWindow {
+    ResultsWindow(Program& program, bool journal)
+        : fileName(journal ? results_files::kJournalFile : results_files::kStatisticsFile),
+          clear(journal ? program.journal().Panel2 : program.statistics().Panel2),
+          list(journal ? program.journal().Memo1 : program.statistics().Memo2) {
+        if (journal) {
+            program.journal().fill();
+        } else {
+            program.statistics().Panel1->click();
+        }
+    }
+    QString fileName;
+    PanelButton* clear;
+    QPlainTextEdit* list;
+};
+
 QString list(const QStringList& lines) {
     return lines.join(QLatin1Char('\n'));
 }
@@ -106,6 +157,12 @@ private Q_SLOTS:
     void clearingJournal_data();
     void clearingJournal();
     void failedClearingKeepsWhatIsShown();
+    void windowsOpenAwayFromClearing_data();
+    void windowsOpenAwayFromClearing();
+    void secondClearingWritesNextCopy_data();
+    void secondClearingWritesNextCopy();
+    void unwritableCopyClearsNothing_data();
+    void unwritableCopyClearsNothing();
 };
 
 void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
@@ -249,14 +306,25 @@ void ResultsWindowsTest::statisticsFailures() {
 
 void ResultsWindowsTest::clearingStatistics_data() {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("confirmation");
     QTest::addColumn<bool>("cleared");
-    QTest::addRow("right password") << "tiger" << true;
-    QTest::addRow("wrong password") << "Tiger" << false;
-    QTest::addRow("password with a blank") << "tiger " << false;
+    QTest::addRow("right password, Да") << "tiger"
+                                        << "yes" << true;
+    QTest::addRow("right password, Нет") << "tiger"
+                                         << "no" << false;
+    QTest::addRow("right password, Escape") << "tiger"
+                                            << "escape" << false;
+    QTest::addRow("right password, Enter") << "tiger"
+                                           << "enter" << false;
+    QTest::addRow("wrong password") << "Tiger"
+                                    << "" << false;
+    QTest::addRow("password with a blank") << "tiger "
+                                           << "" << false;
 }
 
 void ResultsWindowsTest::clearingStatistics() {
     QFETCH(QString, entry);
+    QFETCH(QString, confirmation);
     QFETCH(bool, cleared);
     TempWork work;
     work.setPassword("tiger");
@@ -272,24 +340,38 @@ void ResultsWindowsTest::clearingStatistics() {
 
     ModalDriver driver;
     driver.thenPassword(entry);
-    if (!cleared) {
+    const bool asked = !confirmation.isEmpty();
+    if (asked) {
+        answerConfirmation(driver, confirmation);
+    } else {
         driver.thenAccept();
     }
     form.Panel2->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
     QVERIFY(program.forms().statisticsGuard->Password->text().isEmpty());
     if (!cleared) {
-        QCOMPARE(driver.seen.at(1).text, kWrongPassword);
-        QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+        if (asked) {
+            QCOMPARE(driver.seen.at(1).title, kConfirmation);
+            QCOMPARE(driver.seen.at(1).text, kStatisticsQuestion);
+        } else {
+            QCOMPARE(driver.seen.at(1).text, kWrongPassword);
+            QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+        }
         QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
+        QVERIFY(copies(work).isEmpty());
         QCOMPARE(labelTexts(form), before);
         QCOMPARE(form.Memo2->toPlainText(), list);
         return;
     }
+    QCOMPARE(driver.seen.at(1).title, kConfirmation);
+    QCOMPARE(driver.seen.at(1).text, kStatisticsQuestion);
     QVERIFY(program.fakes.tone.beeps.empty());
+    QCOMPARE(copies(work), QStringList{"statistika2-2026-12-22.dat"});
+    QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
     QVERIFY(QFile::exists(work.file(results_files::kStatisticsFile)));
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
     QVERIFY(form.Memo2->toPlainText().isEmpty());
@@ -349,13 +431,23 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
 
 void ResultsWindowsTest::clearingJournal_data() {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("confirmation");
     QTest::addColumn<bool>("cleared");
-    QTest::addRow("right password") << "учитель" << true;
-    QTest::addRow("wrong password") << "учител" << false;
+    QTest::addRow("right password, Да") << "учитель"
+                                        << "yes" << true;
+    QTest::addRow("right password, Нет") << "учитель"
+                                         << "no" << false;
+    QTest::addRow("right password, Escape") << "учитель"
+                                            << "escape" << false;
+    QTest::addRow("right password, Enter") << "учитель"
+                                           << "enter" << false;
+    QTest::addRow("wrong password") << "учител"
+                                    << "" << false;
 }
 
 void ResultsWindowsTest::clearingJournal() {
     QFETCH(QString, entry);
+    QFETCH(QString, confirmation);
     QFETCH(bool, cleared);
     TempWork work;
     work.setPassword(cp1251::encode(QStringLiteral("учитель")));
@@ -376,24 +468,39 @@ void ResultsWindowsTest::clearingJournal() {
         window.Panel1->click();
     });
     driver.thenPassword(entry);
-    if (!cleared) {
+    const bool asked = !confirmation.isEmpty();
+    if (asked) {
+        answerConfirmation(driver, confirmation);
+    } else {
         driver.thenAccept();
     }
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Очистка журнала оценок"));
     QVERIFY(openAfterGuard);
     QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
     if (!cleared) {
-        QCOMPARE(driver.seen.at(2).text, kWrongPassword);
-        QCOMPARE(program.fakes.tone.beeps.size(), std::size_t(1));
+        if (asked) {
+            QCOMPARE(driver.seen.at(2).title, kConfirmation);
+            QCOMPARE(driver.seen.at(2).text, kJournalQuestion);
+            QVERIFY(program.fakes.tone.beeps.empty());
+        } else {
+            QCOMPARE(driver.seen.at(2).text, kWrongPassword);
+            QCOMPARE(program.fakes.tone.beeps.size(), std::size_t(1));
+        }
         QCOMPARE(work.bytes(results_files::kJournalFile), journal);
+        QVERIFY(copies(work).isEmpty());
         QCOMPARE(listAfterGuard.count(QLatin1Char('\n')), 2);
         return;
     }
+    QCOMPARE(driver.seen.at(2).title, kConfirmation);
+    QCOMPARE(driver.seen.at(2).text, kJournalQuestion);
     QVERIFY(listAfterGuard.isEmpty());
     QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
+    QCOMPARE(copies(work), QStringList{"ocenka2-2026-12-22.dat"});
+    QCOMPARE(work.bytes(QStringLiteral("ocenka2-2026-12-22.dat")), journal);
 
     // The next filling shows only sessions finished after the clear.
     results_files::appendJournalEntry(work.folder,
@@ -448,6 +555,149 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     QCOMPARE(driver.seen[4].title, QStringLiteral("Error"));
     QCOMPARE(journalList.count(QLatin1Char('\n')), 2);
     QCOMPARE(listAfterGuard, journalList);
+}
+
+void ResultsWindowsTest::windowsOpenAwayFromClearing_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addRow("journal") << true;
+    QTest::addRow("statistics") << false;
+}
+
+// With the empty password of a new installation, Space, Space, Enter right after opening must not
+// clear anything, however the window was left the last time.
+void ResultsWindowsTest::windowsOpenAwayFromClearing() {
+    QFETCH(bool, journal);
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    const QByteArray journalBytes = work.bytes(results_files::kJournalFile);
+    const QByteArray statisticsBytes = work.bytes(results_files::kStatisticsFile);
+    Program program(work);
+    QWidget* harmless = journal ? static_cast<QWidget*>(program.journal().Memo1)
+                                : static_cast<QWidget*>(program.statistics().Panel1);
+    PanelButton* clear = journal ? program.journal().Panel2 : program.statistics().Panel2;
+
+    QList<QWidget*> focusOnOpening;
+    bool clearIsDefault = true;
+    ModalDriver driver;
+    auto slip = [&](QWidget* dialog) {
+        const bool active = QTest::qWaitForWindowActive(dialog);
+        QWidget* focus = active ? QApplication::focusWidget() : nullptr;
+        focusOnOpening << focus;
+        clearIsDefault = clear->isDefault() || clear->autoDefault();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(focus ? focus : dialog, key);
+        }
+        clear->setFocus();  // left on Очистить this time
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    driver.then(slip).then(slip);
+    const Button opens = journal ? Button::Journal : Button::Statistics;
+    program.click(opens);
+    program.click(opens);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(focusOnOpening, (QList<QWidget*>{harmless, harmless}));
+    QVERIFY(!clearIsDefault);
+    QCOMPARE(work.bytes(results_files::kJournalFile), journalBytes);
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), statisticsBytes);
+    QVERIFY(copies(work).isEmpty());
+}
+
+void ResultsWindowsTest::secondClearingWritesNextCopy_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<QString>("secondQuestion");
+    QTest::addRow("journal") << true
+                             << "Удалить из журнала оценок 1 запись?\n"
+                                "Копия журнала останется в файле ocenka2-2027-03-08-2.dat.";
+    QTest::addRow("statistics")
+        << false
+        << "Удалить из статистики 1 запись об ответах на вопросы?\n"
+           "Копия статистики останется в файле statistika2-2027-03-08-2.dat.";
+}
+
+void ResultsWindowsTest::secondClearingWritesNextCopy() {
+    QFETCH(bool, journal);
+    QFETCH(QString, secondQuestion);
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    program.fakes.calendar.day = QDate(2027, 3, 8);  // the copies are named for the calendar's day
+    ResultsWindow window(program, journal);
+    const QString stem = QFileInfo(window.fileName).completeBaseName();
+    const QString firstCopy = stem + QStringLiteral("-2027-03-08.dat");
+    const QString secondCopy = stem + QStringLiteral("-2027-03-08-2.dat");
+    auto clearWithYes = [&] {
+        ModalDriver driver;
+        driver.thenPassword(QString());
+        answerConfirmation(driver, QStringLiteral("yes"));
+        window.clear->click();
+        [&] {
+            QCOMPARE(driver.pending(), std::size_t(0));
+            QVERIFY(driver.unexpected.isEmpty());
+        }();
+        return driver.seen.last().text;
+    };
+
+    const QByteArray first = work.bytes(window.fileName);
+    clearWithYes();
+    if (journal) {
+        writeJournal(work, {{"08.03.2027", "Новиков", "3"}});
+    } else {
+        writeStatistics(work, {{"Вопрос D", "y", "08.03.2027"}});
+    }
+    const QByteArray second = work.bytes(window.fileName);
+    QCOMPARE(clearWithYes(), secondQuestion);
+    QCOMPARE(copies(work), (QStringList{secondCopy, firstCopy}));
+    QCOMPARE(work.bytes(firstCopy), first);
+    QCOMPARE(work.bytes(secondCopy), second);
+    QCOMPARE(work.bytes(window.fileName), QByteArray());
+}
+
+void ResultsWindowsTest::unwritableCopyClearsNothing_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<QString>("copy");
+    QTest::addRow("journal") << true << "ocenka2-2026-12-22.dat";
+    QTest::addRow("statistics") << false << "statistika2-2026-12-22.dat";
+}
+
+// A folder that appears at the copy's name while the teacher reads the question cannot be
+// replaced by the copy, even for root: the file keeps its bytes and the message says why.
+void ResultsWindowsTest::unwritableCopyClearsNothing() {
+    QFETCH(bool, journal);
+    QFETCH(QString, copy);
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    ResultsWindow window(program, journal);
+    const QByteArray bytes = work.bytes(window.fileName);
+    const QString listBefore = window.list->toPlainText();
+
+    ModalDriver driver;
+    driver.thenPassword(QString());
+    driver.then([&](QWidget* dialog) {
+        QDir(work.folder.path()).mkdir(copy);
+        qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+    });
+    driver.thenAccept();
+    window.clear->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 3);
+    QVERIFY2(driver.seen[1].text.contains(copy), qPrintable(driver.seen[1].text));
+    QCOMPARE(driver.seen[2].title, QStringLiteral("Error"));
+    const QString message = driver.seen[2].text;
+    QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy + ": "),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("\nФайл ") + window.fileName +
+                              QStringLiteral(" не очищен.")),
+             qPrintable(message));
+    QCOMPARE(work.bytes(window.fileName), bytes);
+    QVERIFY(QFileInfo(work.file(copy)).isDir());
+    QCOMPARE(copies(work), QStringList{copy});
+    QCOMPARE(window.list->toPlainText(), listBefore);
 }
 
 QTEST_MAIN(ResultsWindowsTest)
