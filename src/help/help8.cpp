@@ -1,6 +1,7 @@
 #include "help/help8.h"
 
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "help/help_guide.h"
@@ -37,6 +38,9 @@ TForm7::TForm7() : QWidget(nullptr, Qt::Window) {
     layout->addWidget(Memo1, 1);
 
     onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    // Escape closes the window as Выход does, wherever the focus is in it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    onEvent(escape, &QShortcut::activated, this, [this] { Panel1Click(); });
 }
 
 void TForm7::showEvent(QShowEvent* event) {

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "paper/current_font.h"
 #include "paper/document_files.h"
 #include "paper/editor_file.h"
 #include "paper/font_size_field.h"
@@ -46,6 +47,11 @@ const QString kOpenFilter =
     QStringLiteral("Файлы формата (*.rtf *.RTF);;Текстовые файлы (*.txt *.TXT)");
 const QString kSaveFilter = QStringLiteral("Файлы формата (*.rtf *.RTF)");
 
+// Unformatted text: Tahoma 10 pt, about 13 pixels high on a 96 dpi screen.
+QFont textFont() {
+    return QFont(QStringLiteral("Tahoma"), 10);
+}
+
 bool confirmReplacing(const QString& fileName) {
     return message_boxes::confirm(
         QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(fileName), false);
@@ -54,10 +60,7 @@ bool confirmReplacing(const QString& fileName) {
 }  // namespace
 
 TForm6::TForm6(ProgramState& state, Services& services)
-    : state_(state),
-      services_(services),
-      dialogFont_(QStringLiteral("Tahoma")),
-      printer_(QPrinter::HighResolution) {
+    : state_(state), services_(services), printer_(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
@@ -68,7 +71,11 @@ TForm6::TForm6(ProgramState& state, Services& services)
     RichEdit1->setMaximumWidth(1000);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->document()->setDefaultFont(looks::tahoma(13));
+    // Set on the widget, not only on the document: a text edit hands its own font to the
+    // document whenever that font changes, as it does when the window's font reaches it on
+    // reparenting or polishing; a font set on the widget itself is not inherited.
+    RichEdit1->setFont(textFont());
+    RichEdit1->document()->setDefaultFont(textFont());
     QPalette palette = RichEdit1->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -383,14 +390,15 @@ void TForm6::ClearAllClick() {
     RichEdit1->clear();
 }
 
-// Шрифт: the dialog starts from the font it last returned.
+// Шрифт: the dialog starts from the font of the selection, or at the cursor.
 void TForm6::FontClick() {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, dialogFont_, this);
+    const QFont font = QFontDialog::getFont(
+        &chosen, current_font::at(RichEdit1->textCursor(), RichEdit1->document()->defaultFont()),
+        this);
     if (!chosen) {
         return;
     }
-    dialogFont_ = font;
     QTextCharFormat format;
     format.setFont(font);
     RichEdit1->mergeCurrentCharFormat(format);

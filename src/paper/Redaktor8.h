@@ -3,7 +3,6 @@
 // printed and opened in the word processor.
 
 #include <QColor>
-#include <QFont>
 #include <QMainWindow>
 #include <QPrinter>
 
@@ -111,7 +110,6 @@ private:
     // The file this document was last opened from or written to.
     QString documentFile_;
     QString lastDirectory_;
-    QFont dialogFont_;
     QColor dialogColour_ = Qt::black;
     QPrinter printer_;
     QAction* boldAction_ = nullptr;

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void guideDescribesThisProgram();
     void sampleTestSavesCleanly();
     void helpWindowIsFixedAndReadOnly();
+    void escapeClosesHelpWindow_data();
+    void escapeClosesHelpWindow();
     void bothWindowsStayOpenBesideTheMainWindow();
     void aboutWithPicture();
     void aboutWithoutPicture_data();
@@ -151,7 +153,7 @@ void HelpTest::sampleTestSavesCleanly() {
     TempWork work;
     const auto outcome = test_text::save(work.folder, sample);
     QVERIFY(!outcome.emptyText);
-    QVERIFY(!outcome.faultyBlock);
+    QVERIFY(!outcome.fault);
     QCOMPARE(outcome.savedQuestions, 4);
     QVERIFY(outcome.alteredLines.empty());
 
@@ -193,6 +195,26 @@ void HelpTest::helpWindowIsFixedAndReadOnly() {
     QCOMPARE(help.size(), QSize(900, 650));
     help.Panel1->click();
     QVERIFY(!help.isVisible());
+}
+
+void HelpTest::escapeClosesHelpWindow_data() {
+    QTest::addColumn<bool>("focusOnGuide");  // else on Выход
+    QTest::addRow("focus on the guide") << true;
+    QTest::addRow("focus on Выход") << false;
+}
+
+void HelpTest::escapeClosesHelpWindow() {
+    QFETCH(bool, focusOnGuide);
+    TForm7 help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowActive(&help));
+    QWidget* focused = focusOnGuide ? static_cast<QWidget*>(help.Memo1) : help.Panel1;
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_A);  // other keys leave it open
+    QVERIFY(help.isVisible());
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(!help.isVisible());
+    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
 }
 
 void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,9 +25,9 @@
 #include "modal_driver.h"
 #include "paper/Redaktor8.h"
 #include "paper/document_files.h"
-#include "platform/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/program_state.h"
+#include "platform/up_down.h"
 #include "work_fixture.h"
 
 namespace {
@@ -68,6 +69,20 @@ ModalDriver::Answer chooseFile(const QString& path, QStringList* filters = nullp
     };
 }
 
+// A font family the font dialog can show on this machine, whichever fonts it has: one with a
+// bold italic style where there is one.
+QString installedFamily() {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        for (const QString& style : QFontDatabase::styles(family)) {
+            if (QFontDatabase::bold(family, style) && QFontDatabase::italic(family, style)) {
+                return family;
+            }
+        }
+    }
+    return families.isEmpty() ? QString() : families.last();
+}
+
 QString documentText(const QString& fileName) {
     QTextDocument document;
     document_files::loadDocument(fileName, document);
@@ -92,6 +107,9 @@ private Q_SLOTS:
     void printsToPdfFile();
     void fontSizeField();
     void styleAlignmentAndBulletButtons();
+    void unformattedTextIsTahomaTenPoints();
+    void fontDialogOpensOnTheCurrentFont_data();
+    void fontDialogOpensOnTheCurrentFont();
     void fontAndColourDialogs();
     void formattingSurvivesSaveAndOpen();
     void menusAndShortcuts();
@@ -402,23 +420,128 @@ void EditorTest::styleAlignmentAndBulletButtons() {
     QCOMPARE(text->document()->firstBlock().blockFormat().indent(), 0);
 }
 
+void EditorTest::unformattedTextIsTahomaTenPoints() {
+    Editor editor;
+    TForm6& form = editor.form;
+    form.showEditor();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QFont documentFont = form.RichEdit1->document()->defaultFont();
+    QCOMPARE(documentFont.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(documentFont.pointSizeF(), 10.0);
+
+    QTextCursor end(form.RichEdit1->document());
+    end.movePosition(QTextCursor::End);
+    form.RichEdit1->setTextCursor(end);
+    form.RichEdit1->setFocus();
+    QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+    QTest::keyClicks(form.RichEdit1, QStringLiteral("typed 4"));
+    const QTextBlock typed = form.RichEdit1->document()->lastBlock();
+    QCOMPARE(typed.text(), QStringLiteral("typed 4"));
+    const QFont typedFont =
+        QTextCursor(typed).charFormat().font().resolve(form.RichEdit1->document()->defaultFont());
+    QCOMPARE(typedFont.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(typedFont.pointSizeF(), 10.0);
+
+    // The written file gives the appended and the typed text the same font.
+    editor.state.editorFileName = editor.path(QStringLiteral("plain"));
+    ModalDriver driver;
+    driver.thenAccept();
+    form.ToolButton2->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QTextDocument written;
+    document_files::loadDocument(editor.path(QStringLiteral("plain.rtf")), written);
+    QCOMPARE(written.blockCount(), 3);
+    for (QTextBlock block = written.begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format = QTextCursor(block).charFormat();
+        QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("Tahoma"));
+        QCOMPARE(format.fontPointSize(), 10.0);
+    }
+}
+
+void EditorTest::fontDialogOpensOnTheCurrentFont_data() {
+    // The text is "Вариант  1" (positions 0..9) and "Задача 1  Сколько будет 2 + 2?" (from 11).
+    QTest::addColumn<int>("formattedFrom");  // -1: nothing formatted
+    QTest::addColumn<int>("formattedTo");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("chooseAtCursor");  // Полужирный and size 14 with no selection
+    QTest::addColumn<QFont>("expected");
+    QFont formatted(installedFamily(), 20);
+    formatted.setItalic(true);
+    const QFont unformatted(QStringLiteral("Tahoma"), 10);
+    QTest::addRow("unformatted, at the cursor") << -1 << -1 << 14 << 14 << false << unformatted;
+    QTest::addRow("formatted, selected forwards") << 2 << 14 << 2 << 14 << false << formatted;
+    QTest::addRow("formatted, selected backwards") << 2 << 14 << 14 << 2 << false << formatted;
+    QTest::addRow("selection from unformatted into formatted")
+        << 5 << 14 << 3 << 14 << false << unformatted;
+    QFont chosen = formatted;
+    chosen.setPointSize(14);
+    chosen.setBold(true);
+    QTest::addRow("chosen at the cursor") << 2 << 14 << 14 << 14 << true << chosen;
+}
+
+void EditorTest::fontDialogOpensOnTheCurrentFont() {
+    QFETCH(int, formattedFrom);
+    QFETCH(int, formattedTo);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, chooseAtCursor);
+    QFETCH(QFont, expected);
+    Editor editor;
+    TForm6& form = editor.form;
+    QTextCursor cursor(form.RichEdit1->document());
+    if (formattedFrom >= 0) {
+        QFont formatted(installedFamily(), 20);
+        formatted.setItalic(true);
+        QTextCharFormat format;
+        format.setFont(formatted);
+        cursor.setPosition(formattedFrom);
+        cursor.setPosition(formattedTo, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    form.RichEdit1->setTextCursor(cursor);
+    if (chooseAtCursor) {
+        form.ToolButton9->click();
+        form.Edit1->setText(QStringLiteral("14"));
+    }
+
+    QFont seen;
+    QFont reference;
+    ModalDriver driver;
+    driver.then([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFontDialog*>(widget);
+        seen = dialog->currentFont();
+        // The dialog shows only installed families and their styles: compare with what it
+        // makes of expected.
+        dialog->setCurrentFont(expected);
+        reference = dialog->currentFont();
+        dialog->reject();
+    });
+    form.FormatFont->trigger();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(seen.family(), reference.family());
+    QCOMPARE(seen.styleName(), reference.styleName());
+    QCOMPARE(seen.bold(), reference.bold());
+    QCOMPARE(seen.italic(), reference.italic());
+    QCOMPARE(seen.pointSize(), expected.pointSize());
+}
+
 void EditorTest::fontAndColourDialogs() {
     Editor editor;
     editor.form.RichEdit1->selectAll();
-    QFont seenFont;
+    QString chosenFamily;
     ModalDriver driver;
     driver
-        .then([&seenFont](QWidget* dialog) {
+        .then([&chosenFamily](QWidget* dialog) {
             auto* fonts = qobject_cast<QFontDialog*>(dialog);
-            seenFont = fonts->currentFont();
-            QFont chosen(QStringLiteral("DejaVu Serif"), 20);
+            QFont chosen(installedFamily(), 20);
             chosen.setItalic(true);
             fonts->setCurrentFont(chosen);
+            chosenFamily = fonts->currentFont().family();
             fonts->accept();
-        })
-        .then([&seenFont](QWidget* dialog) {
-            seenFont = qobject_cast<QFontDialog*>(dialog)->currentFont();
-            qobject_cast<QFontDialog*>(dialog)->reject();
         })
         .then([](QWidget* dialog) {
             qobject_cast<QColorDialog*>(dialog)->setCurrentColor(Qt::red);
@@ -427,11 +550,9 @@ void EditorTest::fontAndColourDialogs() {
     editor.form.FormatFont->trigger();
     const QTextCharFormat format =
         QTextCursor(editor.form.RichEdit1->document()->lastBlock()).charFormat();
-    QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(format.fontFamilies().toStringList().value(0), chosenFamily);
     QCOMPARE(format.fontPointSize(), 20.0);
     QVERIFY(format.fontItalic());
-    editor.form.FormatFont->trigger();  // starts from the font it last returned
-    QCOMPARE(seenFont.family(), QStringLiteral("DejaVu Serif"));
     editor.form.FormatColor->trigger();
     QCOMPARE(QTextCursor(editor.form.RichEdit1->document()->lastBlock())
                  .charFormat()
