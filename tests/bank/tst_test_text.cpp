@@ -164,6 +164,7 @@ void TestTextTest::failedWriteChangesNeitherFile() {
     question_bank::writeLineCount(work.folder, 7);
     const QByteArray bankBefore = work.bytes(QStringLiteral("danye.dat"));
     const QByteArray countBefore = work.bytes(QStringLiteral("kv.dat"));
+    const QStringList filesBefore = QDir(work.folder.path()).entryList(QDir::Files);
 
     QString message;
     {
@@ -177,7 +178,7 @@ void TestTextTest::failedWriteChangesNeitherFile() {
     QCOMPARE(message, QStringLiteral("Не удалось записать файл danye.dat: файл слишком велик"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bankBefore);
     QCOMPARE(work.bytes(QStringLiteral("kv.dat")), countBefore);
-    QCOMPARE(QDir(work.folder.path()).entryList(QDir::Files).size(), 2);  // no temporary left
+    QCOMPARE(QDir(work.folder.path()).entryList(QDir::Files), filesBefore);  // no temporary left
 }
 
 void TestTextTest::reportsCutAndReplacedLines() {
