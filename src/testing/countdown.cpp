@@ -26,6 +26,7 @@ Tick tick(ProgramState& state) {
     Tick result;
     --state.remainingSeconds;
     result.text = remainingTimeText(state.remainingMinutes, state.remainingSeconds);
+    result.announced = isAnnounced(state.remainingMinutes, state.remainingSeconds);
     if (state.remainingMinutes > 0 || state.remainingSeconds > 0) {
         if (state.remainingSeconds <= 0 && state.remainingMinutes > 0) {
             state.remainingSeconds = 60;
@@ -35,6 +36,13 @@ Tick tick(ProgramState& state) {
     }
     result.timeUp = true;
     return result;
+}
+
+bool isAnnounced(int minutes, int seconds) {
+    if (minutes > 0) {
+        return seconds == 0;
+    }
+    return minutes == 0 && seconds > 0 && seconds % 10 == 0;
 }
 
 std::string remainingTimeText(int minutes, int seconds) {

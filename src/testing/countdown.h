@@ -18,10 +18,15 @@ void arm(ProgramState& state);
 struct Tick {
     std::string text;  // "mm:ss" after this tick
     bool timeUp = false;
+    bool announced = false;  // a screen reader is told the time this tick shows
 };
 
 // One second passes; when minutes and seconds have both run out, the time is up.
 Tick tick(ProgramState& state);
+
+// Whether the time shown as minutes:seconds is told to a screen reader: each whole minute, and
+// every ten seconds of the last minute. The time-out itself is told by its own notice.
+bool isAnnounced(int minutes, int seconds);
 
 // "04:07", "12:30": two digits at least for each part, cut to 20 characters.
 std::string remainingTimeText(int minutes, int seconds);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,9 +88,10 @@ void TForm2::buildLayout() {
     resize(1016, 706);
     setMaximumSize(1024, 740);
 
-    Label9 = makeLabel(this, QStringLiteral("Label9"), QString(), looks::tahoma(16, true));
+    Label9 = new RemainingTimeLabel(this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setFont(looks::tahoma(16, true));
     Label9->setGeometry(8, 4, 200, 22);
-    Label9->setAccessibleName(QStringLiteral("Оставшееся время"));
     Label10 = makeLabel(this, QStringLiteral("Label10"), QString(), looks::tahoma(13, true));
     Label10->setGeometry(8, 4, 200, 22);
     Label10->setStyleSheet(QStringLiteral("color: red;"));
@@ -184,6 +186,7 @@ void TForm2::connectHandlers() {
         });
         onEvent(answerMemos_[row], &QPlainTextEdit::textChanged, this,
                 [this, row] { nameAnswerControls(row); });
+        answerMemos_[row]->viewport()->installEventFilter(this);
     }
     onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     onEvent(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -196,6 +199,47 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
         looks::centreOnScreen(this);
+    }
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int row = 0; row < 4; ++row) {
+            QWidget* text = answerMemos_[row]->viewport();
+            if (watched == text && mouse->button() == Qt::LeftButton &&
+                text->rect().contains(mouse->position().toPoint())) {
+                runHandler([&] { tickAnswer(row); });
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QAbstractButton* TForm2::answerControl(int row) const {
+    if (radios_[row]->isHidden()) {
+        return checks_[row];
+    }
+    return radios_[row];
+}
+
+// The memo keeps its own handling of the click (a selection stays possible); the keyboard focus
+// goes to the answer's box, so that Space and the arrow keys go on from there.
+void TForm2::tickAnswer(int row) {
+    QAbstractButton* control = answerControl(row);
+    if (!control->isEnabled()) {
+        return;
+    }
+    control->click();
+    control->setFocus(Qt::MouseFocusReason);
+}
+
+// After a question is put on screen the keyboard is on its first answer, not on a button that
+// a second key press would hit by mistake.
+void TForm2::focusFirstAnswer() {
+    QAbstractButton* control = answerControl(0);
+    if (control->isEnabled()) {
+        control->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -231,6 +275,7 @@ void TForm2::FormCreate() {
     ShowAnswerControls();
     if (session::currentQuestion(state_.session)) {
         showQuestion();
+        focusFirstAnswer();
     } else if (state_.session.currentNumber > state_.session.questionsPerStudent) {
         finishStep();
     }
@@ -373,7 +418,9 @@ void TForm2::finishStep() {
     steps.stopCountdown = [this] {
         stopCountdown();
         Button4->setEnabled(true);
-        // No question is on screen any more, also when a write below fails.
+        // No question is on screen any more, also when a write below fails: the answers close
+        // and the keyboard waits on the next student's start.
+        Button4->setFocus(Qt::OtherFocusReason);
         setAnswerControlsEnabled(false);
     };
     steps.closeAnswers = [this] {
@@ -390,8 +437,9 @@ void TForm2::finishStep() {
             Memo1->appendPlainText(kPraise);
             return;
         case session::FinishResult::Review:
-            Button4->setEnabled(false);
             Button5->setEnabled(true);
+            Button5->setFocus(Qt::OtherFocusReason);
+            Button4->setEnabled(false);
             Button5Click();
             return;
     }
@@ -408,8 +456,9 @@ void TForm2::Button5Click() {
     Memo1->appendPlainText(kReviewHeader);
     const session::ReviewPage page = session::nextReviewPage(state_.session);
     if (page.over) {
-        Button5->setEnabled(false);
         Button4->setEnabled(true);
+        Button4->setFocus(Qt::OtherFocusReason);
+        Button5->setEnabled(false);
         Memo1->setPlainText(QStringLiteral("Все"));
         Image1->hide();
         Label2->clear();
@@ -450,6 +499,9 @@ void TForm2::Timer1Timer() {
     const countdown::Tick tick = countdown::tick(state_);
     if (state_.currentTimeSettings.showClock) {
         Label9->setText(QString::fromLatin1(tick.text));
+        if (tick.announced) {
+            Label9->announce();
+        }
     }
     if (!tick.timeUp) {
         return;

@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+#include "testing/remaining_time_label.h"
+
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -56,7 +59,7 @@ public:
     QPushButton* Button4 = nullptr;  // Начать тестировать
     QPushButton* Button5 = nullptr;  // Просмотр правильных ответов
     QPushButton* Button3 = nullptr;  // Выход
-    QLabel* Label9 = nullptr;
+    RemainingTimeLabel* Label9 = nullptr;
     QLabel* Label10 = nullptr;
 
     const std::array<QPlainTextEdit*, 4>& answerMemos() const { return answerMemos_; }
@@ -79,6 +82,11 @@ private:
     void clearAnswerControls();
     void setMemoColour(const QColor& colour);
     void nameAnswerControls(int row);
+    // The visible answer control of a row: its radio button or its check box.
+    QAbstractButton* answerControl(int row) const;
+    // A click on an answer's text ticks that answer, as a click on its box does.
+    void tickAnswer(int row);
+    void focusFirstAnswer();
     void showQuestion();
     void finishStep();
     // Shows a question's picture, or tells that it cannot; pictureName is CP1251.
@@ -100,4 +108,5 @@ private:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -106,6 +106,9 @@ private Q_SLOTS:
     void reviewPages();
     void reviewOfQuestionWithoutCorrectAnswer();
     void countdownOfOneMinute();
+    void announcedTimes_data();
+    void announcedTimes();
+    void countdownAnnouncements();
     void remainingTimeText_data();
     void remainingTimeText();
 };
@@ -503,6 +506,47 @@ void SessionTest::countdownOfOneMinute() {
         state.currentTimeSettings.minutes = minutes;
         QVERIFY(!countdown::hasLimit(state));
     }
+}
+
+void SessionTest::announcedTimes_data() {
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("announced");
+    QTest::addRow("whole minute") << 4 << 0 << true;
+    QTest::addRow("whole minute of a long limit") << 100 << 0 << true;
+    QTest::addRow("one minute left") << 1 << 0 << true;
+    QTest::addRow("within a minute") << 4 << 30 << false;
+    QTest::addRow("ten seconds past a minute above the last") << 3 << 10 << false;
+    QTest::addRow("just before a whole minute") << 2 << 1 << false;
+    QTest::addRow("last minute, fifty") << 0 << 50 << true;
+    QTest::addRow("last minute, ten") << 0 << 10 << true;
+    QTest::addRow("last minute, between tens") << 0 << 45 << false;
+    QTest::addRow("last second") << 0 << 1 << false;
+    QTest::addRow("time up, told by its notice") << 0 << 0 << false;
+}
+
+void SessionTest::announcedTimes() {
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(bool, announced);
+    QCOMPARE(countdown::isAnnounced(minutes, seconds), announced);
+}
+
+void SessionTest::countdownAnnouncements() {
+    ProgramState state{WorkFolder(QDir::tempPath())};
+    state.currentTimeSettings.minutes = 2;
+    countdown::arm(state);
+    QStringList announced;
+    countdown::Tick tick;
+    for (int ticks = 0; ticks < 1000 && !tick.timeUp; ++ticks) {
+        tick = countdown::tick(state);
+        if (tick.announced) {
+            announced << QString::fromStdString(tick.text);
+        }
+    }
+    QVERIFY(tick.timeUp);
+    QCOMPARE(announced,
+             (QStringList{"02:00", "01:00", "00:50", "00:40", "00:30", "00:20", "00:10"}));
 }
 
 void SessionTest::remainingTimeText_data() {

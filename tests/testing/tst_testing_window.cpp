@@ -1,6 +1,8 @@
 // The testing window on the offscreen platform: whole sessions through the real controls, the
-// checks before the name dialog, the countdown, closing the window mid-session, pictures.
+// keyboard focus and clicks on the answers' texts, the checks before the name dialog, the
+// countdown and what a screen reader reads of it, closing the window mid-session, pictures.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +74,15 @@ struct Program : SessionFolder, RunningProgram {
         }
     }
     void next() const { testing().Button1->click(); }
+    // Дальше from the keyboard: the focus on it, then Space.
+    void nextByKeyboard() const {
+        testing().Button1->setFocus();
+        QTest::keyClick(testing().Button1, Qt::Key_Space);
+    }
+    void clickAnswerText(int n) const {
+        QTest::mouseClick(testing().answerMemos()[n - 1]->viewport(), Qt::LeftButton, {},
+                          QPoint(12, 12));
+    }
     void ticks(int count) const {
         for (int i = 0; i < count; ++i) {
             testing().Timer1Timer();
@@ -97,6 +108,14 @@ bool checkBoxesShown(const TForm2& form) {
     return true;
 }
 
+std::vector<bool> ticked(const TForm2& form) {
+    std::vector<bool> boxes;
+    for (const QCheckBox* box : form.checkBoxes()) {
+        boxes.push_back(box->isChecked());
+    }
+    return boxes;
+}
+
 TimeSettingsRecord limit(int minutes, bool showClock) {
     return TimeSettingsRecord{minutes, true, true, showClock};
 }
@@ -108,6 +127,9 @@ class TestingWindowTest : public QObject {
 private Q_SLOTS:
     void sessionWithReview();
     void perfectSessionPraises();
+    void keyboardFollowsTheStudent_data();
+    void keyboardFollowsTheStudent();
+    void clickOnAnswerTextTicksItsBox();
     void failedRecordingLeavesWindowReady_data();
     void failedRecordingLeavesWindowReady();
     void startRefusals_data();
@@ -233,6 +255,90 @@ void TestingWindowTest::perfectSessionPraises() {
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
+void TestingWindowTest::keyboardFollowsTheStudent_data() {
+    QTest::addColumn<int>("lastAnswer");  // to question 3, whose right answer is 3
+    QTest::addColumn<bool>("review");
+    QTest::addRow("a wrong answer: the review first") << 1 << true;
+    QTest::addRow("all right: praise") << 3 << false;
+}
+
+// The whole session from the keyboard: after each step the focus is where the student goes on,
+// never on Выход, which a second Space would press.
+void TestingWindowTest::keyboardFollowsTheStudent() {
+    QFETCH(int, lastAnswer);
+    QFETCH(bool, review);
+    Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    TForm2& form = program.testing();
+    program.startSession();
+    QCOMPARE(form.focusWidget(), form.RadioButton1);
+    QTest::keyClick(form.RadioButton1, Qt::Key_Space);
+    QVERIFY(form.RadioButton1->isChecked());
+    program.nextByKeyboard();
+    // The second question has several right answers: its first check box.
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(form.focusWidget(), form.CheckBox1);
+    for (QCheckBox* box : {form.CheckBox1, form.CheckBox3, form.CheckBox4}) {
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    program.nextByKeyboard();
+    QCOMPARE(form.focusWidget(), form.RadioButton1);
+    program.chooseRadio(lastAnswer);
+    program.nextByKeyboard();
+
+    if (review) {
+        QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+        QCOMPARE(form.focusWidget(), form.Button5);
+        QTest::keyClick(form.Button5, Qt::Key_Space);
+        QCOMPARE(program.memo(1), QStringLiteral("Все"));
+    } else {
+        QCOMPARE(program.memo(1), QStringLiteral("           Молодец"));
+    }
+    QCOMPARE(form.focusWidget(), form.Button4);
+    // The next student starts from the keyboard as well.
+    program.driver.then(typeName(QStringLiteral("Second")));
+    QTest::keyClick(form.Button4, Qt::Key_Space);
+    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(form.focusWidget(), form.RadioButton1);
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
+    Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    TForm2& form = program.testing();
+    // Before a session the texts tick nothing.
+    program.clickAnswerText(1);
+    QVERIFY(!form.RadioButton1->isChecked());
+    program.startSession();
+    program.clickAnswerText(2);
+    QVERIFY(form.RadioButton2->isChecked());
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.focusWidget(), form.RadioButton2);
+    program.clickAnswerText(1);  // the right one
+    QVERIFY(form.RadioButton1->isChecked());
+    QVERIFY(!form.RadioButton2->isChecked());
+    program.next();
+
+    // A check box is toggled by each click on its text.
+    QVERIFY(checkBoxesShown(form));
+    for (int answer : {1, 2, 3, 4, 2}) {
+        program.clickAnswerText(answer);
+    }
+    QCOMPARE(ticked(form), (std::vector<bool>{true, false, true, true}));
+    QCOMPARE(form.focusWidget(), form.CheckBox2);
+    QVERIFY(form.Button1->isEnabled());
+    program.next();
+    program.clickAnswerText(3);
+    program.next();
+    // The answers chosen on their texts were scored: all three right.
+    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(results_files::readStatistics(program.work.folder).at(1).outcome, std::string("y"));
+    // With the session over the texts tick nothing again.
+    program.clickAnswerText(1);
+    QVERIFY(!form.RadioButton1->isChecked());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
 void TestingWindowTest::failedRecordingLeavesWindowReady_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<int>("statisticsRecords");  // -1: the file is gone
@@ -266,8 +372,8 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
     QVERIFY(!program.timer().isActive());
     QVERIFY(form.Button4->isEnabled());
     QVERIFY(!form.Button1->isEnabled());
-    for (QRadioButton* radio : {form.RadioButton1, form.RadioButton2, form.RadioButton3,
-                                form.RadioButton4}) {
+    for (QRadioButton* radio :
+         {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4}) {
         QVERIFY(!radio->isEnabled());
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
@@ -371,17 +477,27 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     // The first second comes from the settings dialog's own Timer1, the others straight from the
     // tick handler.
     QVERIFY(QMetaObject::invokeMethod(&program.timer(), "timeout", Qt::DirectConnection));
+    // A screen reader reads the label's name with the time on it.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(form.Label9);
+    QVERIFY(spoken);
     QStringList shown{form.Label9->text()};
+    QStringList heard{spoken->text(QAccessible::Name)};
     for (int i = 1; i < 60; ++i) {
         program.ticks(1);
         shown << form.Label9->text();
+        heard << spoken->text(QAccessible::Name);
     }
     if (showClock) {
         QCOMPARE(shown.first(), QStringLiteral("01:00"));
         QCOMPARE(shown[1], QStringLiteral("00:59"));
         QCOMPARE(shown.last(), QStringLiteral("00:01"));
+        QCOMPARE(heard.first(), QStringLiteral("Осталось времени 01:00"));
+        QCOMPARE(heard[1], QStringLiteral("Осталось времени 00:59"));
+        QCOMPARE(heard.last(), QStringLiteral("Осталось времени 00:01"));
     } else {
         QCOMPARE(shown.join(QString()), QString());
+        QCOMPARE(heard.first(), QStringLiteral("Осталось времени"));
+        QCOMPARE(heard.last(), QStringLiteral("Осталось времени"));
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     QVERIFY(program.fakes.tone.beeps.empty());
@@ -397,6 +513,7 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("2"));
     QCOMPARE(program.memo(1), QStringLiteral("Все"));
     QVERIFY(form.Button4->isEnabled());
+    QCOMPARE(form.focusWidget(), form.Button4);
     QCOMPARE(program.state.remainingMinutes, 1);
     QCOMPARE(program.state.remainingSeconds, 1);
 
