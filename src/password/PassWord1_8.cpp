@@ -3,11 +3,9 @@
 #include <QLineEdit>
 
 #include "password/password_store.h"
-#include "platform/cp1251.h"
 #include "platform/forms.h"
 #include "platform/main_window_controls.h"
 #include "platform/program_state.h"
-#include "platform/short_string.h"
 
 TPasswordDlg1::TPasswordDlg1(ProgramState& state, Services& services, Forms& forms)
     : PasswordGuard(QStringLiteral("Создание и корректировка теста"),
@@ -17,19 +15,23 @@ TPasswordDlg1::TPasswordDlg1(ProgramState& state, Services& services, Forms& for
     setObjectName(QStringLiteral("PasswordDlg1"));
 }
 
-std::string TPasswordDlg1::takeEntry() {
-    state_.typedPassword =
-        short_string::cut(cp1251::encode(Password->text()), password_store::kMaxLength);
-    Password->clear();
-    return state_.typedPassword;
+bool TPasswordDlg1::entryMatches(const password_store::StoredPassword& stored) {
+    state_.typedPassword.assign(Password->text());
+    emptyPasswordField(Password);
+    return password_store::verify(stored, state_.typedPassword);
 }
 
 void TPasswordDlg1::onMatch() {
     state_.editGuardAccepted = true;
 }
 
+void TPasswordDlg1::onMismatch() {
+    state_.typedPassword.wipe();
+}
+
 void TPasswordDlg1::CancelBtnClick() {
     state_.editGuardAccepted = false;
+    state_.typedPassword.wipe();
     if (forms_.main) {
         forms_.main->clearAndDisableText();
     }
@@ -37,5 +39,6 @@ void TPasswordDlg1::CancelBtnClick() {
 
 void TPasswordDlg1::showEvent(QShowEvent* event) {
     state_.editGuardAccepted = false;
+    state_.typedPassword.wipe();
     PasswordGuard::showEvent(event);
 }

@@ -73,9 +73,14 @@ void TPasswordDlg2::OKBtnClick() {
     }
 }
 
+void TPasswordDlg2::showEvent(QShowEvent* event) {
+    GuardDialog::showEvent(event);
+    Edit1->setFocus();
+}
+
 void TPasswordDlg2::hideEvent(QHideEvent* event) {
-    Edit1->clear();
-    Password->clear();
-    Edit2->clear();
+    for (QLineEdit* field : {Edit1, Password, Edit2}) {
+        emptyPasswordField(field);
+    }
     GuardDialog::hideEvent(event);
 }

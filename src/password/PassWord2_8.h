@@ -21,6 +21,8 @@ public:
 
 protected:
     void OKBtnClick() override;
+    // The dialog opens on its top field, the current password.
+    void showEvent(QShowEvent* event) override;
     // However the dialog closes, no typed password stays behind for the next person.
     void hideEvent(QHideEvent* event) override;
 

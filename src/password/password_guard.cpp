@@ -1,6 +1,9 @@
 #include "password/password_guard.h"
 
+#include <sodium.h>
+
 #include <QLineEdit>
+#include <string>
 
 #include "password/OKCANCL_8.h"
 #include "password/password_store.h"
@@ -18,14 +21,17 @@ PasswordGuard::PasswordGuard(const QString& caption, const QString& prompt, Beha
       forms_(forms),
       behaviour_(behaviour) {}
 
-std::string PasswordGuard::takeEntry() {
-    return cp1251::encode(Password->text());
+bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
+    struct WipedEntry {
+        std::string bytes;
+        ~WipedEntry() { sodium_memzero(bytes.data(), bytes.size()); }
+    } entry{cp1251::encode(Password->text())};
+    return password_store::verify(stored, entry.bytes);
 }
 
 void PasswordGuard::OKBtnClick() {
     const auto stored = password_store::readStoredPassword(state_.folder);
-    const std::string entry = takeEntry();
-    if (password_store::verify(stored, entry)) {
+    if (entryMatches(stored)) {
         onMatch();
         return;
     }

@@ -3,10 +3,11 @@
 // guarded action, on a mismatch it beeps (unless told not to) and shows the wrong-password
 // message.
 
-#include <string>
-
 #include "platform/guard_dialog.h"
 
+namespace password_store {
+struct StoredPassword;
+}
 struct Forms;
 struct ProgramState;
 struct Services;
@@ -24,8 +25,9 @@ public:
 
 protected:
     void OKBtnClick() override;
-    // The text compared with the stored password (CP1251), taken from the field.
-    virtual std::string takeEntry();
+    // Whether the field's text, in CP1251 and compared whole, is the stored password. The
+    // program's copy of the text is zeroed before it is freed.
+    virtual bool entryMatches(const password_store::StoredPassword& stored);
     virtual void onMatch() = 0;
     // Runs after the beep and before the wrong-password message.
     virtual void onMismatch() {}

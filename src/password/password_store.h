@@ -15,12 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "password/typed_password.h"
+
 class WorkFolder;
 
 namespace password_store {
 
 inline constexpr int kRecordSize = 22;
 inline constexpr std::size_t kMaxLength = 20;
+static_assert(TypedPassword::kCapacity == kMaxLength);
 inline constexpr unsigned char kHashedMarker = 0xFF;
 inline constexpr std::size_t kSaltSize = 4;
 inline constexpr std::size_t kHashSize = 16;
@@ -51,6 +54,9 @@ StoredPassword readStoredPassword(const WorkFolder& folder);
 // Whether entry (CP1251 bytes, compared whole) is the stored password. A damaged record throws
 // a message telling the teacher to lay the installed par.dat back.
 bool verify(const StoredPassword& stored, std::string_view entry);
+inline bool verify(const StoredPassword& stored, const TypedPassword& entry) {
+    return verify(stored, entry.view());
+}
 
 // Replaces par.dat with exactly this record, atomically.
 void writeRecord(const WorkFolder& folder, const QByteArray& record);

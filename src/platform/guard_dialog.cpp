@@ -1,5 +1,7 @@
 #include "platform/guard_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,27 @@
 
 #include "platform/event_handler.h"
 #include "platform/looks.h"
+
+namespace {
+
+// The window manager draws the caption in its own font, which a program cannot ask for; the
+// toolkit's title bar font, in bold as most title bars show it, stands in for it. Beside the
+// text a title bar holds the window icon and up to three buttons, each about as wide as the bar
+// is high.
+int captionWidth(const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int barHeight = metrics.height() + 12;
+    constexpr int kIconAndButtons = 4;
+    return metrics.horizontalAdvance(caption) + kIconAndButtons * barHeight + barHeight / 2;
+}
+
+}  // namespace
+
+void emptyPasswordField(QLineEdit* field) {
+    field->setText(QString());  // setText starts a new undo history, clear() adds to it
+}
 
 GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget* parent)
     : QDialog(parent, looks::fixedDialogFlags()) {
@@ -45,7 +68,10 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
+    captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->addItem(captionRoom_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fitCaption();
 
     connect(OKBtn, &QPushButton::clicked, this, &GuardDialog::okPressed);
     connect(CancelBtn, &QPushButton::clicked, this, &GuardDialog::reject);
@@ -53,17 +79,26 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
 
 void GuardDialog::okPressed() {
     runHandler([this] { OKBtnClick(); });
-    Password->clear();
+    emptyPasswordField(Password);
     accept();
 }
 
 void GuardDialog::reject() {
-    Password->clear();
+    emptyPasswordField(Password);
     runHandler([this] { CancelBtnClick(); });
     QDialog::reject();
 }
 
+void GuardDialog::fitCaption() {
+    const QMargins margins = layout()->contentsMargins();
+    captionRoom_->changeSize(captionWidth(windowTitle()) - margins.left() - margins.right(), 0,
+                             QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout()->invalidate();
+    layout()->activate();
+}
+
 void GuardDialog::showEvent(QShowEvent* event) {
+    fitCaption();  // the fonts may have changed since the dialog was made
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
     Password->setFocus();

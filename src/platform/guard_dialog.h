@@ -1,13 +1,19 @@
 #pragma once
 // Base of the small password dialogs in front of teacher functions: a masked field, OK and
 // Отмена. OK runs the subclass's check and always closes the dialog; every other way of closing
-// it (Отмена, Escape, the close box) runs the cancel handling. The field is emptied either way.
+// it (Отмена, Escape, the close box) runs the cancel handling. The field is emptied either way,
+// with its undo history, so that no undo brings the password back. The dialog is at least as
+// wide as its caption needs in the title bar's font.
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
+
+// Empties a password field and drops its undo history (QLineEdit::clear() keeps it).
+void emptyPasswordField(QLineEdit* field);
 
 class GuardDialog : public QDialog {
     Q_OBJECT
@@ -30,4 +36,8 @@ protected:
 
 private:
     void okPressed();
+    // Widens the layout to the caption's width in the title bar's current font.
+    void fitCaption();
+
+    QSpacerItem* captionRoom_ = nullptr;
 };

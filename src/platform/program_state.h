@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "password/typed_password.h"
 #include "platform/work_folder.h"
 #include "results/question_table.h"
 #include "settings/settings_records.h"
@@ -23,8 +24,9 @@ struct ProgramState {
     // Set when the topics window saves a merge; cleared by the naming that follows.
     bool mergeFlag = false;
 
-    // The edit guard's entry at its last OK, cut to 20 characters.
-    std::string typedPassword;
+    // The edit guard's entry at its last OK, cut to 20 characters; wiped when the check that
+    // follows the guard is over.
+    TypedPassword typedPassword;
     // The edit guard accepted the password in its current showing.
     bool editGuardAccepted = false;
 

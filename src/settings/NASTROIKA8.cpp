@@ -18,6 +18,7 @@
 #include "platform/event_handler.h"
 #include "platform/forms.h"
 #include "platform/looks.h"
+#include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "platform/run_time_error.h"
 #include "platform/up_down.h"
@@ -31,6 +32,9 @@
 namespace {
 
 const QString kClockPicture = QStringLiteral("clock.bmp");
+const QString kNoMinutesNotice = QStringLiteral(
+    "Время ответа не задано: при 0 минутах время не ограничено.\n"
+    "Укажите число минут (от 1 до 100) и нажмите \"Применить\".");
 
 QLabel* redLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -205,6 +209,8 @@ void TOkRightDlg2::connectHandlers() {
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     // toggled, not clicked: a change made from code runs the handler as a click does.
     onEvent(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    // clicked comes only from the teacher, after toggled, so not from the time settings load.
+    onEvent(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1ClickedByTeacher(); });
     onEvent(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
     onEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
@@ -294,9 +300,11 @@ void TOkRightDlg2::OKBtnClick() {
     }
 }
 
-// Применить
+// Применить: the counter's position is stored, so the field shows it in place of a number
+// beyond the range or a text that is no number.
 void TOkRightDlg2::Button1Click() {
     time_limit::apply(state_, UpDown1->position());
+    Edit1->setText(QString::number(state_.currentTimeSettings.minutes));
 }
 
 // Время ответа
@@ -312,6 +320,12 @@ void TOkRightDlg2::CheckBox1Click() {
     time_limit::switchOff(state_);
     if (forms_.clearTimeoutNotice) {
         forms_.clearTimeoutNotice();
+    }
+}
+
+void TOkRightDlg2::CheckBox1ClickedByTeacher() {
+    if (CheckBox1->isChecked() && UpDown1->position() == 0) {
+        message_boxes::showInformation(kNoMinutesNotice);
     }
 }
 

@@ -78,6 +78,8 @@ private:
     void OKBtnClick();
     void Button1Click();
     void CheckBox1Click();
+    // A tick by the teacher with the minutes at 0 would set no limit: says so.
+    void CheckBox1ClickedByTeacher();
     void CheckBox2Click();
     void Timer1Timer();
 

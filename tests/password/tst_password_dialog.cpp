@@ -48,7 +48,7 @@ ModalDriver::Answer typeAndThen(Entries entries, std::function<void(TPasswordDlg
     return [entries, close](QWidget* widget) {
         auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
         QVERIFY(dialog);
-        QCOMPARE(dialog->focusWidget(), dialog->Password);
+        QCOMPARE(dialog->focusWidget(), dialog->Edit1);
         dialog->Edit1->setText(entries.current);
         dialog->Password->setText(entries.newPassword);
         dialog->Edit2->setText(entries.confirmation);
@@ -60,9 +60,20 @@ ModalDriver::Answer typeAndOk(Entries entries) {
     return typeAndThen(entries, [](TPasswordDlg2* dialog) { dialog->OKBtn->click(); });
 }
 
+// Empty, and no undo step brings a typed password back (a masked field undoes only typing, so
+// the history is undone with the characters shown).
 bool fieldsEmpty(const TPasswordDlg2& dialog) {
-    return dialog.Edit1->text().isEmpty() && dialog.Password->text().isEmpty() &&
-           dialog.Edit2->text().isEmpty();
+    bool empty = true;
+    for (QLineEdit* field : {dialog.Edit1, dialog.Password, dialog.Edit2}) {
+        empty = empty && field->text().isEmpty();
+        field->setEchoMode(QLineEdit::Normal);
+        for (int i = 0; i < 100 && empty && field->isUndoAvailable(); ++i) {
+            field->undo();
+            empty = field->text().isEmpty();
+        }
+        field->setEchoMode(QLineEdit::Password);
+    }
+    return empty;
 }
 
 bool accepts(const TempWork& work, const QString& entry) {
@@ -76,6 +87,7 @@ class PasswordDialogTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layoutOfTheDialog();
+    void tabMovesTopToBottom();
     void newPasswordHonouredByTheEditGuard();
     void wrongCurrentAndMismatchShowBothMessages();
     void closingWithoutOkEmptiesFields_data();
@@ -110,6 +122,29 @@ void PasswordDialogTest::layoutOfTheDialog() {
     QVERIFY(dialog.OKBtn->isDefault());
     QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Отмена"));
     QCOMPARE(dialog.parentWidget(), nullptr);
+}
+
+void PasswordDialogTest::tabMovesTopToBottom() {
+    TempWork work;
+    Program program(work);
+    QList<QWidget*> visited;
+    ModalDriver driver;
+    driver.then([&visited](QWidget* widget) {
+        auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
+        QVERIFY(dialog);
+        visited.append(dialog->focusWidget());
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            visited.append(dialog->focusWidget());
+        }
+        dialog->reject();
+    });
+    program.click(Button::Password);
+    QVERIFY(driver.unexpected.isEmpty());
+    const TPasswordDlg2& dialog = program.dialog();
+    // Current, new, confirmation, OK, Отмена, and round again to the top.
+    QCOMPARE(visited, (QList<QWidget*>{dialog.Edit1, dialog.Password, dialog.Edit2, dialog.OKBtn,
+                                       dialog.CancelBtn, dialog.Edit1}));
 }
 
 void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {

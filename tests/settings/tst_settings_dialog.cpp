@@ -14,11 +14,11 @@
 #include "modal_driver.h"
 #include "platform/cp1251.h"
 #include "platform/run_time_error.h"
+#include "platform/up_down.h"
 #include "running_program.h"
 #include "settings/NASTROIKA8.h"
 #include "settings/PassWord_nastr8.h"
 #include "settings/settings_files.h"
-#include "platform/up_down.h"
 #include "work_fixture.h"
 
 namespace {
@@ -56,6 +56,9 @@ private Q_SLOTS:
     void okSavesOrRejects_data();
     void okSavesOrRejects();
     void applyStoresTimeSettings();
+    void minutesFieldShowsWhatApplyStored_data();
+    void minutesFieldShowsWhatApplyStored();
+    void tickingWithNoMinutesSaysNoLimit();
     void timeSettingsLoadTicksBoxes_data();
     void timeSettingsLoadTicksBoxes();
     void startUpProblemsAreReported_data();
@@ -256,6 +259,70 @@ void SettingsDialogTest::applyStoresTimeSettings() {
     QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{0, false, false, false}));
     QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), QByteArray(8, '\0'));
     QCOMPARE(noticeCleared, 1);
+}
+
+void SettingsDialogTest::minutesFieldShowsWhatApplyStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addRow("within the range") << QStringLiteral("45") << 45;
+    QTest::addRow("leading zero and blanks") << QStringLiteral(" 07 ") << 7;
+    QTest::addRow("beyond the maximum") << QStringLiteral("150") << 100;
+    QTest::addRow("below the minimum") << QStringLiteral("-5") << 0;
+    // No number: the counter stays where the load left it.
+    QTest::addRow("letters") << QStringLiteral("abc") << 6;
+    QTest::addRow("nothing") << QString() << 6;
+}
+
+void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeTimeSettings(work, TimeSettingsRecord{6, true, true, false});
+    Program program(work);
+    program.start();
+    TOkRightDlg2& dialog = program.dialog();
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        dialog.Edit1->selectAll();
+        QTest::keyClick(dialog.Edit1, Qt::Key_Delete);
+        QTest::keyClicks(dialog.Edit1, typed);
+        dialog.Button1->click();
+        dialog.Button2->click();
+    });
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(storedTimeSettings(work).minutes, stored);
+    QCOMPARE(dialog.Edit1->text(), QString::number(stored));
+    QCOMPARE(dialog.UpDown1->position(), stored);
+}
+
+void SettingsDialogTest::tickingWithNoMinutesSaysNoLimit() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    Program program(work);
+    program.start();
+    TOkRightDlg2& dialog = program.dialog();
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        dialog.CheckBox1->click();  // with the field's 1 minute: nothing to say
+        dialog.CheckBox1->click();  // unticked: the field shows 0
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(driver.seen.size(), 2);
+        dialog.CheckBox1->click();
+        QVERIFY(dialog.CheckBox1->isChecked());
+        dialog.Button2->click();
+    });
+    driver.thenAccept();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 3);
+    QCOMPARE(driver.seen.at(2).text,
+             QStringLiteral("Время ответа не задано: при 0 минутах время не ограничено.\n"
+                            "Укажите число минут (от 1 до 100) и нажмите \"Применить\"."));
+    QVERIFY(program.fakes.tone.beeps.empty());
 }
 
 void SettingsDialogTest::timeSettingsLoadTicksBoxes_data() {
