@@ -18,6 +18,7 @@
 #include "password/PassWord1_8.h"
 #include "password/PassWord2_8.h"
 #include "password/password_store.h"
+#include "password/typed_password.h"
 #include "platform/cp1251.h"
 #include "platform/event_handler.h"
 #include "platform/forms.h"
@@ -233,6 +234,8 @@ bool TForm1::inEditMode() const {
 }
 
 bool TForm1::editGuardAccepts() {
+    // The typed password lives no longer than this check.
+    const TypedPassword::WipeAtScopeEnd wipeTypedPassword(state_.typedPassword);
     const auto stored = password_store::readStoredPassword(state_.folder);
     forms_.editGuard->exec();
     return state_.editGuardAccepted && password_store::verify(stored, state_.typedPassword);

@@ -128,6 +128,7 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     QFETCH(bool, usable);
     TempWork work;
     work.writeQuestionCount(questions);
+    work.writeActiveTestNames({"Geo"});
     RunningProgram program(work);
     ModalDriver driver;
     if (!usable) {
@@ -330,6 +331,7 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
 void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     TempWork work;
     work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
     work.setPassword("right");
     RunningProgram program(work);
     program.start();
@@ -359,6 +361,7 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     program.click(Button::Create);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.state.typedPassword.empty());
 }
 
 void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
@@ -509,19 +512,17 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     QVERIFY(main.close());
     QCOMPARE(driver.seen.size(), 1);
 
-    main.show();
-    driver.thenPassword(QString());
-    program.click(Button::Create);
-    QTest::keyClicks(main.Memo1, QStringLiteral("Вопрос"));
+    main.show();  // still in edit mode
+    QTest::keyClicks(main.Memo1, QStringLiteral("Question"));
     driver.thenButton(QStringLiteral("Отмена"));
     QVERIFY(!main.close());
-    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Question"));
     QVERIFY(main.Memo1->isEnabled());
 
     // Сохранить with a faulty text keeps the window and the typing.
     driver.thenButton(QStringLiteral("Сохранить")).thenAccept();
     QVERIFY(!main.close());
-    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Question"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
 
     driver.thenButton(QStringLiteral("Не сохранять"));
@@ -529,9 +530,7 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
 
     // Сохранить with a whole test saves it and names it before the window closes.
-    main.show();
-    driver.thenPassword(QString());
-    program.click(Button::Create);
+    main.show();  // a discarding close quits; here the window is still in edit mode
     main.Memo1->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
     main.Memo1->document()->setModified(true);
     driver.thenButton(QStringLiteral("Сохранить")).then(typeName(QStringLiteral("Вторая")));
