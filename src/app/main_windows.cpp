@@ -14,6 +14,7 @@
 #include "password/SovpadenieParolei8.h"
 #include "platform/event_handler.h"
 #include "platform/program_state.h"
+#include "platform/window_stacking.h"
 #include "results/OKCANCL3_8.h"
 #include "results/PassWord_8.h"
 #include "results/PassWord_statistika8.h"
@@ -108,6 +109,12 @@ MainWindows::MainWindows(ProgramState& state, Services& services) {
 
     okPasswordTemy_ = std::make_unique<TOkPasswordTemy>(state, services, forms_);
     forms_.topicsGuard = okPasswordTemy_.get();
+
+    // The main window is disabled while these are open; they are kept above it so that a click
+    // on it never hides what it waits for.
+    window_stacking::keepAbove(okPasswordTemy_.get(), form1_.get());
+    window_stacking::keepAbove(formTemy8_.get(), form1_.get());
+    window_stacking::keepAbove(okNameTestDlg_.get(), form1_.get());
 }
 
 MainWindows::~MainWindows() = default;

@@ -1,8 +1,8 @@
 // The test-name dialog: names a newly saved or merged test, or writes a corrected test back.
 #include "topics/NameTest.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,6 +15,7 @@
 #include "platform/message_boxes.h"
 #include "platform/program_state.h"
 #include "topics/Temy8.h"
+#include "topics/active_test.h"
 #include "topics/main_window_updates.h"
 #include "topics/topic_library.h"
 
@@ -30,13 +31,17 @@ TOkNameTestDlg::TOkNameTestDlg(ProgramState& state, Forms& forms)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(353);
-    Edit1->setAccessibleName(QStringLiteral("Имя теста"));
+    nameLabel = new QLabel(QStringLiteral("Имя теста:"), this);
+    nameLabel->setBuddy(Edit1);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Edit1);
+    auto* field = new QHBoxLayout;
+    field->addWidget(nameLabel);
+    field->addWidget(Edit1);
+    layout->addLayout(field);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
@@ -91,10 +96,21 @@ bool TOkNameTestDlg::nameTheTest() {
     return true;
 }
 
-void TOkNameTestDlg::reject() {}
+void TOkNameTestDlg::reject() {
+    runHandler([this] { leaveUnnamed(); });
+    QDialog::reject();  // also after an error: the error box has told what went wrong
+}
 
-void TOkNameTestDlg::closeEvent(QCloseEvent* event) {
-    event->ignore();
+void TOkNameTestDlg::leaveUnnamed() {
+    state_.mergeFlag = false;
+    Edit1->setEnabled(true);
+    if (!state_.newTestFlag) {
+        return;  // the corrected questions stay in danye.dat under the active name
+    }
+    // The name goes before fat.dat is written, so Корректировать is off even if that fails.
+    state_.activeTestName.clear();
+    main_window_updates::showUnnamedTest(*forms_.main);
+    active_test::clear(state_.folder);
 }
 
 void TOkNameTestDlg::showEvent(QShowEvent* event) {

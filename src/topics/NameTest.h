@@ -1,9 +1,11 @@
 #pragma once
 // The test-name dialog: names a newly saved or merged test, or writes a corrected test back
-// over its stored copy. It cannot be left without a name for a new test.
+// over its stored copy. OK with an empty field for a new test keeps it open; Escape (or the
+// window manager's close) leaves without naming or writing anything back.
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 struct Forms;
@@ -14,6 +16,7 @@ class TOkNameTestDlg : public QDialog {
 public:
     TOkNameTestDlg(ProgramState& state, Forms& forms);
 
+    QLabel* nameLabel = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* OKBtn = nullptr;
 
@@ -21,17 +24,19 @@ public:
     // disabled field for a correction.
     void prepareAfterSave();
 
-    // Escape does nothing: the dialog closes only through OK.
+    // Escape: a correction stays in danye.dat only, its stored copy is not written. A new or
+    // merged test stays unnamed and no test is active any more, so that no later correction can
+    // write these questions over the stored copy of the test that was active before.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OKBtnClick();
     // Returns false when a new test still needs its name.
     bool nameTheTest();
+    void leaveUnnamed();
 
     ProgramState& state_;
     Forms& forms_;

@@ -2,6 +2,7 @@
 #include "topics/Temy8.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,7 @@ TFormTemy8::TFormTemy8(ProgramState& state, Forms& forms)
     ListBox1->setUniformItemSizes(true);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
     ListBox1->setAccessibleName(QStringLiteral("Темы"));
+    ListBox1->installEventFilter(this);
 
     Button1 = new QPushButton(QStringLiteral("\"ОК\"  Выбор темы"), this);
     Button2 = new QPushButton(QStringLiteral("Удалить"), this);
@@ -95,6 +97,24 @@ void TFormTemy8::setMerging(bool merging) {
     for (QPushButton* button : {Button5, Button2, Button1}) {
         button->setEnabled(!merging);
     }
+}
+
+bool TFormTemy8::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox1 && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        runHandler([this] { selectCurrentEntryOnFocus(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The list shows its current entry as chosen when it gets the keyboard focus (the first one
+// when there is none), so that entry is selected too and "ОК"  Выбор темы acts on it. A mouse
+// press selects the entry it hits itself.
+void TFormTemy8::selectCurrentEntryOnFocus() {
+    if (ListBox1->count() == 0 || hasSelection()) {
+        return;
+    }
+    ListBox1->setCurrentRow(ListBox1->currentRow() >= 0 ? ListBox1->currentRow() : 0);
 }
 
 void TFormTemy8::ListBox1Click() {

@@ -31,6 +31,7 @@ public:
     QPushButton* Button5 = nullptr;  // Выход
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -42,6 +43,7 @@ private:
     void Button4Click();
     void Button5Click();
 
+    void selectCurrentEntryOnFocus();
     bool hasSelection() const;
     // While merging only Добавить and Сохранить can be pressed.
     void setMerging(bool merging);

@@ -32,4 +32,10 @@ void showActiveTestDeleted(MainWindowControls& main) {
     }
 }
 
+void showUnnamedTest(MainWindowControls& main) {
+    main.setTopicLabel(QString());
+    main.setTitle(QString());
+    main.setButtonEnabled(Button::Correct, false);
+}
+
 }  // namespace main_window_updates

@@ -15,4 +15,8 @@ void showChosenTest(MainWindowControls& main, const std::string& activeName);
 // Темы, Справка and Выход keep working.
 void showActiveTestDeleted(MainWindowControls& main);
 
+// Saved questions were left without a name: no test is active, so the topic label and the
+// title are empty and Корректировать is disabled (it would write them over another test).
+void showUnnamedTest(MainWindowControls& main);
+
 }  // namespace main_window_updates

@@ -73,38 +73,32 @@ struct Program : RunningProgram {
         }
         return result;
     }
+    // Through the guard; the topics window is active afterwards, as it is for the teacher.
     void openTopics(ModalDriver& driver) const {
         driver.thenPassword(QString());
         click(Button::Topics);
+        QVERIFY(QTest::qWaitForWindowActive(&topics()));
     }
     std::vector<TopicRecord> list() const { return topic_list::read(work.folder); }
 
     TempWork& work;
 };
 
-// What the test-name dialog did when a test tried to leave it without a name.
+// What the test-name dialog did when a new test tried to leave it through OK without a name.
 struct NamelessAttempt {
     bool openAfterOk = false;
-    bool openAfterEscape = false;
-    bool openAfterCloseBox = false;
     bool fieldEnabled = false;
 };
 
-// Presses OK on an empty field (its message box is the driver's next answer), then Escape and
-// the close box, and finally names the test.
+// Presses OK on an empty field (its message box is the driver's next answer), then names the
+// test.
 ModalDriver::Answer tryWithoutName(NamelessAttempt& attempt, const QString& name) {
     return [&attempt, name](QWidget* widget) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
         auto* field = widget->findChild<QLineEdit*>(QStringLiteral("Edit1"));
         attempt.fieldEnabled = field->isEnabled();
         field->clear();
         widget->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-        attempt.openAfterOk = dialog->isVisible();
-        dialog->reject();
-        attempt.openAfterEscape = dialog->isVisible();
-        QCloseEvent close;
-        QApplication::sendEvent(dialog, &close);
-        attempt.openAfterCloseBox = dialog->isVisible();
+        attempt.openAfterOk = widget->isVisible();
         typeName(name)(widget);
     };
 }
@@ -132,6 +126,11 @@ private Q_SLOTS:
     void deletingTheSecondOfFour();
     void mergingTheActiveTestWithItself();
     void leavingTheTopicsWindow();
+    void waitedForWindowsStayAboveTheMainWindow();
+    void focusedListSelectsItsFirstEntry_data();
+    void focusedListSelectsItsFirstEntry();
+    void escapeLeavesTheTestUnnamed_data();
+    void escapeLeavesTheTestUnnamed();
 };
 
 void TopicsWindowsTest::createNameCorrectRoundTrip() {
@@ -152,7 +151,7 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.at(3).text, kNoName);
     QVERIFY(attempt.fieldEnabled);
-    QVERIFY(attempt.openAfterOk && attempt.openAfterEscape && attempt.openAfterCloseBox);
+    QVERIFY(attempt.openAfterOk);
     QVERIFY(!program.nameDialog().isVisible());
 
     const std::string name = cp1251::encode(QStringLiteral("География"));
@@ -400,6 +399,9 @@ void TopicsWindowsTest::messagesWithoutSelection() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
+    // As after a deletion: the focus on a button and no entry selected.
+    program.topics().Button5->setFocus();
+    program.topics().refreshList();
     if (selected) {
         program.topics().ListBox1->setCurrentRow(1);
     }
@@ -461,7 +463,7 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.at(driver.seen.size() - 1).text, kNoName);
-    QVERIFY(attempt.fieldEnabled && attempt.openAfterOk && attempt.openAfterCloseBox);
+    QVERIFY(attempt.fieldEnabled && attempt.openAfterOk);
     QCOMPARE(program.list().back(), (TopicRecord{"C", "dannye3.dat", 3}));
     QCOMPARE(question_bank::readLineCount(work.folder), 14);
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
@@ -606,6 +608,188 @@ void TopicsWindowsTest::leavingTheTopicsWindow() {
     QVERIFY(!program.topics().isVisible());
     QVERIFY(program.main().isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+// What the window manager is told about a window the disabled main window waits for.
+struct Stacking {
+    bool aboveMain = false;   // its transient parent is the main window
+    bool dialogType = false;  // a type whose transient parent the X11 platform passes on
+    bool noParent = false;    // not a child of the main window, so not disabled with it
+};
+
+Stacking stackingOf(const Program& program, QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    QWindow* mainHandle = program.main().windowHandle();
+    return {handle && mainHandle && handle->transientParent() == mainHandle,
+            handle && handle->type() == Qt::Dialog, window->parentWidget() == nullptr};
+}
+
+void verifyStacking(const Stacking& stacking) {
+    QVERIFY(stacking.aboveMain);
+    QVERIFY(stacking.dialogType);
+    QVERIFY(stacking.noParent);
+}
+
+// The guard, the topics window and the test-name dialog of a merge, each while it is shown and
+// the main window is disabled, and the topics window again when it is shown a second time.
+void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    writeLibrary(work, {{"T1", 1}, {"T2", 2}}, {2, 2});
+    active_test::writeName(work.folder, "T1");
+    Program program(work);
+    program.start();
+    program.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.main()));
+    ModalDriver driver;
+    Stacking guard;
+    driver.then([&](QWidget* dialog) {
+        guard = stackingOf(program, dialog);
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();  // no password set
+    });
+    program.click(Button::Topics);
+    QVERIFY(QTest::qWaitForWindowActive(&program.topics()));
+    QVERIFY(!program.main().isEnabled());
+    verifyStacking(guard);
+    verifyStacking(stackingOf(program, &program.topics()));
+
+    program.topics().ListBox1->setCurrentRow(1);
+    program.topics().Button3->click();
+    Stacking nameDialog;
+    driver.then([&](QWidget* dialog) {
+        nameDialog = stackingOf(program, dialog);
+        typeName(QStringLiteral("Merged"))(dialog);
+    });
+    program.topics().Button4->click();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    verifyStacking(nameDialog);
+
+    program.topics().Button5->click();
+    QVERIFY(program.main().isEnabled());
+    program.openTopics(driver);
+    verifyStacking(stackingOf(program, &program.topics()));
+}
+
+void TopicsWindowsTest::focusedListSelectsItsFirstEntry_data() {
+    QTest::addColumn<bool>("byTab");
+    QTest::addRow("Tab from Выход") << true;
+    QTest::addRow("setFocus") << false;
+}
+
+// With nothing selected (as after a deletion), the entry the focused list shows as current is
+// the one chosen.
+void TopicsWindowsTest::focusedListSelectsItsFirstEntry() {
+    QFETCH(bool, byTab);
+    TempWork work;
+    work.writeQuestionCount(1);
+    writeLibrary(work, {{"First", 3}, {"Second", 4}}, {2, 5});
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // one question: no test at start
+    program.start();
+    program.openTopics(driver);
+    TFormTemy8& topics = program.topics();
+    topics.Button5->setFocus();
+    topics.refreshList();
+    QVERIFY(topics.ListBox1->selectedItems().isEmpty());
+    if (byTab) {
+        QTest::keyClick(topics.Button5, Qt::Key_Tab);
+    } else {
+        topics.ListBox1->setFocus();
+    }
+    QVERIFY(topics.ListBox1->hasFocus());
+    QCOMPARE(topics.ListBox1->currentRow(), 0);
+    topics.Button1->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);  // the start's message and the guard
+    QCOMPARE(active_test::readName(work.folder), "First");
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye3.dat")));
+    QCOMPARE(program.main().windowTitle(), QStringLiteral("First"));
+}
+
+void TopicsWindowsTest::escapeLeavesTheTestUnnamed_data() {
+    QTest::addColumn<QString>("saved");  // what the name dialog is shown for
+    QTest::addColumn<bool>("closeBox");  // the window manager's close instead of Escape
+    QTest::addRow("correction") << QStringLiteral("correction") << false;
+    QTest::addRow("new test") << QStringLiteral("new") << false;
+    QTest::addRow("new test, close box") << QStringLiteral("new") << true;
+    QTest::addRow("merge") << QStringLiteral("merge") << false;
+}
+
+// Leaving the test-name dialog without OK writes no stored copy and no list; only a correction
+// keeps its active test, since nothing names the questions of a new or merged test.
+void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
+    QFETCH(QString, saved);
+    QFETCH(bool, closeBox);
+    const bool correction = saved == QLatin1String("correction");
+    TempWork work;
+    writeLibrary(work, {{"Old", 1}, {"Other", 2}}, {2, 3});
+    work.writeBytes(QStringLiteral("danye.dat"), work.bytes(QStringLiteral("dannye1.dat")));
+    active_test::writeName(work.folder, "Old");
+    Program program(work);
+    program.start();
+    const QByteArray stored1 = work.bytes(QStringLiteral("dannye1.dat"));
+    const QByteArray stored2 = work.bytes(QStringLiteral("dannye2.dat"));
+    const QByteArray list = work.bytes(topic_list::kListFile);
+    const QByteArray activeFile = work.bytes(QStringLiteral("fat.dat"));
+
+    ModalDriver driver;
+    QString label;
+    QWidget* buddy = nullptr;
+    bool fieldEnabled = true;
+    auto leave = [&](QWidget* dialog) {
+        if (auto* nameLabel = dialog->findChild<QLabel*>()) {
+            label = nameLabel->text();
+            buddy = nameLabel->buddy();
+        }
+        fieldEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->isEnabled();
+        if (closeBox) {
+            QCloseEvent close;
+            QApplication::sendEvent(dialog, &close);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    };
+    if (saved == QLatin1String("merge")) {
+        program.openTopics(driver);
+        program.topics().ListBox1->setCurrentRow(1);
+        program.topics().Button3->click();
+        driver.then(leave);
+        program.topics().Button4->click();
+    } else {
+        driver.thenPassword(QString());
+        program.click(correction ? Button::Correct : Button::Create);
+        program.main().Memo1->setPlainText(typedQuestion(7, "2"));
+        driver.then(leave);
+        program.click(Button::Save);
+    }
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(!program.nameDialog().isVisible());
+    QCOMPARE(label, QStringLiteral("Имя теста:"));
+    QCOMPARE(buddy, program.nameDialog().Edit1);
+    QCOMPARE(fieldEnabled, !correction);
+    QVERIFY(program.nameDialog().Edit1->isEnabled());
+
+    QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored1);
+    QCOMPARE(work.bytes(QStringLiteral("dannye2.dat")), stored2);
+    QCOMPARE(work.bytes(topic_list::kListFile), list);
+    QVERIFY(!program.state.mergeFlag);
+    // danye.dat keeps what was saved: the typed question, or both tests' questions.
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)),
+             saved == QLatin1String("merge") ? 5 : 1);
+    const QString shownName = correction ? QStringLiteral("Old") : QString();
+    QCOMPARE(program.main().Label2->text(), shownName);
+    QCOMPARE(program.main().windowTitle(), shownName);
+    QCOMPARE(program.main().button(Button::Correct)->isEnabledTo(&program.main()), correction);
+    if (correction) {
+        QCOMPARE(work.bytes(QStringLiteral("fat.dat")), activeFile);
+        QCOMPARE(program.state.activeTestName, "Old");
+    } else {
+        QVERIFY(work.bytes(QStringLiteral("fat.dat")).isEmpty());
+        QVERIFY(program.state.activeTestName.empty());
+    }
 }
 
 QTEST_MAIN(TopicsWindowsTest)
