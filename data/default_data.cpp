@@ -6,10 +6,10 @@
 #include <QtMath>
 
 #include "bank/question_bank.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "core/work_folder.h"
 #include "password/password_store.h"
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
-#include "platform/work_folder.h"
 #include "settings/settings_files.h"
 
 namespace {

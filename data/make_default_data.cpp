@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "core/run_time_error.h"
+#include "core/work_folder.h"
 #include "default_data.h"
-#include "platform/run_time_error.h"
-#include "platform/work_folder.h"
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,14 +1,14 @@
 #include <QApplication>
 
-#include "app/Unit1_8.h"
-#include "app/main_windows.h"
-#include "platform/calendar.h"
-#include "platform/looks.h"
-#include "platform/program_state.h"
-#include "platform/random_source.h"
-#include "platform/services.h"
-#include "platform/tone.h"
-#include "platform/word_launcher.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
+#include "state/program_state.h"
+#include "system/calendar.h"
+#include "system/random_source.h"
+#include "system/services.h"
+#include "system/tone.h"
+#include "system/word_launcher.h"
+#include "widgets/looks.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     DesktopWordLauncher wordLauncher;
     Services services{tone, random, calendar, wordLauncher};
 
-    MainWindows windows(state, services);
+    ProgramWindows windows(state, services);
     windows.main().show();
     looks::centreOnScreen(&windows.main());
     return application.exec();

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "bank/question_record.h"
-#include "platform/run_time_error.h"
-#include "platform/short_string.h"
+#include "core/run_time_error.h"
+#include "core/short_string.h"
 
 namespace answer_code {
 

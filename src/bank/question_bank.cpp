@@ -3,8 +3,8 @@
 #include <QtEndian>
 #include <limits>
 
-#include "platform/record_file.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/work_folder.h"
 
 namespace question_bank {
 

@@ -4,9 +4,9 @@
 
 #include "bank/answer_code.h"
 #include "bank/question_bank.h"
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
-#include "platform/work_folder.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
+#include "core/work_folder.h"
 
 namespace test_text {
 

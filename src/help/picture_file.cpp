@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 
 namespace picture_file {
 

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
-#include "platform/plain_text_loader.h"
-#include "platform/record_file.h"
-#include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
-#include "platform/run_time_error.h"
+#include "core/plain_text_loader.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 
 namespace document_files {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 
 namespace font_size_field {
 

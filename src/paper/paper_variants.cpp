@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/cp1251.h"
-#include "platform/random_source.h"
-#include "platform/run_time_error.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
+#include "system/random_source.h"
 
 namespace paper_variants {
 namespace {

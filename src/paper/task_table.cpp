@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bank/answer_code.h"
-#include "platform/random_source.h"
+#include "system/random_source.h"
 
 namespace task_table {
 namespace {

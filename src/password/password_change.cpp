@@ -1,10 +1,10 @@
 #include "password/password_change.h"
 
+#include "core/cp1251.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "core/short_string.h"
 #include "password/password_store.h"
-#include "platform/cp1251.h"
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
-#include "platform/short_string.h"
 
 namespace password_change {
 

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <string>
 
-#include "password/OKCANCL_8.h"
+#include "core/cp1251.h"
 #include "password/password_store.h"
-#include "platform/cp1251.h"
-#include "platform/forms.h"
-#include "platform/program_state.h"
-#include "platform/services.h"
-#include "platform/tone.h"
+#include "password/wrong_password_message.h"
+#include "state/forms.h"
+#include "state/program_state.h"
+#include "system/services.h"
+#include "system/tone.h"
 
 PasswordGuard::PasswordGuard(const QString& caption, const QString& prompt, Behaviour behaviour,
                              ProgramState& state, Services& services, Forms& forms)

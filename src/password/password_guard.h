@@ -3,7 +3,7 @@
 // guarded action, on a mismatch it beeps (unless told not to) and shows the wrong-password
 // message.
 
-#include "platform/guard_dialog.h"
+#include "widgets/guard_dialog.h"
 
 namespace password_store {
 struct StoredPassword;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "core/work_folder.h"
 
 namespace password_store {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp1251.h"
+#include "core/cp1251.h"
 
 TypedPassword::~TypedPassword() {
     wipe();

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "results/percent.h"
 
 namespace journal_figures {

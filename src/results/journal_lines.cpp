@@ -1,6 +1,6 @@
 #include "results/journal_lines.h"
 
-#include "platform/cp1251.h"
+#include "core/cp1251.h"
 
 namespace journal_lines {
 

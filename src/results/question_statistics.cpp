@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/cp1251.h"
+#include "core/cp1251.h"
 #include "results/percent.h"
 
 namespace question_statistics {

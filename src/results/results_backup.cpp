@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QFileInfo>
 
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "core/work_folder.h"
 #include "testing/results_files.h"
 #include "testing/results_records.h"
 

@@ -1,6 +1,6 @@
 #include "settings/previous_settings.h"
 
-#include "platform/cp1251.h"
+#include "core/cp1251.h"
 
 namespace previous_settings {
 

@@ -1,7 +1,7 @@
 #include "settings/settings_check.h"
 
-#include "platform/run_time_error.h"
-#include "platform/short_string.h"
+#include "core/run_time_error.h"
+#include "core/short_string.h"
 
 namespace settings_check {
 

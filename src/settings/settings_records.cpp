@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "platform/short_string.h"
+#include "core/short_string.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/time_limit.h"
 
-#include "platform/program_state.h"
 #include "settings/settings_files.h"
+#include "state/program_state.h"
 
 namespace time_limit {
 

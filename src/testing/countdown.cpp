@@ -1,7 +1,7 @@
 #include "testing/countdown.h"
 
-#include "platform/program_state.h"
-#include "platform/short_string.h"
+#include "core/short_string.h"
+#include "state/program_state.h"
 
 namespace countdown {
 

@@ -1,6 +1,6 @@
 #include "testing/grading.h"
 
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 
 namespace grading {
 

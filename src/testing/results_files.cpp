@@ -1,7 +1,7 @@
 #include "testing/results_files.h"
 
-#include "platform/record_file.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/work_folder.h"
 
 namespace results_files {
 

@@ -1,6 +1,6 @@
 #include "testing/results_records.h"
 
-#include "platform/short_string.h"
+#include "core/short_string.h"
 
 QByteArray StatisticsRecord::encode() const {
     QByteArray bytes(kSize, '\0');

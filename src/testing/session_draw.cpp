@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "bank/answer_code.h"
-#include "platform/random_source.h"
+#include "system/random_source.h"
 
 namespace session_draw {
 

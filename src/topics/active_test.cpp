@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include "platform/record_file.h"
-#include "platform/short_string.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/short_string.h"
+#include "core/work_folder.h"
 
 namespace active_test {
 

@@ -1,7 +1,7 @@
 #include "topics/main_window_updates.h"
 
-#include "platform/cp1251.h"
-#include "platform/main_window_controls.h"
+#include "core/cp1251.h"
+#include "state/main_window_controls.h"
 
 namespace main_window_updates {
 

@@ -4,11 +4,11 @@
 
 #include "bank/question_bank.h"
 #include "bank/question_record.h"
-#include "platform/cp1251.h"
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
-#include "platform/short_string.h"
-#include "platform/work_folder.h"
+#include "core/cp1251.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "core/short_string.h"
+#include "core/work_folder.h"
 #include "topics/active_test.h"
 #include "topics/topic_list.h"
 

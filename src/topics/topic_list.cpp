@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/record_file.h"
-#include "platform/work_folder.h"
+#include "core/record_file.h"
+#include "core/work_folder.h"
 
 namespace topic_list {
 

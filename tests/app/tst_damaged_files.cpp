@@ -19,20 +19,20 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
+#include "core/cp1251.h"
 #include "modal_driver.h"
-#include "paper/NetStZadach8.h"
-#include "platform/cp1251.h"
-#include "platform/forms.h"
-#include "platform/message_dialog.h"
-#include "platform/random_source.h"
+#include "paper/too_few_tasks_message.h"
 #include "running_program.h"
 #include "settings/settings_files.h"
+#include "state/forms.h"
+#include "system/random_source.h"
 #include "testing/results_files.h"
-#include "testing/test_8.h"
-#include "topics/Temy8.h"
+#include "testing/testing_window.h"
 #include "topics/topic_record.h"
+#include "topics/topics_window.h"
+#include "widgets/message_dialog.h"
 #include "work_fixture.h"
 
 namespace {
@@ -236,7 +236,7 @@ public:
             static_cast<QDialog*>(dialog)->accept();
             return;
         }
-        if (auto* tooFewTasks = qobject_cast<TOKRightDlg123*>(dialog)) {
+        if (auto* tooFewTasks = qobject_cast<TooFewTasksMessage*>(dialog)) {
             messages << tooFewTasks->Label1->text();
             tooFewTasks->OKBtn->click();
             return;
@@ -292,7 +292,7 @@ private:
 };
 
 // The student answers every question with the first choice, then pages through the review.
-void sitTest(TForm2& window) {
+void sitTest(TestingWindow& window) {
     for (int step = 0; step < 40; ++step) {
         auto* next = window.findChild<QPushButton*>(QStringLiteral("Button1"));
         auto* radio = window.findChild<QRadioButton*>(QStringLiteral("RadioButton1"));
@@ -330,7 +330,7 @@ void perform(RunningProgram& program, Action action) {
             return;
         case Action::Testing: {
             program.click(Button::Testing);
-            TForm2* window = forms.testing;
+            TestingWindow* window = forms.testing;
             if (auto* begin = window->findChild<QPushButton*>(QStringLiteral("Button4"))) {
                 begin->click();
             }

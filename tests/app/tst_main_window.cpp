@@ -7,15 +7,15 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "core/cp1251.h"
 #include "modal_driver.h"
-#include "password/OKCANCL_8.h"
-#include "password/PassWord1_8.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
+#include "password/edit_guard.h"
+#include "password/wrong_password_message.h"
 #include "running_program.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -176,7 +176,7 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
     bool focusInPassword = false;
     bool okIsDefault = false;
     driver.then([&](QWidget* dialog) {
-        auto* guard = qobject_cast<TPasswordDlg1*>(dialog);
+        auto* guard = qobject_cast<EditGuard*>(dialog);
         QVERIFY(guard);
         title = guard->windowTitle();
         prompt = guard->Label1->text();
@@ -502,7 +502,7 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     RunningProgram program(work);
     program.start();
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
     main.show();
     ModalDriver driver;
 

@@ -8,19 +8,19 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
-#include "password/PassWord2_8.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "results/OKCANCL3_8.h"
-#include "results/statistik28.h"
+#include "core/cp1251.h"
+#include "password/password_change_dialog.h"
+#include "results/journal_window.h"
+#include "results/statistics_window.h"
 #include "running_program.h"
-#include "settings/NASTROIKA8.h"
+#include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
 #include "testing/results_files.h"
-#include "testing/test_8.h"
+#include "testing/testing_window.h"
 #include "topics/topic_list.h"
+#include "widgets/panel_button.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ QString testText() {
 }
 
 void typeSettings(QWidget* dialog) {
-    auto* settings = qobject_cast<TOkRightDlg2*>(dialog);
+    auto* settings = qobject_cast<SettingsDialog*>(dialog);
     QVERIFY(settings);
     settings->Edit2->setText(QStringLiteral("3"));
     settings->Edit3->setText(QStringLiteral("3-3"));
@@ -67,7 +67,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
 
     // The first password: the installed one is empty.
     driver.then([](QWidget* dialog) {
-        auto* change = qobject_cast<TPasswordDlg2*>(dialog);
+        auto* change = qobject_cast<PasswordChangeDialog*>(dialog);
         QVERIFY(change);
         change->Password->setText(kPassword);
         change->Edit2->setText(kPassword);
@@ -98,7 +98,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
     // A student sits it: questions in bank order, answers in place (nothing scripted), the
     // second one answered wrong, so the grade is 4 and the review follows.
     program.click(Button::Testing);
-    TForm2& testing = *program.forms().testing;
+    TestingWindow& testing = *program.forms().testing;
     QCOMPARE(testing.windowTitle(), QStringLiteral("География"));
     driver.then(typeName(QStringLiteral("Иванов")));
     testing.Button4->click();
@@ -126,7 +126,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
 
     // Статистика: the wrongly answered question at 0 %, one four in the journal figures.
     driver.then([](QWidget* window) {
-        auto* statisticsWindow = qobject_cast<TForm5*>(window);
+        auto* statisticsWindow = qobject_cast<StatisticsWindow*>(window);
         QVERIFY(statisticsWindow);
         statisticsWindow->Panel1->click();
         const QString list = statisticsWindow->Memo2->toPlainText();
@@ -139,7 +139,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
 
     // Журнал: the student's line.
     driver.then([](QWidget* window) {
-        auto* journalWindow = qobject_cast<TOKRightDlg3_1*>(window);
+        auto* journalWindow = qobject_cast<JournalWindow*>(window);
         QVERIFY(journalWindow);
         const QString lines = journalWindow->Memo1->toPlainText();
         QVERIFY2(lines.contains(QStringLiteral("Иванов")), qPrintable(lines));

@@ -5,7 +5,7 @@
 #include "bank/answer_code.h"
 #include "bank/question_bank.h"
 #include "bank/question_record.h"
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 #include "work_fixture.h"
 
 class QuestionBankTest : public QObject {

@@ -5,8 +5,8 @@
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "core/run_time_error.h"
 #include "file_size_limit.h"
-#include "platform/run_time_error.h"
 #include "work_fixture.h"
 
 namespace {

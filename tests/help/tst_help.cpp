@@ -10,15 +10,15 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
-#include "help/License_8.h"
-#include "help/help8.h"
+#include "help/about_window.h"
 #include "help/help_guide.h"
+#include "help/help_window.h"
 #include "modal_driver.h"
-#include "platform/panel_button.h"
 #include "running_program.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -73,8 +73,8 @@ QStringList section(const QStringList& lines, int headingIndex) {
 // The program over a bank of two questions, with the help and About windows at hand.
 struct Program : RunningProgram {
     explicit Program(TempWork& work) : RunningProgram(work) { work.writeQuestionCount(2); }
-    TForm3& about() const { return *forms().about; }
-    TForm7& help() const { return *forms().help; }
+    AboutWindow& about() const { return *forms().about; }
+    HelpWindow& help() const { return *forms().help; }
 };
 
 }  // namespace
@@ -173,7 +173,7 @@ void HelpTest::sampleTestSavesCleanly() {
 }
 
 void HelpTest::helpWindowIsFixedAndReadOnly() {
-    TForm7 help;
+    HelpWindow help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
     QCOMPARE(help.minimumSize(), QSize(900, 650));
     QCOMPARE(help.maximumSize(), QSize(900, 650));
@@ -205,7 +205,7 @@ void HelpTest::escapeClosesHelpWindow_data() {
 
 void HelpTest::escapeClosesHelpWindow() {
     QFETCH(bool, focusOnGuide);
-    TForm7 help;
+    HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help));
     QWidget* focused = focusOnGuide ? static_cast<QWidget*>(help.Memo1) : help.Panel1;
@@ -257,7 +257,7 @@ void HelpTest::aboutWithPicture() {
     ModalDriver driver;
     program.start();
     QVERIFY(driver.unexpected.isEmpty());
-    const TForm3& about = program.about();
+    const AboutWindow& about = program.about();
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
     QCOMPARE(about.size(), QSize(522, 398));
     QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -304,7 +304,7 @@ void HelpTest::aboutWithoutPicture() {
                  driver.seen[0].text.contains(message),
              qPrintable(driver.seen[0].text));
 
-    const TForm3& about = program.about();
+    const AboutWindow& about = program.about();
     QVERIFY(about.Image1->pixmap().isNull());
     for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4}) {
         QVERIFY(!label->text().isEmpty());

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random_source.h"
+#include "system/random_source.h"
 
 class StrictScript : public RandomSource {
 public:

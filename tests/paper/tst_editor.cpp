@@ -21,13 +21,13 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "core/cp1251.h"
 #include "fakes.h"
 #include "modal_driver.h"
-#include "paper/Redaktor8.h"
 #include "paper/document_files.h"
-#include "platform/cp1251.h"
-#include "platform/program_state.h"
-#include "platform/up_down.h"
+#include "paper/editor_window.h"
+#include "state/program_state.h"
+#include "widgets/up_down.h"
 #include "work_fixture.h"
 
 namespace {
@@ -50,7 +50,7 @@ struct Editor {
     TempWork work;
     ProgramState state;
     FakeServices fakes;
-    TForm6 form;
+    EditorWindow form;
 };
 
 // Chooses the file in a file dialog and accepts it; the dialog's filters are kept in filters.
@@ -389,7 +389,7 @@ void EditorTest::fontSizeField() {
 
 void EditorTest::styleAlignmentAndBulletButtons() {
     Editor editor;
-    TForm6& form = editor.form;
+    EditorWindow& form = editor.form;
     QTextEdit* text = form.RichEdit1;
     text->selectAll();
     auto format = [text] { return QTextCursor(text->document()->lastBlock()).charFormat(); };
@@ -422,7 +422,7 @@ void EditorTest::styleAlignmentAndBulletButtons() {
 
 void EditorTest::unformattedTextIsTahomaTenPoints() {
     Editor editor;
-    TForm6& form = editor.form;
+    EditorWindow& form = editor.form;
     form.showEditor();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QFont documentFont = form.RichEdit1->document()->defaultFont();
@@ -488,7 +488,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
     QFETCH(bool, chooseAtCursor);
     QFETCH(QFont, expected);
     Editor editor;
-    TForm6& form = editor.form;
+    EditorWindow& form = editor.form;
     QTextCursor cursor(form.RichEdit1->document());
     if (formattedFrom >= 0) {
         QFont formatted(installedFamily(), 20);
@@ -564,7 +564,7 @@ void EditorTest::fontAndColourDialogs() {
 
 void EditorTest::formattingSurvivesSaveAndOpen() {
     Editor editor;
-    TForm6& form = editor.form;
+    EditorWindow& form = editor.form;
     form.RichEdit1->selectAll();
     form.ToolButton9->click();
     form.ToolButton14->click();
@@ -589,7 +589,7 @@ void EditorTest::formattingSurvivesSaveAndOpen() {
 
 void EditorTest::menusAndShortcuts() {
     Editor editor;
-    TForm6& form = editor.form;
+    EditorWindow& form = editor.form;
     QStringList menus;
     for (QAction* menu : form.menuBar()->actions()) {
         menus << menu->text();

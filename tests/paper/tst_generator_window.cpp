@@ -9,15 +9,15 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
+#include "core/cp1251.h"
 #include "modal_driver.h"
-#include "paper/NetStZadach8.h"
-#include "paper/Redaktor8.h"
-#include "paper/RedaktorUst8.h"
+#include "paper/editor_window.h"
+#include "paper/generator_dialog.h"
+#include "paper/too_few_tasks_message.h"
 #include "paper_random.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
 #include "running_program.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -45,8 +45,8 @@ struct Program : RunningProgram {
     explicit Program(TempWork& work) : RunningProgram(work) {}
     ~Program() { windows.reset(); }  // the windows hold the services below
     void start() { RunningProgram::start(services); }
-    TFormRedaktor& parameters() const { return *forms().generatorParameters; }
-    TForm6& editor() const { return *forms().editor; }
+    GeneratorDialog& parameters() const { return *forms().generatorParameters; }
+    EditorWindow& editor() const { return *forms().editor; }
     QString editorText() const { return editor().RichEdit1->toPlainText(); }
     void pressGenerator() const { main().Panel9->click(); }
 
@@ -57,7 +57,7 @@ struct Program : RunningProgram {
 // Types the counts into the parameters dialog and presses OK; label gets Label1's text.
 ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
     return [counts, label](QWidget* widget) {
-        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        auto* dialog = qobject_cast<GeneratorDialog*>(widget);
         if (!dialog) {
             widget->close();
             return;
@@ -139,7 +139,7 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     QVERIFY(!program.parameters().CheckBox1->isChecked());
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1};
     driver.thenPassword(QString()).then([](QWidget* widget) {
-        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        auto* dialog = qobject_cast<GeneratorDialog*>(widget);
         dialog->Edit1->setText(QStringLiteral("1"));
         dialog->Edit2->setText(QStringLiteral("1"));
         dialog->OKBtn->click();
@@ -190,7 +190,7 @@ void GeneratorWindowTest::tooFewTasks() {
     QString message;
     ModalDriver driver;
     driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* widget) {
-        auto* dialog = qobject_cast<TOKRightDlg123*>(widget);
+        auto* dialog = qobject_cast<TooFewTasksMessage*>(widget);
         message = dialog->Label1->text();
         dialog->OKBtn->click();
     });
@@ -264,7 +264,7 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
     ModalDriver driver;
     driver.thenPassword(QString()).then([](QWidget* widget) {
-        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        auto* dialog = qobject_cast<GeneratorDialog*>(widget);
         dialog->Edit1->setText(QStringLiteral("2"));
         dialog->Edit2->setText(QStringLiteral("1"));
         dialog->CheckBox1->setChecked(true);
@@ -282,7 +282,7 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     bool key = false;
     bool focusInVariants = false;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
-        auto* dialog = qobject_cast<TFormRedaktor*>(widget);
+        auto* dialog = qobject_cast<GeneratorDialog*>(widget);
         variants = dialog->Edit1->text();
         tasks = dialog->Edit2->text();
         key = dialog->CheckBox1->isChecked();

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "bank/question_record.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "paper/paper_variants.h"
 #include "paper/task_table.h"
 #include "paper_random.h"
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
 
 using task_table::Permutation;
 

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "modal_driver.h"
-#include "password/PassWord1_8.h"
-#include "platform/guard_dialog.h"
+#include "password/edit_guard.h"
 #include "running_program.h"
+#include "widgets/guard_dialog.h"
 #include "work_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <csignal>
 
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "password/password_change.h"
 #include "password/password_store.h"
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
 #include "work_fixture.h"
 
 namespace {

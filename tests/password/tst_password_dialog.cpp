@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
+#include "core/cp1251.h"
 #include "modal_driver.h"
-#include "password/PassWord1_8.h"
-#include "password/PassWord2_8.h"
+#include "password/edit_guard.h"
+#include "password/password_change_dialog.h"
 #include "password/password_store.h"
-#include "platform/cp1251.h"
 #include "running_program.h"
 #include "work_fixture.h"
 
@@ -34,7 +34,7 @@ struct Program : RunningProgram {
         work.writeQuestionCount(2);
         start();
     }
-    TPasswordDlg2& dialog() const { return *forms().passwordChange; }
+    PasswordChangeDialog& dialog() const { return *forms().passwordChange; }
 };
 
 struct Entries {
@@ -44,9 +44,9 @@ struct Entries {
 };
 
 // Types the three entries into the change dialog, then closes it the given way.
-ModalDriver::Answer typeAndThen(Entries entries, std::function<void(TPasswordDlg2*)> close) {
+ModalDriver::Answer typeAndThen(Entries entries, std::function<void(PasswordChangeDialog*)> close) {
     return [entries, close](QWidget* widget) {
-        auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
+        auto* dialog = qobject_cast<PasswordChangeDialog*>(widget);
         QVERIFY(dialog);
         QCOMPARE(dialog->focusWidget(), dialog->Edit1);
         dialog->Edit1->setText(entries.current);
@@ -57,12 +57,12 @@ ModalDriver::Answer typeAndThen(Entries entries, std::function<void(TPasswordDlg
 }
 
 ModalDriver::Answer typeAndOk(Entries entries) {
-    return typeAndThen(entries, [](TPasswordDlg2* dialog) { dialog->OKBtn->click(); });
+    return typeAndThen(entries, [](PasswordChangeDialog* dialog) { dialog->OKBtn->click(); });
 }
 
 // Empty, and no undo step brings a typed password back (a masked field undoes only typing, so
 // the history is undone with the characters shown).
-bool fieldsEmpty(const TPasswordDlg2& dialog) {
+bool fieldsEmpty(const PasswordChangeDialog& dialog) {
     bool empty = true;
     for (QLineEdit* field : {dialog.Edit1, dialog.Password, dialog.Edit2}) {
         empty = empty && field->text().isEmpty();
@@ -100,7 +100,7 @@ void PasswordDialogTest::layoutOfTheDialog() {
     TempWork work;
     Program program(work);
     program.dialog().layout()->activate();
-    const TPasswordDlg2& dialog = program.dialog();
+    const PasswordChangeDialog& dialog = program.dialog();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Смена пароля"));
     QCOMPARE(dialog.Label2->text(), QStringLiteral("Введите текущий пароль:"));
     QCOMPARE(dialog.Label1->text(), QStringLiteral("Введите новый пароль:"));
@@ -130,7 +130,7 @@ void PasswordDialogTest::tabMovesTopToBottom() {
     QList<QWidget*> visited;
     ModalDriver driver;
     driver.then([&visited](QWidget* widget) {
-        auto* dialog = qobject_cast<TPasswordDlg2*>(widget);
+        auto* dialog = qobject_cast<PasswordChangeDialog*>(widget);
         QVERIFY(dialog);
         visited.append(dialog->focusWidget());
         for (int i = 0; i < 5; ++i) {
@@ -141,7 +141,7 @@ void PasswordDialogTest::tabMovesTopToBottom() {
     });
     program.click(Button::Password);
     QVERIFY(driver.unexpected.isEmpty());
-    const TPasswordDlg2& dialog = program.dialog();
+    const PasswordChangeDialog& dialog = program.dialog();
     // Current, new, confirmation, OK, Отмена, and round again to the top.
     QCOMPARE(visited, (QList<QWidget*>{dialog.Edit1, dialog.Password, dialog.Edit2, dialog.OKBtn,
                                        dialog.CancelBtn, dialog.Edit1}));
@@ -236,7 +236,7 @@ void PasswordDialogTest::closingWithoutOkEmptiesFields() {
     const QByteArray before = work.bytes(QStringLiteral("par.dat"));
     ModalDriver driver;
     driver.then(typeAndThen({QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("neu")},
-                            [way](TPasswordDlg2* dialog) {
+                            [way](PasswordChangeDialog* dialog) {
                                 if (way == 0) {
                                     dialog->CancelBtn->click();
                                 } else if (way == 1) {

@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
+#include "core/run_time_error.h"
 #include "password/password_store.h"
-#include "platform/run_time_error.h"
 #include "work_fixture.h"
 
 class PasswordStoreTest : public QObject {

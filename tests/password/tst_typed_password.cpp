@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <new>
 
+#include "core/cp1251.h"
 #include "password/password_store.h"
 #include "password/typed_password.h"
-#include "platform/cp1251.h"
 
 namespace {
 

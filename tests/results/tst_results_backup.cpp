@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 #include "results/results_backup.h"
 #include "testing/results_files.h"
 #include "testing/results_records.h"

@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "results/journal_figures.h"
 #include "results/journal_lines.h"
 #include "results/percent.h"

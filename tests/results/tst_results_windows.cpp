@@ -11,16 +11,16 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
+#include "core/cp1251.h"
+#include "core/record_file.h"
 #include "modal_driver.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "platform/record_file.h"
-#include "results/OKCANCL3_8.h"
-#include "results/PassWord_statistika8.h"
-#include "results/statistik28.h"
+#include "results/journal_window.h"
+#include "results/statistics_guard.h"
+#include "results/statistics_window.h"
 #include "running_program.h"
 #include "testing/results_files.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -36,8 +36,8 @@ struct Program : RunningProgram {
         work.writeQuestionCount(2);
         start();
     }
-    TForm5& statistics() const { return *forms().statistics; }
-    TOKRightDlg3_1& journal() const { return *forms().journal; }
+    StatisticsWindow& statistics() const { return *forms().statistics; }
+    JournalWindow& journal() const { return *forms().journal; }
 };
 
 void writeStatistics(TempWork& work, const QList<QStringList>& rows) {
@@ -131,7 +131,7 @@ QString separator(int length) {
 }
 
 // The texts of the statistics window that its computation sets.
-QStringList labelTexts(const TForm5& form) {
+QStringList labelTexts(const StatisticsWindow& form) {
     QStringList texts;
     for (const QLabel* label : {form.Label1, form.Label13, form.Label2, form.Label3, form.Label7,
                                 form.Label8, form.Label11, form.Label12}) {
@@ -170,7 +170,7 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     writeSampleStatistics(work);
     writeSampleJournal(work);
     Program program(work);
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     QCOMPARE(form.Label4->text(), QStringLiteral("Статистика оценок в журнале"));
     form.Label13->setText(QStringLiteral("earlier range"));
     form.Label7->setText(QStringLiteral("9"));
@@ -218,7 +218,7 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
 void ResultsWindowsTest::statisticsOfEmptyFiles() {
     TempWork work;  // a fresh installation: both files empty
     Program program(work);
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     QStringList labels;
     QString memo;
     ModalDriver driver;
@@ -242,7 +242,7 @@ void ResultsWindowsTest::emptiedJournalEmptiesMeanOnly() {
     writeSampleStatistics(work);
     writeSampleJournal(work);
     Program program(work);
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     form.Panel1->click();
     QCOMPARE(form.Label3->text(), QStringLiteral("Средний балл - 4,33"));
     results_files::emptyJournal(work.folder);
@@ -273,7 +273,7 @@ void ResultsWindowsTest::statisticsFailures() {
     writeSampleStatistics(work);
     writeJournal(work, {{"01.09.2026", "Иванов", "2"}});
     Program program(work);
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     form.Panel1->click();
     const QStringList before = labelTexts(form);
     const QString firstList = form.Memo2->toPlainText();
@@ -333,7 +333,7 @@ void ResultsWindowsTest::clearingStatistics() {
     const QByteArray statistics = work.bytes(results_files::kStatisticsFile);
     const QByteArray journal = work.bytes(results_files::kJournalFile);
     Program program(work);
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     form.Panel1->click();
     const QStringList before = labelTexts(form);
     const QString list = form.Memo2->toPlainText();
@@ -393,7 +393,7 @@ void ResultsWindowsTest::journalListsGrades() {
     int pointSize = 0;
     driver.then([&](QWidget* dialog) {
         pointSize = program.journal().Memo1->font().pointSize();
-        static_cast<TOKRightDlg3_1*>(dialog)->Panel1->click();
+        static_cast<JournalWindow*>(dialog)->Panel1->click();
     });
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -456,7 +456,7 @@ void ResultsWindowsTest::clearingJournal() {
     const QByteArray journal = work.bytes(results_files::kJournalFile);
     const QByteArray statistics = work.bytes(results_files::kStatisticsFile);
     Program program(work);
-    TOKRightDlg3_1& window = program.journal();
+    JournalWindow& window = program.journal();
 
     QString listAfterGuard;
     bool openAfterGuard = false;
@@ -522,7 +522,7 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
         QVERIFY(QDir(work.folder.path()).mkdir(name));
     };
 
-    TForm5& form = program.statistics();
+    StatisticsWindow& form = program.statistics();
     form.Panel1->click();
     const QStringList labels = labelTexts(form);
     const QString statisticsList = form.Memo2->toPlainText();
@@ -537,7 +537,7 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     QCOMPARE(labelTexts(form), labels);
     QCOMPARE(form.Memo2->toPlainText(), statisticsList);
 
-    TOKRightDlg3_1& window = program.journal();
+    JournalWindow& window = program.journal();
     QString journalList;
     QString listAfterGuard;
     driver.then([&](QWidget*) {

@@ -3,8 +3,8 @@
 
 #include <QtTest>
 
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "settings/settings_check.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
+#include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "modal_driver.h"
-#include "platform/cp1251.h"
-#include "platform/run_time_error.h"
-#include "platform/up_down.h"
 #include "running_program.h"
-#include "settings/NASTROIKA8.h"
-#include "settings/PassWord_nastr8.h"
+#include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
+#include "settings/settings_guard.h"
+#include "widgets/up_down.h"
 #include "work_fixture.h"
 
 namespace {
@@ -32,7 +32,7 @@ const QString kErrorLines = QStringLiteral(
 // The program over a working folder, with its settings dialog at hand.
 struct Program : RunningProgram {
     using RunningProgram::RunningProgram;
-    TOkRightDlg2& dialog() const { return *forms().settings; }
+    SettingsDialog& dialog() const { return *forms().settings; }
     void openSettings() const { click(Button::Settings); }
 };
 
@@ -180,7 +180,7 @@ void SettingsDialogTest::okSavesOrRejects() {
     program.start();
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        TOkRightDlg2& dialog = program.dialog();
+        SettingsDialog& dialog = program.dialog();
         QLineEdit* edits[] = {dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5, dialog.Edit6};
         for (int i = 0; i < 5; ++i) {
             QTest::keyClicks(edits[i], typed[i]);
@@ -217,7 +217,7 @@ void SettingsDialogTest::applyStoresTimeSettings() {
     program.start();
     int noticeCleared = 0;
     program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
-    TOkRightDlg2& dialog = program.dialog();
+    SettingsDialog& dialog = program.dialog();
     QVERIFY(!dialog.CheckBox1->isChecked());
     for (QWidget* w :
          {static_cast<QWidget*>(dialog.CheckBox2), static_cast<QWidget*>(dialog.Edit1),
@@ -281,7 +281,7 @@ void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
     writeTimeSettings(work, TimeSettingsRecord{6, true, true, false});
     Program program(work);
     program.start();
-    TOkRightDlg2& dialog = program.dialog();
+    SettingsDialog& dialog = program.dialog();
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
         dialog.Edit1->selectAll();
@@ -303,7 +303,7 @@ void SettingsDialogTest::tickingWithNoMinutesSaysNoLimit() {
     work.writeQuestionCount(3);
     Program program(work);
     program.start();
-    TOkRightDlg2& dialog = program.dialog();
+    SettingsDialog& dialog = program.dialog();
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
         dialog.CheckBox1->click();  // with the field's 1 minute: nothing to say
@@ -345,7 +345,7 @@ void SettingsDialogTest::timeSettingsLoadTicksBoxes() {
     writeTimeSettings(work, stored);
     Program program(work);
     program.start();
-    const TOkRightDlg2& dialog = program.dialog();
+    const SettingsDialog& dialog = program.dialog();
     QCOMPARE(program.state.currentTimeSettings, stored);
     QCOMPARE(dialog.CheckBox1->isChecked(), limitOn);
     QCOMPARE(dialog.CheckBox2->isChecked(), limitOn && showClock);

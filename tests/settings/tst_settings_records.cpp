@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "platform/run_time_error.h"
+#include "core/run_time_error.h"
 #include "settings/settings_files.h"
 #include "work_fixture.h"
 

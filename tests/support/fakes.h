@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/calendar.h"
-#include "platform/random_source.h"
-#include "platform/services.h"
-#include "platform/tone.h"
-#include "platform/word_launcher.h"
+#include "system/calendar.h"
+#include "system/random_source.h"
+#include "system/services.h"
+#include "system/tone.h"
+#include "system/word_launcher.h"
 
 class RecordingTone : public Tone {
 public:

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Unit1_8.h"
-#include "platform/panel_button.h"
+#include "app/main_window.h"
+#include "widgets/panel_button.h"
 
 void RunningProgram::click(Button button) const {
     main().button(button)->click();

@@ -5,11 +5,11 @@
 #include <QString>
 #include <memory>
 
-#include "app/main_windows.h"
+#include "app/program_windows.h"
 #include "fakes.h"
 #include "modal_driver.h"
-#include "platform/main_window_controls.h"
-#include "platform/program_state.h"
+#include "state/main_window_controls.h"
+#include "state/program_state.h"
 #include "work_fixture.h"
 
 class RunningProgram {
@@ -21,16 +21,16 @@ public:
     // Creates every window, as the program's start does, with the fakes as its services.
     void start() { start(fakes.services); }
     // The same with other services (a test's own random source); they must outlive the windows.
-    void start(Services& services) { windows = std::make_unique<MainWindows>(state, services); }
+    void start(Services& services) { windows = std::make_unique<ProgramWindows>(state, services); }
 
-    TForm1& main() const { return windows->main(); }
+    MainWindow& main() const { return windows->main(); }
     Forms& forms() const { return windows->forms(); }
     void click(Button button) const;
     bool enabled(Button button) const;
 
     ProgramState state;
     FakeServices fakes;
-    std::unique_ptr<MainWindows> windows;
+    std::unique_ptr<ProgramWindows> windows;
 };
 
 // Types a name into a name dialog's Edit1 (the test's or the student's) and presses its OK.

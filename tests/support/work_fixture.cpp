@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "bank/question_bank.h"
+#include "core/record_file.h"
 #include "default_data.h"
 #include "password/password_store.h"
-#include "platform/record_file.h"
 
 TempWork::TempWork() : folder(dir.path()) {
     default_data::write(folder);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
-#include "platform/work_folder.h"
+#include "core/work_folder.h"
 
 class TempWork {
 public:

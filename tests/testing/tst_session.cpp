@@ -6,11 +6,11 @@
 #include <set>
 
 #include "bank/question_bank.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
 #include "fakes.h"
-#include "platform/program_state.h"
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
 #include "settings/settings_files.h"
+#include "state/program_state.h"
 #include "testing/countdown.h"
 #include "testing/grading.h"
 #include "testing/results_files.h"

@@ -12,18 +12,18 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
+#include "core/cp1251.h"
+#include "core/record_file.h"
 #include "modal_driver.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "platform/record_file.h"
 #include "running_program.h"
-#include "settings/NASTROIKA8.h"
+#include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
-#include "testing/OKCANCL2_8.h"
 #include "testing/results_files.h"
-#include "testing/test_8.h"
+#include "testing/student_name_dialog.h"
+#include "testing/testing_window.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -54,8 +54,8 @@ struct Program : SessionFolder, RunningProgram {
         main().Panel7->click();
     }
 
-    TForm2& testing() const { return *forms().testing; }
-    TOkRightDlg2& settings() const { return *forms().settings; }
+    TestingWindow& testing() const { return *forms().testing; }
+    SettingsDialog& settings() const { return *forms().settings; }
     QTimer& timer() const { return *settings().Timer1; }
     QString memo(int n) const {
         return testing().findChild<QPlainTextEdit*>(QStringLiteral("Memo%1").arg(n))->toPlainText();
@@ -90,7 +90,7 @@ struct Program : SessionFolder, RunningProgram {
     }
 };
 
-bool radiosShown(const TForm2& form) {
+bool radiosShown(const TestingWindow& form) {
     for (int i = 0; i < 4; ++i) {
         if (!form.radioButtons()[i]->isVisible() || form.checkBoxes()[i]->isVisible()) {
             return false;
@@ -99,7 +99,7 @@ bool radiosShown(const TForm2& form) {
     return true;
 }
 
-bool checkBoxesShown(const TForm2& form) {
+bool checkBoxesShown(const TestingWindow& form) {
     for (int i = 0; i < 4; ++i) {
         if (form.radioButtons()[i]->isVisible() || !form.checkBoxes()[i]->isVisible()) {
             return false;
@@ -108,7 +108,7 @@ bool checkBoxesShown(const TForm2& form) {
     return true;
 }
 
-std::vector<bool> ticked(const TForm2& form) {
+std::vector<bool> ticked(const TestingWindow& form) {
     std::vector<bool> boxes;
     for (const QCheckBox* box : form.checkBoxes()) {
         boxes.push_back(box->isChecked());
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
 void TestingWindowTest::sessionWithReview() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     QVERIFY(form.isVisible());
     QVERIFY(!form.parentWidget());
     QCOMPARE(form.windowTitle(), QStringLiteral("Math"));
@@ -225,7 +225,7 @@ void TestingWindowTest::sessionWithReview() {
 
 void TestingWindowTest::perfectSessionPraises() {
     Program program(sampleQuestions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     // Questions 3 and 1 are drawn; question 1 shows its answers as 2, 1, 3, 4, question 2 keeps
     // them in place and question 3 shows them as 2, 3, 4, 1.
     program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
@@ -268,7 +268,7 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     QFETCH(int, lastAnswer);
     QFETCH(bool, review);
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     QCOMPARE(form.focusWidget(), form.RadioButton1);
     QTest::keyClick(form.RadioButton1, Qt::Key_Space);
@@ -304,7 +304,7 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
 
 void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     // Before a session the texts tick nothing.
     program.clickAnswerText(1);
     QVERIFY(!form.RadioButton1->isChecked());
@@ -353,7 +353,7 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
     QFETCH(int, statisticsRecords);
     QFETCH(QString, grade);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     program.chooseRadio(1);
     program.next();
@@ -413,7 +413,7 @@ void TestingWindowTest::startRefusals() {
     QFETCH(QString, title);
     QFETCH(QString, text);
     Program program(sampleQuestions({1, 2, 3}), "2", {"2-2", "1-1", "0-0", "0-0"});
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     // A finished session first: a refused start must not record its student again.
     program.startSession(QStringLiteral("Earlier"));
     program.chooseRadio(1);
@@ -468,7 +468,7 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QFETCH(bool, showClock);
     Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"},
                     limit(1, showClock));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     QVERIFY(program.timer().isActive());
     QVERIFY(form.Label9->isVisibleTo(&form));
@@ -526,7 +526,7 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
 
 void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(2, true));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     program.chooseRadio(1);
     program.next();
@@ -558,7 +558,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
 
 void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     // The start's time settings load ticked the box; the teacher unticks it mid-session.
     QVERIFY(program.settings().CheckBox1->isChecked());
@@ -608,7 +608,7 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
 
 void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     program.ticks(5);
     QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
@@ -649,7 +649,7 @@ void TestingWindowTest::pictures() {
     QVERIFY(image.save(program.work.file(QStringLiteral("pic.bmp")), "BMP"));
     QVERIFY(QDir(program.work.folder.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(image.save(program.work.file(QStringLiteral("sub/pic.bmp")), "BMP"));
-    TForm2& form = program.testing();
+    TestingWindow& form = program.testing();
     program.startSession();
     // The picture message does not hold up the step: it is answered after the start returns.
     if (!shown) {

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "bank/question_bank.h"
-#include "platform/record_file.h"
-#include "platform/run_time_error.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
 #include "topics/active_test.h"
 #include "topics/topic_library.h"
 #include "topics/topic_list.h"

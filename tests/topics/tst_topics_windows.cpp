@@ -8,18 +8,18 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "app/Unit1_8.h"
+#include "app/main_window.h"
 #include "bank/question_bank.h"
+#include "core/cp1251.h"
+#include "core/record_file.h"
 #include "modal_driver.h"
-#include "platform/cp1251.h"
-#include "platform/panel_button.h"
-#include "platform/record_file.h"
 #include "running_program.h"
-#include "topics/NameTest.h"
-#include "topics/PasswordTemy.h"
-#include "topics/Temy8.h"
 #include "topics/active_test.h"
+#include "topics/test_name_dialog.h"
 #include "topics/topic_list.h"
+#include "topics/topics_guard.h"
+#include "topics/topics_window.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -54,8 +54,8 @@ void writeLibrary(TempWork& work, const std::vector<std::pair<std::string, int>>
 // The program over a working folder, with the topics window and the test-name dialog at hand.
 struct Program : RunningProgram {
     explicit Program(TempWork& work) : RunningProgram(work), work(work) {}
-    TFormTemy8& topics() const { return *forms().topics; }
-    TOkNameTestDlg& nameDialog() const { return *forms().testName; }
+    TopicsWindow& topics() const { return *forms().topics; }
+    TestNameDialog& nameDialog() const { return *forms().testName; }
     // The buttons' own states, also while the whole main window is disabled.
     QStringList enabledButtons() const {
         QStringList result;
@@ -689,7 +689,7 @@ void TopicsWindowsTest::focusedListSelectsItsFirstEntry() {
     driver.thenAccept();  // one question: no test at start
     program.start();
     program.openTopics(driver);
-    TFormTemy8& topics = program.topics();
+    TopicsWindow& topics = program.topics();
     topics.Button5->setFocus();
     topics.refreshList();
     QVERIFY(topics.ListBox1->selectedItems().isEmpty());

@@ -1,0 +1,101 @@
+#include "core/record_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/atomic_write.h"
+#include "core/run_time_error.h"
+#include "core/system_error_text.h"
+
+namespace {
+
+void openExisting(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(mode)) {
+        throw RunTimeError::fileNotFound();
+    }
+}
+
+QByteArray joined(const std::vector<QByteArray>& records) {
+    QByteArray contents;
+    for (const QByteArray& record : records) {
+        contents.append(record);
+    }
+    return contents;
+}
+
+}  // namespace
+
+void throwIfFailed(const atomic_write::Failure& failure) {
+    if (failure) {
+        throw RunTimeError::writeFailed(QFileInfo(failure.path).fileName(),
+                                        system_error_text::reason(failure.errorCode));
+    }
+}
+
+namespace record_file {
+
+qint64 count(const QString& path, int recordSize) {
+    QFile file(path);
+    openExisting(file);
+    return file.size() / recordSize;
+}
+
+std::vector<QByteArray> readAll(const QString& path, int recordSize) {
+    QFile file(path);
+    openExisting(file);
+    // One read of the whole file; a trailing fragment is not a record.
+    const QByteArray contents = file.readAll();
+    const qsizetype records = contents.size() / recordSize;
+    std::vector<QByteArray> result;
+    result.reserve(static_cast<std::size_t>(records));
+    for (qsizetype i = 0; i < records; ++i) {
+        result.push_back(contents.mid(i * recordSize, recordSize));
+    }
+    return result;
+}
+
+QByteArray readFirst(const QString& path, int recordSize) {
+    return readAt(path, recordSize, 0);
+}
+
+QByteArray readAt(const QString& path, int recordSize, qint64 index) {
+    QFile file(path);
+    openExisting(file);
+    if (!file.seek(index * recordSize)) {
+        throw RunTimeError::readBeyondEndOfFile();
+    }
+    QByteArray record = file.read(recordSize);
+    if (record.size() != recordSize) {
+        throw RunTimeError::readBeyondEndOfFile();
+    }
+    return record;
+}
+
+void rewrite(const QString& path, const std::vector<QByteArray>& records) {
+    whole_file::rewrite(path, joined(records));
+}
+
+void append(const QString& path, int recordSize, const std::vector<QByteArray>& records) {
+    const qint64 end = count(path, recordSize) * recordSize;
+    throwIfFailed(atomic_write::writeInPlace(path, end, joined(records)));
+}
+
+}  // namespace record_file
+
+namespace whole_file {
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    openExisting(file);
+    return file.readAll();
+}
+
+void rewrite(const QString& path, const QByteArray& contents) {
+    throwIfFailed(atomic_write::replace(path, contents));
+}
+
+void rewriteAll(const std::vector<atomic_write::FileContents>& files) {
+    throwIfFailed(atomic_write::replaceAll(files));
+}
+
+}  // namespace whole_file

@@ -1,0 +1,24 @@
+#include "core/short_string.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace short_string {
+
+std::string cut(std::string_view text, std::size_t maxLength) {
+    return std::string(text.substr(0, std::min(text.size(), maxLength)));
+}
+
+void write(char* field, std::size_t maxLength, std::string_view text) {
+    const std::size_t length = std::min(text.size(), maxLength);
+    field[0] = static_cast<char>(length);
+    std::memcpy(field + 1, text.data(), length);
+}
+
+std::string read(const char* field, std::size_t maxLength) {
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<unsigned char>(field[0]), maxLength);
+    return std::string(field + 1, length);
+}
+
+}  // namespace short_string

@@ -1,0 +1,22 @@
+#pragma once
+// The help window: the user guide, read-only, beside the main window.
+
+#include <QWidget>
+
+class PanelButton;
+class QPlainTextEdit;
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    HelpWindow();
+
+    PanelButton* Panel1 = nullptr;  // Выход
+    QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Panel1Click();
+};

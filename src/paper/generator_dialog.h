@@ -1,0 +1,52 @@
+#pragma once
+// The paper-test generator's parameters dialog: how many variants, how many tasks in each and
+// whether to print the answer key; its OK writes the variants into the editor.
+
+#include <QDialog>
+#include <vector>
+
+#include "bank/question_record.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UpDown;
+struct Forms;
+struct ProgramState;
+struct Services;
+
+class GeneratorDialog : public QDialog {
+    Q_OBJECT
+public:
+    GeneratorDialog(ProgramState& state, Services& services, Forms& forms);
+
+    // Rebuilds the task table from the question bank and shows the task count in Label1.
+    void prepareTasks();
+    const std::vector<QuestionRecord>& tasks() const { return tasks_; }
+
+    QLabel* Label1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    UpDown* UpDown1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    UpDown* UpDown2 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OKBtnClick();
+    void CheckBox1Click();
+    void okPressed();
+
+    ProgramState& state_;
+    Services& services_;
+    Forms& forms_;
+    std::vector<QuestionRecord> tasks_;
+    bool answersFlag_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The message that there are fewer tasks than the variants ask for.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TooFewTasksMessage : public QDialog {
+    Q_OBJECT
+public:
+    TooFewTasksMessage();
+
+    QLabel* Label1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The message shown when the confirmation differs from the new password.
+
+#include "widgets/message_dialog.h"
+
+class PasswordMismatchMessage : public MessageDialog {
+    Q_OBJECT
+public:
+    PasswordMismatchMessage();
+};

@@ -1,0 +1,14 @@
+#include "password/wrong_password_message.h"
+
+#include <QPlainTextEdit>
+
+WrongPasswordMessage::WrongPasswordMessage()
+    : MessageDialog(QString(),
+                    {QStringLiteral("           Забыли пароль?"),
+                     QStringLiteral("           Повторите заново.")},
+                    QStringLiteral("OK"), Looks{}) {
+    setObjectName(QStringLiteral("OKRightDlg1"));
+    setToolTip(QStringLiteral("Может нажата клавиша Caps Lock"));
+    setAccessibleName(Memo1->accessibleName());  // a screen reader's name for the captionless box
+    setAccessibleDescription(toolTip());
+}

@@ -1,8 +1,0 @@
-#include "platform/random_source.h"
-
-int SeededRandom::uniform(int low, int high) {
-    if (high <= low) {
-        return low;
-    }
-    return std::uniform_int_distribution<int>(low, high)(engine_);
-}

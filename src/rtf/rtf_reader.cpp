@@ -1,0 +1,29 @@
+#include "rtf/rtf_reader.h"
+
+#include <QByteArrayView>
+#include <QTextDocument>
+
+#include "rtf/rtf_parser.h"
+
+namespace rtf_reader {
+
+bool looksLikeRtf(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);  // a UTF-8 byte order mark some editors put first
+    return view.trimmed().startsWith("{\\rtf");
+}
+
+void readRtf(const QByteArray& rtf, QTextDocument& document) {
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    try {
+        document.clear();
+        rtf_detail::parseRtf(rtf, document);
+    } catch (...) {
+        // Out of memory: keep what was read so far; nothing may reach Qt's event loop.
+    }
+    document.setUndoRedoEnabled(undo);
+}
+
+}  // namespace rtf_reader

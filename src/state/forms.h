@@ -1,0 +1,62 @@
+#pragma once
+// Pointers to the windows that call each other, filled in creation order at start-up. A window
+// that does not exist leaves its pointer null.
+
+#include <functional>
+
+class MainWindowControls;
+class MainWindow;
+class JournalGuard;
+class EditGuard;
+class PasswordChangeDialog;
+class TestingWindow;
+class StudentNameDialog;
+class AboutWindow;
+class WrongPasswordMessage;
+class JournalWindow;
+class StatisticsWindow;
+class StatisticsGuard;
+class SettingsDialog;
+class SettingsErrorMessage;
+class SettingsGuard;
+class EditorWindow;
+class GeneratorDialog;
+class GeneratorGuard;
+class TooFewTasksMessage;
+class HelpWindow;
+class CurrentPasswordMessage;
+class PasswordMismatchMessage;
+class TestNameDialog;
+class TopicsWindow;
+class TopicsGuard;
+
+struct Forms {
+    MainWindow* form1 = nullptr;
+    MainWindowControls* main = nullptr;
+    JournalGuard* journalGuard = nullptr;
+    EditGuard* editGuard = nullptr;
+    PasswordChangeDialog* passwordChange = nullptr;
+    TestingWindow* testing = nullptr;
+    StudentNameDialog* studentName = nullptr;
+    AboutWindow* about = nullptr;
+    WrongPasswordMessage* wrongPassword = nullptr;
+    JournalWindow* journal = nullptr;
+    StatisticsWindow* statistics = nullptr;
+    StatisticsGuard* statisticsGuard = nullptr;
+    SettingsDialog* settings = nullptr;
+    SettingsErrorMessage* settingsError = nullptr;
+    SettingsGuard* settingsGuard = nullptr;
+    EditorWindow* editor = nullptr;
+    GeneratorDialog* generatorParameters = nullptr;
+    GeneratorGuard* generatorGuard = nullptr;
+    TooFewTasksMessage* tooFewTasks = nullptr;
+    HelpWindow* help = nullptr;
+    CurrentPasswordMessage* currentPasswordMessage = nullptr;
+    PasswordMismatchMessage* mismatchMessage = nullptr;
+    TestNameDialog* testName = nullptr;
+    TopicsWindow* topics = nullptr;
+    TopicsGuard* topicsGuard = nullptr;
+
+    // Clears the testing window's time-out notice; does nothing until that window exists.
+    std::function<void()> clearTimeoutNotice = [] {};
+};

@@ -1,0 +1,17 @@
+#include "system/calendar.h"
+
+#include <QDate>
+#include <QLocale>
+
+QDate SystemCalendar::today() const {
+    return QDate::currentDate();
+}
+
+QString SystemCalendar::todayShortDate() const {
+    return QLocale::system().toString(today(), QLocale::ShortFormat);
+}
+
+QChar SystemCalendar::decimalSeparator() const {
+    const QString separator = QLocale::system().decimalPoint();
+    return separator.isEmpty() ? QChar(u'.') : separator.front();
+}

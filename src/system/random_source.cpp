@@ -1,0 +1,8 @@
+#include "system/random_source.h"
+
+int SeededRandom::uniform(int low, int high) {
+    if (high <= low) {
+        return low;
+    }
+    return std::uniform_int_distribution<int>(low, high)(engine_);
+}

@@ -1,0 +1,64 @@
+#include "widgets/up_down.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "widgets/event_handler.h"
+
+UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)
+    : QWidget(parent),
+      buddy_(buddy),
+      minimum_(minimum),
+      maximum_(maximum),
+      position_(std::clamp(position, minimum, maximum)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    upButton = new QToolButton(this);
+    upButton->setArrowType(Qt::UpArrow);
+    downButton = new QToolButton(this);
+    downButton->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {upButton, downButton}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);  // the edit takes the Up and Down keys
+        button->setFixedSize(17, 12);
+        layout->addWidget(button);
+    }
+    upButton->setAccessibleName(QStringLiteral("Больше"));
+    downButton->setAccessibleName(QStringLiteral("Меньше"));
+    onEvent(upButton, &QToolButton::clicked, this, [this] { stepBy(1); });
+    onEvent(downButton, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    connect(buddy_, &QLineEdit::textChanged, this, &UpDown::followBuddy);
+    buddy_->installEventFilter(this);
+}
+
+void UpDown::setPosition(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+}
+
+void UpDown::stepBy(int steps) {
+    setPosition(position_ + steps);
+    buddy_->setText(QString::number(position_));
+}
+
+void UpDown::followBuddy(const QString& text) {
+    bool valid = false;
+    const qlonglong number = text.trimmed().toLongLong(&valid);
+    if (valid) {
+        setPosition(static_cast<int>(std::clamp<qlonglong>(number, minimum_, maximum_)));
+    }
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepBy(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
