@@ -55,7 +55,7 @@ void showBeside(QWidget* window) {
 
 MainWindow::MainWindow(ProgramState& state, Services& services, Forms& forms)
     : state_(state), services_(services), forms_(forms) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     buildLayout();
     connectHandlers();
 }
@@ -65,30 +65,30 @@ void MainWindow::buildLayout() {
     resize(1014, 704);
 
     struct Caption {
-        int designNumber;  // the panel's design name is Panel<designNumber>
+        const char* objectName;
         const char16_t* text;
         const char16_t* hint;
     };
     const Caption captions[] = {
-        {1, u"Создать", u"При нажатие на кнопку можно создать новый тест."},
-        {2, u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
-        {3, u"Сохранить", nullptr},
-        {4, u"Пароль", u"Создание, изменение пароля"},
-        {6, u"Темы", nullptr},
-        {5, u"Журнал", nullptr},
-        {7, u"Тестировать", u"Начать тестировать"},
-        {8, u"О программе", nullptr},
-        {10, u"Статистика", nullptr},
-        {11, u"Настройка", nullptr},
-        {9, u"Генератор", u"Создается тест с выводом на печать."},
-        {12, u"Справка", nullptr},
-        {13, u" Выход", nullptr},
+        {"createButton", u"Создать", u"При нажатие на кнопку можно создать новый тест."},
+        {"correctButton", u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
+        {"saveButton", u"Сохранить", nullptr},
+        {"passwordButton", u"Пароль", u"Создание, изменение пароля"},
+        {"topicsButton", u"Темы", nullptr},
+        {"journalButton", u"Журнал", nullptr},
+        {"testingButton", u"Тестировать", u"Начать тестировать"},
+        {"aboutButton", u"О программе", nullptr},
+        {"statisticsButton", u"Статистика", nullptr},
+        {"settingsButton", u"Настройка", nullptr},
+        {"generatorButton", u"Генератор", u"Создается тест с выводом на печать."},
+        {"helpButton", u"Справка", nullptr},
+        {"exitButton", u" Выход", nullptr},
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         auto* panel = new PanelButton(QString::fromUtf16(captions[i].text), this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(captions[i].designNumber));
+        panel->setObjectName(QLatin1String(captions[i].objectName));
         panel->setFixedHeight(25);
         if (captions[i].hint) {
             panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
@@ -97,87 +97,87 @@ void MainWindow::buildLayout() {
         row->addWidget(panel);
         buttons_[i] = panel;
     }
-    Panel1 = buttons_[0];
-    Panel2 = buttons_[1];
-    Panel3 = buttons_[2];
-    Panel4 = buttons_[3];
-    Panel6 = buttons_[4];
-    Panel5 = buttons_[5];
-    Panel7 = buttons_[6];
-    Panel8 = buttons_[7];
-    Panel10 = buttons_[8];
-    Panel11 = buttons_[9];
-    Panel9 = buttons_[10];
-    Panel12 = buttons_[11];
-    Panel13 = buttons_[12];
-    Panel3->setEnabled(false);
-    Panel11->setEnabled(false);
+    createButton = buttons_[0];
+    correctButton = buttons_[1];
+    saveButton = buttons_[2];
+    passwordButton = buttons_[3];
+    topicsButton = buttons_[4];
+    journalButton = buttons_[5];
+    testingButton = buttons_[6];
+    aboutButton = buttons_[7];
+    statisticsButton = buttons_[8];
+    settingsButton = buttons_[9];
+    generatorButton = buttons_[10];
+    helpButton = buttons_[11];
+    exitButton = buttons_[12];
+    saveButton->setEnabled(false);
+    settingsButton->setEnabled(false);
 
-    Label1 = new QLabel(QStringLiteral("Тема:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(looks::tahoma(13, true));
-    Label1->setStyleSheet(QStringLiteral("color: red;"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(looks::tahoma(13, true));
-    Label2->setAccessibleName(QStringLiteral("Тема"));
+    topicCaption = new QLabel(QStringLiteral("Тема:"), this);
+    topicCaption->setObjectName(QStringLiteral("topicCaption"));
+    topicCaption->setFont(looks::tahoma(13, true));
+    topicCaption->setStyleSheet(QStringLiteral("color: red;"));
+    topicLabel = new QLabel(this);
+    topicLabel->setObjectName(QStringLiteral("topicLabel"));
+    topicLabel->setFont(looks::tahoma(13, true));
+    topicLabel->setAccessibleName(QStringLiteral("Тема"));
     auto* topicRow = new QHBoxLayout;
-    topicRow->addWidget(Label1);
-    topicRow->addWidget(Label2, 1);
+    topicRow->addWidget(topicCaption);
+    topicRow->addWidget(topicLabel, 1);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Raised);
+    separatorLine = new QFrame(this);
+    separatorLine->setObjectName(QStringLiteral("separatorLine"));
+    separatorLine->setFrameShape(QFrame::HLine);
+    separatorLine->setFrameShadow(QFrame::Raised);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(looks::tahoma(16));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFixedSize(985, 518);
-    Memo1->setAccessibleName(QStringLiteral("Текст теста"));
-    QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(memoPalette);
-    Memo1->setEnabled(false);
+    testText = new QPlainTextEdit(this);
+    testText->setObjectName(QStringLiteral("testText"));
+    testText->setFont(looks::tahoma(16));
+    testText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    testText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    testText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    testText->setFixedSize(985, 518);
+    testText->setAccessibleName(QStringLiteral("Текст теста"));
+    QPalette textPalette = testText->palette();
+    textPalette.setColor(QPalette::Base, Qt::white);
+    testText->setPalette(textPalette);
+    testText->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(row);
     layout->addSpacing(12);
     layout->addLayout(topicRow);
-    layout->addWidget(Bevel1);
-    layout->addWidget(Memo1, 0, Qt::AlignHCenter);
+    layout->addWidget(separatorLine);
+    layout->addWidget(testText, 0, Qt::AlignHCenter);
     layout->addStretch();
 }
 
 void MainWindow::connectHandlers() {
-    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
-    onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
-    onEvent(Panel3, &QPushButton::clicked, this, [this] { Panel3Click(); });
-    onEvent(Panel4, &QPushButton::clicked, this, [this] { Panel4Click(); });
-    onEvent(Panel5, &QPushButton::clicked, this, [this] { Panel5Click(); });
-    onEvent(Panel6, &QPushButton::clicked, this, [this] { Panel6Click(); });
-    onEvent(Panel7, &QPushButton::clicked, this, [this] { Panel7Click(); });
-    onEvent(Panel8, &QPushButton::clicked, this, [this] { Panel8Click(); });
-    onEvent(Panel9, &QPushButton::clicked, this, [this] { Panel9Click(); });
-    onEvent(Panel10, &QPushButton::clicked, this, [this] { Panel10Click(); });
-    onEvent(Panel11, &QPushButton::clicked, this, [this] { Panel11Click(); });
-    onEvent(Panel12, &QPushButton::clicked, this, [this] { Panel12Click(); });
-    onEvent(Panel13, &QPushButton::clicked, this, [this] { Panel13Click(); });
+    onEvent(createButton, &QPushButton::clicked, this, [this] { createTest(); });
+    onEvent(correctButton, &QPushButton::clicked, this, [this] { correctTest(); });
+    onEvent(saveButton, &QPushButton::clicked, this, [this] { saveTest(); });
+    onEvent(passwordButton, &QPushButton::clicked, this, [this] { changePassword(); });
+    onEvent(journalButton, &QPushButton::clicked, this, [this] { showJournal(); });
+    onEvent(topicsButton, &QPushButton::clicked, this, [this] { showTopics(); });
+    onEvent(testingButton, &QPushButton::clicked, this, [this] { showTestingWindow(); });
+    onEvent(aboutButton, &QPushButton::clicked, this, [this] { showAboutWindow(); });
+    onEvent(generatorButton, &QPushButton::clicked, this, [this] { showGenerator(); });
+    onEvent(statisticsButton, &QPushButton::clicked, this, [this] { showStatistics(); });
+    onEvent(settingsButton, &QPushButton::clicked, this, [this] { showSettings(); });
+    onEvent(helpButton, &QPushButton::clicked, this, [this] { showHelpWindow(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { exitProgram(); });
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::readStartFiles() {
     QPalette hintPalette = QToolTip::palette();
     hintPalette.setColor(QPalette::ToolTipBase, QGuiApplication::palette().color(QPalette::Base));
     QToolTip::setPalette(hintPalette);
-    Panel11->setToolTip(looks::hintText(
+    settingsButton->setToolTip(looks::hintText(
         QStringLiteral("Количество вопросов.\rКритерии отметки.\rВремя тестирования.")));
-    Panel6->setToolTip(looks::hintText(
+    topicsButton->setToolTip(looks::hintText(
         QStringLiteral("Выбор темы для тестирования.\rУдаление, объединение тем.")));
-    Panel10->setToolTip(looks::hintText(QStringLiteral(
+    statisticsButton->setToolTip(looks::hintText(QStringLiteral(
         "Количество (в %) учащихся,\rверно  ответивших  на\rпредложенный  вопрос.")));
 
     state_.questionCount = question_bank::countQuestions(question_bank::bankPath(state_.folder));
@@ -203,7 +203,7 @@ void MainWindow::setButtonEnabled(Button which, bool enabled) {
 }
 
 void MainWindow::setTopicLabel(const QString& text) {
-    Label2->setText(text);
+    topicLabel->setText(text);
 }
 
 void MainWindow::setTitle(const QString& text) {
@@ -215,8 +215,8 @@ void MainWindow::setMainWindowEnabled(bool enabled) {
 }
 
 void MainWindow::clearAndDisableText() {
-    Memo1->clear();
-    Memo1->setEnabled(false);
+    testText->clear();
+    testText->setEnabled(false);
 }
 
 void MainWindow::showActiveTestName() {
@@ -230,7 +230,7 @@ bool MainWindow::hasActiveTest() const {
 }
 
 bool MainWindow::inEditMode() const {
-    return Memo1->isEnabled() && Panel3->isEnabled();
+    return testText->isEnabled() && saveButton->isEnabled();
 }
 
 bool MainWindow::editGuardAccepts() {
@@ -243,17 +243,17 @@ bool MainWindow::editGuardAccepts() {
 
 void MainWindow::enterEditMode() {
     for (PanelButton* panel : buttons_) {
-        panel->setEnabled(panel == Panel3);
+        panel->setEnabled(panel == saveButton);
     }
-    Memo1->setEnabled(true);
-    Memo1->document()->setModified(false);
-    Memo1->setFocus();
+    testText->setEnabled(true);
+    testText->document()->setModified(false);
+    testText->setFocus();
 }
 
 void MainWindow::leaveEditMode(bool usableTest) {
-    Memo1->clear();
-    Memo1->setEnabled(false);
-    Panel3->setEnabled(false);
+    testText->clear();
+    testText->setEnabled(false);
+    saveButton->setEnabled(false);
     for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
                          Button::Topics, Button::About, Button::Statistics, Button::Help}) {
         setButtonEnabled(which, true);
@@ -266,8 +266,8 @@ void MainWindow::leaveEditMode(bool usableTest) {
 }
 
 // Создать
-void MainWindow::Panel1Click() {
-    Memo1->clear();
+void MainWindow::createTest() {
+    testText->clear();
     if (!editGuardAccepts()) {
         return;
     }
@@ -278,21 +278,21 @@ void MainWindow::Panel1Click() {
 }
 
 // Корректировать
-void MainWindow::Panel2Click() {
+void MainWindow::correctTest() {
     if (!editGuardAccepts()) {
         return;
     }
     state_.newTestFlag = false;
-    Memo1->setEnabled(true);
-    Memo1->clear();
-    Memo1->setPlainText(test_text::load(state_.folder).join(QLatin1Char('\n')));
+    testText->setEnabled(true);
+    testText->clear();
+    testText->setPlainText(test_text::load(state_.folder).join(QLatin1Char('\n')));
     enterEditMode();
 }
 
 // Сохранить: a faulty text writes nothing and stays in edit mode for mending.
-void MainWindow::Panel3Click() {
+void MainWindow::saveTest() {
     const auto outcome =
-        test_text::save(state_.folder, test_text::splitLines(Memo1->toPlainText()));
+        test_text::save(state_.folder, test_text::splitLines(testText->toPlainText()));
     if (outcome.fault) {
         showErrorBox(test_text::faultMessage(*outcome.fault));
         return;
@@ -321,18 +321,18 @@ void MainWindow::showTestNameDialog() {
 }
 
 // Пароль
-void MainWindow::Panel4Click() {
+void MainWindow::changePassword() {
     forms_.passwordChange->exec();
 }
 
 // Журнал: a missing journal file ends the handler before the window is shown.
-void MainWindow::Panel5Click() {
+void MainWindow::showJournal() {
     forms_.journal->fill();
     forms_.journal->exec();
 }
 
 // Темы
-void MainWindow::Panel6Click() {
+void MainWindow::showTopics() {
     // The list is read first, so a missing temy.dat leaves this window enabled.
     forms_.topics->refreshList();
     setMainWindowEnabled(false);
@@ -340,7 +340,7 @@ void MainWindow::Panel6Click() {
 }
 
 // Тестировать: the testing window is not modal, so the main window stays usable.
-void MainWindow::Panel7Click() {
+void MainWindow::showTestingWindow() {
     forms_.testing->setWindowTitle(cp1251::decode(state_.activeTestName));
     forms_.testing->show();
     forms_.testing->raise();
@@ -348,34 +348,34 @@ void MainWindow::Panel7Click() {
 }
 
 // О программе
-void MainWindow::Panel8Click() {
+void MainWindow::showAboutWindow() {
     showBeside(forms_.about);
 }
 
 // Генератор: a fresh task table, then the guard in front of the parameters dialog.
-void MainWindow::Panel9Click() {
+void MainWindow::showGenerator() {
     forms_.generatorParameters->prepareTasks();
     forms_.generatorGuard->exec();
 }
 
 // Статистика: the figures appear when the window's own Статистика is pressed.
-void MainWindow::Panel10Click() {
+void MainWindow::showStatistics() {
     forms_.statistics->prepareForShowing();
     forms_.statistics->exec();
 }
 
 // Настройка
-void MainWindow::Panel11Click() {
+void MainWindow::showSettings() {
     forms_.settings->openFromMainWindow();
 }
 
 // Справка
-void MainWindow::Panel12Click() {
+void MainWindow::showHelpWindow() {
     showBeside(forms_.help);
 }
 
 // Выход
-void MainWindow::Panel13Click() {
+void MainWindow::exitProgram() {
     close();
 }
 
@@ -390,13 +390,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // Typing that no save has taken yet is saved, dropped or kept, as the teacher says.
 bool MainWindow::mayDiscardTyping() {
-    if (!inEditMode() || !Memo1->document()->isModified()) {
+    if (!inEditMode() || !testText->document()->isModified()) {
         return true;
     }
     switch (message_boxes::askAboutUnsaved(
         QStringLiteral("Текст теста не сохранён. Сохранить его перед выходом?"))) {
         case message_boxes::UnsavedChoice::Save:
-            runHandler([this] { Panel3Click(); });
+            runHandler([this] { saveTest(); });
             return !inEditMode();
         case message_boxes::UnsavedChoice::Discard:
             return true;

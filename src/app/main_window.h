@@ -21,25 +21,25 @@ public:
     MainWindow(ProgramState& state, Services& services, Forms& forms);
 
     // Creation handler: reads danye.dat, par.dat and fat.dat and sets the buttons.
-    void FormCreate();
+    void readStartFiles();
 
-    PanelButton* Panel1 = nullptr;   // Создать
-    PanelButton* Panel2 = nullptr;   // Корректировать
-    PanelButton* Panel3 = nullptr;   // Сохранить
-    PanelButton* Panel4 = nullptr;   // Пароль
-    PanelButton* Panel5 = nullptr;   // Журнал
-    PanelButton* Panel6 = nullptr;   // Темы
-    PanelButton* Panel7 = nullptr;   // Тестировать
-    PanelButton* Panel8 = nullptr;   // О программе
-    PanelButton* Panel9 = nullptr;   // Генератор
-    PanelButton* Panel10 = nullptr;  // Статистика
-    PanelButton* Panel11 = nullptr;  // Настройка
-    PanelButton* Panel12 = nullptr;  // Справка
-    PanelButton* Panel13 = nullptr;  // Выход
-    QLabel* Label1 = nullptr;        // "Тема:"
-    QLabel* Label2 = nullptr;        // the active test name
-    QFrame* Bevel1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    PanelButton* createButton = nullptr;
+    PanelButton* correctButton = nullptr;
+    PanelButton* saveButton = nullptr;
+    PanelButton* passwordButton = nullptr;
+    PanelButton* journalButton = nullptr;
+    PanelButton* topicsButton = nullptr;
+    PanelButton* testingButton = nullptr;
+    PanelButton* aboutButton = nullptr;
+    PanelButton* generatorButton = nullptr;
+    PanelButton* statisticsButton = nullptr;
+    PanelButton* settingsButton = nullptr;
+    PanelButton* helpButton = nullptr;
+    PanelButton* exitButton = nullptr;
+    QLabel* topicCaption = nullptr;  // "Тема:"
+    QLabel* topicLabel = nullptr;    // the active test name
+    QFrame* separatorLine = nullptr;
+    QPlainTextEdit* testText = nullptr;
 
     PanelButton* button(Button which) const;
 
@@ -54,19 +54,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Panel1Click();
-    void Panel2Click();
-    void Panel3Click();
-    void Panel4Click();
-    void Panel5Click();
-    void Panel6Click();
-    void Panel7Click();
-    void Panel8Click();
-    void Panel9Click();
-    void Panel10Click();
-    void Panel11Click();
-    void Panel12Click();
-    void Panel13Click();
+    void createTest();
+    void correctTest();
+    void saveTest();
+    void changePassword();
+    void showJournal();
+    void showTopics();
+    void showTestingWindow();
+    void showAboutWindow();
+    void showGenerator();
+    void showStatistics();
+    void showSettings();
+    void showHelpWindow();
+    void exitProgram();
 
     void buildLayout();
     void connectHandlers();

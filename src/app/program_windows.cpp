@@ -30,91 +30,91 @@
 
 // Windows are created in this order; each creation handler runs at its place.
 ProgramWindows::ProgramWindows(ProgramState& state, Services& services) {
-    form1_ = std::make_unique<MainWindow>(state, services, forms_);
-    forms_.form1 = form1_.get();
-    forms_.main = form1_.get();
-    runHandler([this] { form1_->FormCreate(); });
+    mainWindow_ = std::make_unique<MainWindow>(state, services, forms_);
+    forms_.mainWindow = mainWindow_.get();
+    forms_.main = mainWindow_.get();
+    runHandler([this] { mainWindow_->readStartFiles(); });
 
-    passwordDlg_ = std::make_unique<JournalGuard>(state, services, forms_);
-    forms_.journalGuard = passwordDlg_.get();
+    journalGuard_ = std::make_unique<JournalGuard>(state, services, forms_);
+    forms_.journalGuard = journalGuard_.get();
 
-    passwordDlg1_ = std::make_unique<EditGuard>(state, services, forms_);
-    forms_.editGuard = passwordDlg1_.get();
+    editGuard_ = std::make_unique<EditGuard>(state, services, forms_);
+    forms_.editGuard = editGuard_.get();
 
-    passwordDlg2_ = std::make_unique<PasswordChangeDialog>(state, services, forms_);
-    forms_.passwordChange = passwordDlg2_.get();
+    passwordChangeDialog_ = std::make_unique<PasswordChangeDialog>(state, services, forms_);
+    forms_.passwordChange = passwordChangeDialog_.get();
 
-    form2_ = std::make_unique<TestingWindow>(state, services, forms_);
-    forms_.testing = form2_.get();
-    runHandler([this] { form2_->FormCreate(); });
+    testingWindow_ = std::make_unique<TestingWindow>(state, services, forms_);
+    forms_.testing = testingWindow_.get();
+    runHandler([this] { testingWindow_->showCurrentStep(); });
 
-    okRightDlg_ = std::make_unique<StudentNameDialog>(state, services);
-    forms_.studentName = okRightDlg_.get();
+    studentNameDialog_ = std::make_unique<StudentNameDialog>(state, services);
+    forms_.studentName = studentNameDialog_.get();
 
-    form3_ = std::make_unique<AboutWindow>(state.folder);
-    forms_.about = form3_.get();
-    runHandler([this] { form3_->FormCreate(); });
+    aboutWindow_ = std::make_unique<AboutWindow>(state.folder);
+    forms_.about = aboutWindow_.get();
+    runHandler([this] { aboutWindow_->fillContents(); });
 
-    okRightDlg1_ = std::make_unique<WrongPasswordMessage>();
-    forms_.wrongPassword = okRightDlg1_.get();
+    wrongPasswordMessage_ = std::make_unique<WrongPasswordMessage>();
+    forms_.wrongPassword = wrongPasswordMessage_.get();
 
-    okRightDlg3_1_ = std::make_unique<JournalWindow>(state, forms_);
-    forms_.journal = okRightDlg3_1_.get();
+    journalWindow_ = std::make_unique<JournalWindow>(state, forms_);
+    forms_.journal = journalWindow_.get();
 
-    form5_ = std::make_unique<StatisticsWindow>(state, services, forms_);
-    forms_.statistics = form5_.get();
-    runHandler([this] { form5_->FormCreate(); });
+    statisticsWindow_ = std::make_unique<StatisticsWindow>(state, services, forms_);
+    forms_.statistics = statisticsWindow_.get();
+    runHandler([this] { statisticsWindow_->showJournalHeading(); });
 
-    passwordDlg123_ = std::make_unique<StatisticsGuard>(state, services, forms_);
-    forms_.statisticsGuard = passwordDlg123_.get();
+    statisticsGuard_ = std::make_unique<StatisticsGuard>(state, services, forms_);
+    forms_.statisticsGuard = statisticsGuard_.get();
 
-    okRightDlg2_ = std::make_unique<SettingsDialog>(state, forms_);
-    forms_.settings = okRightDlg2_.get();
-    runHandler([this] { okRightDlg2_->FormCreate(); });
-    form2_->attachCountdownTimer(*okRightDlg2_);
+    settingsDialog_ = std::make_unique<SettingsDialog>(state, forms_);
+    forms_.settings = settingsDialog_.get();
+    runHandler([this] { settingsDialog_->loadClockAndTimeSettings(); });
+    testingWindow_->attachCountdownTimer(*settingsDialog_);
 
-    okRightDlg12_ = std::make_unique<SettingsErrorMessage>();
-    forms_.settingsError = okRightDlg12_.get();
+    settingsErrorMessage_ = std::make_unique<SettingsErrorMessage>();
+    forms_.settingsError = settingsErrorMessage_.get();
 
-    passwordDlg1234_ = std::make_unique<SettingsGuard>(state, services, forms_);
-    forms_.settingsGuard = passwordDlg1234_.get();
+    settingsGuard_ = std::make_unique<SettingsGuard>(state, services, forms_);
+    forms_.settingsGuard = settingsGuard_.get();
 
-    form6_ = std::make_unique<EditorWindow>(state, services);
-    forms_.editor = form6_.get();
+    editorWindow_ = std::make_unique<EditorWindow>(state, services);
+    forms_.editor = editorWindow_.get();
 
-    formRedaktor_ = std::make_unique<GeneratorDialog>(state, services, forms_);
-    forms_.generatorParameters = formRedaktor_.get();
+    generatorDialog_ = std::make_unique<GeneratorDialog>(state, services, forms_);
+    forms_.generatorParameters = generatorDialog_.get();
 
-    passwordDlgTtxtRedak_ = std::make_unique<GeneratorGuard>(state, services, forms_);
-    forms_.generatorGuard = passwordDlgTtxtRedak_.get();
+    generatorGuard_ = std::make_unique<GeneratorGuard>(state, services, forms_);
+    forms_.generatorGuard = generatorGuard_.get();
 
-    okRightDlg123_ = std::make_unique<TooFewTasksMessage>();
-    forms_.tooFewTasks = okRightDlg123_.get();
+    tooFewTasksMessage_ = std::make_unique<TooFewTasksMessage>();
+    forms_.tooFewTasks = tooFewTasksMessage_.get();
 
-    form7_ = std::make_unique<HelpWindow>();
-    forms_.help = form7_.get();
+    helpWindow_ = std::make_unique<HelpWindow>();
+    forms_.help = helpWindow_.get();
 
-    proverkaTekPar_ = std::make_unique<CurrentPasswordMessage>();
-    forms_.currentPasswordMessage = proverkaTekPar_.get();
+    currentPasswordMessage_ = std::make_unique<CurrentPasswordMessage>();
+    forms_.currentPasswordMessage = currentPasswordMessage_.get();
 
-    sovpadeniePar_ = std::make_unique<PasswordMismatchMessage>();
-    forms_.mismatchMessage = sovpadeniePar_.get();
+    passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
+    forms_.mismatchMessage = passwordMismatchMessage_.get();
 
-    okNameTestDlg_ = std::make_unique<TestNameDialog>(state, forms_);
-    forms_.testName = okNameTestDlg_.get();
+    testNameDialog_ = std::make_unique<TestNameDialog>(state, forms_);
+    forms_.testName = testNameDialog_.get();
 
-    formTemy8_ = std::make_unique<TopicsWindow>(state, forms_);
-    forms_.topics = formTemy8_.get();
-    runHandler([this] { formTemy8_->FormCreate(); });
+    topicsWindow_ = std::make_unique<TopicsWindow>(state, forms_);
+    forms_.topics = topicsWindow_.get();
+    runHandler([this] { topicsWindow_->finishCreation(); });
 
-    okPasswordTemy_ = std::make_unique<TopicsGuard>(state, services, forms_);
-    forms_.topicsGuard = okPasswordTemy_.get();
+    topicsGuard_ = std::make_unique<TopicsGuard>(state, services, forms_);
+    forms_.topicsGuard = topicsGuard_.get();
 
     // The main window is disabled while these are open; they are kept above it so that a click
     // on it never hides what it waits for.
-    window_stacking::keepAbove(okPasswordTemy_.get(), form1_.get());
-    window_stacking::keepAbove(formTemy8_.get(), form1_.get());
-    window_stacking::keepAbove(okNameTestDlg_.get(), form1_.get());
+    window_stacking::keepAbove(topicsGuard_.get(), mainWindow_.get());
+    window_stacking::keepAbove(topicsWindow_.get(), mainWindow_.get());
+    window_stacking::keepAbove(testNameDialog_.get(), mainWindow_.get());
 }
 
 ProgramWindows::~ProgramWindows() = default;

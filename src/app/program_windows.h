@@ -37,34 +37,34 @@ public:
     ProgramWindows(ProgramState& state, Services& services);
     ~ProgramWindows();
 
-    MainWindow& main() const { return *form1_; }
+    MainWindow& main() const { return *mainWindow_; }
     Forms& forms() { return forms_; }
 
 private:
     Forms forms_;
     // Destroyed in reverse order of creation; no window is parented to the main window.
-    std::unique_ptr<MainWindow> form1_;
-    std::unique_ptr<JournalGuard> passwordDlg_;
-    std::unique_ptr<EditGuard> passwordDlg1_;
-    std::unique_ptr<PasswordChangeDialog> passwordDlg2_;
-    std::unique_ptr<TestingWindow> form2_;
-    std::unique_ptr<StudentNameDialog> okRightDlg_;
-    std::unique_ptr<AboutWindow> form3_;
-    std::unique_ptr<WrongPasswordMessage> okRightDlg1_;
-    std::unique_ptr<JournalWindow> okRightDlg3_1_;
-    std::unique_ptr<StatisticsWindow> form5_;
-    std::unique_ptr<StatisticsGuard> passwordDlg123_;
-    std::unique_ptr<SettingsDialog> okRightDlg2_;
-    std::unique_ptr<SettingsErrorMessage> okRightDlg12_;
-    std::unique_ptr<SettingsGuard> passwordDlg1234_;
-    std::unique_ptr<EditorWindow> form6_;
-    std::unique_ptr<GeneratorDialog> formRedaktor_;
-    std::unique_ptr<GeneratorGuard> passwordDlgTtxtRedak_;
-    std::unique_ptr<TooFewTasksMessage> okRightDlg123_;
-    std::unique_ptr<HelpWindow> form7_;
-    std::unique_ptr<CurrentPasswordMessage> proverkaTekPar_;
-    std::unique_ptr<PasswordMismatchMessage> sovpadeniePar_;
-    std::unique_ptr<TestNameDialog> okNameTestDlg_;
-    std::unique_ptr<TopicsWindow> formTemy8_;
-    std::unique_ptr<TopicsGuard> okPasswordTemy_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<JournalGuard> journalGuard_;
+    std::unique_ptr<EditGuard> editGuard_;
+    std::unique_ptr<PasswordChangeDialog> passwordChangeDialog_;
+    std::unique_ptr<TestingWindow> testingWindow_;
+    std::unique_ptr<StudentNameDialog> studentNameDialog_;
+    std::unique_ptr<AboutWindow> aboutWindow_;
+    std::unique_ptr<WrongPasswordMessage> wrongPasswordMessage_;
+    std::unique_ptr<JournalWindow> journalWindow_;
+    std::unique_ptr<StatisticsWindow> statisticsWindow_;
+    std::unique_ptr<StatisticsGuard> statisticsGuard_;
+    std::unique_ptr<SettingsDialog> settingsDialog_;
+    std::unique_ptr<SettingsErrorMessage> settingsErrorMessage_;
+    std::unique_ptr<SettingsGuard> settingsGuard_;
+    std::unique_ptr<EditorWindow> editorWindow_;
+    std::unique_ptr<GeneratorDialog> generatorDialog_;
+    std::unique_ptr<GeneratorGuard> generatorGuard_;
+    std::unique_ptr<TooFewTasksMessage> tooFewTasksMessage_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<CurrentPasswordMessage> currentPasswordMessage_;
+    std::unique_ptr<PasswordMismatchMessage> passwordMismatchMessage_;
+    std::unique_ptr<TestNameDialog> testNameDialog_;
+    std::unique_ptr<TopicsWindow> topicsWindow_;
+    std::unique_ptr<TopicsGuard> topicsGuard_;
 };

@@ -35,64 +35,64 @@ const QString kNotices = QStringLiteral(
 
 AboutWindow::AboutWindow(const WorkFolder& folder)
     : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder) {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("aboutWindow"));
     setWindowTitle(QStringLiteral("О программе"));
     looks::applyWindowLooks(this);
     setFixedSize(522, 398);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(105, 65);
-    Image1->setScaledContents(false);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setAccessibleName(QStringLiteral("Рисунок: школа"));
-    Label1 = makeLabel(QStringLiteral("Label1"), this);
-    Label2 = makeLabel(QStringLiteral("Label2"), this);
-    Label3 = makeLabel(QStringLiteral("Label3"), this);
-    Label4 = makeLabel(QStringLiteral("Label4"), this);
+    schoolPicture = new QLabel(this);
+    schoolPicture->setObjectName(QStringLiteral("schoolPicture"));
+    schoolPicture->setFixedSize(105, 65);
+    schoolPicture->setScaledContents(false);
+    schoolPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    schoolPicture->setAccessibleName(QStringLiteral("Рисунок: школа"));
+    makerLabel = makeLabel(QStringLiteral("makerLabel"), this);
+    purposeLabel = makeLabel(QStringLiteral("purposeLabel"), this);
+    sourcesLabel = makeLabel(QStringLiteral("sourcesLabel"), this);
+    remarksLabel = makeLabel(QStringLiteral("remarksLabel"), this);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Условия использования"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(looks::tahoma(13));
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = Memo1->palette();
+    termsText = new QPlainTextEdit(this);
+    termsText->setObjectName(QStringLiteral("termsText"));
+    termsText->setAccessibleName(QStringLiteral("Условия использования"));
+    termsText->setReadOnly(true);
+    termsText->setFrameShape(QFrame::NoFrame);
+    termsText->setFont(looks::tahoma(13));
+    termsText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = termsText->palette();
     palette.setColor(QPalette::Base, looks::skyBlue());
-    Memo1->setPalette(palette);
+    termsText->setPalette(palette);
 
-    Button1 = new QPushButton(QStringLiteral("Выход"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFont(looks::tahoma(11, true));
-    Button1->setDefault(true);
+    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    exitButton->setFont(looks::tahoma(11, true));
+    exitButton->setDefault(true);
 
     auto* labels = new QVBoxLayout;
-    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    for (QLabel* label : {makerLabel, purposeLabel, sourcesLabel, remarksLabel}) {
         labels->addWidget(label);
     }
     labels->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(schoolPicture, 0, Qt::AlignTop);
     top->addSpacing(8);
     top->addLayout(labels, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Memo1, 1);
-    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    layout->addWidget(termsText, 1);
+    layout->addWidget(exitButton, 0, Qt::AlignHCenter);
 
-    onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
-void AboutWindow::FormCreate() {
-    Label1->setText(QStringLiteral("Программу «Зачёт» создаёт проект Zachet."));
-    Label2->setText(QStringLiteral("Свободная программа для школ: для учителей и учеников."));
-    Label3->setText(
+void AboutWindow::fillContents() {
+    makerLabel->setText(QStringLiteral("Программу «Зачёт» создаёт проект Zachet."));
+    purposeLabel->setText(QStringLiteral("Свободная программа для школ: для учителей и учеников."));
+    sourcesLabel->setText(
         QStringLiteral("Исходные тексты и описание - в папке программы, в файле README.md."));
-    Label4->setText(
+    remarksLabel->setText(
         QStringLiteral("Замечания и пожелания - через проект, как сказано в README.md."));
-    Memo1->setPlainText(QLatin1Char('\n') + kNotices);
-    Image1->setPixmap(
+    termsText->setPlainText(QLatin1Char('\n') + kNotices);
+    schoolPicture->setPixmap(
         QPixmap::fromImage(picture_file::load(folder_.file(QStringLiteral("sholl.bmp")))));
 }
 
@@ -102,6 +102,6 @@ void AboutWindow::showEvent(QShowEvent* event) {
 }
 
 // Выход
-void AboutWindow::Button1Click() {
+void AboutWindow::closeWindow() {
     close();
 }

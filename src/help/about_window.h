@@ -15,21 +15,21 @@ public:
 
     // Creation handler: fills the labels and the notices, then loads sholl.bmp (which throws
     // when the picture is missing or unreadable, leaving the texts in place).
-    void FormCreate();
+    void fillContents();
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr;  // Выход
+    QLabel* schoolPicture = nullptr;
+    QLabel* makerLabel = nullptr;
+    QLabel* purposeLabel = nullptr;
+    QLabel* sourcesLabel = nullptr;
+    QLabel* remarksLabel = nullptr;
+    QPlainTextEdit* termsText = nullptr;
+    QPushButton* exitButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button1Click();
+    void closeWindow();
 
     const WorkFolder& folder_;
 };

@@ -10,37 +10,37 @@
 #include "widgets/panel_button.h"
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
-    setObjectName(QStringLiteral("Form7"));
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Справка"));
     looks::applyWindowLooks(this);
     setFixedSize(900, 650);
 
-    Panel1 = new PanelButton(QStringLiteral("Выход"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedSize(89, 25);
+    exitButton = new PanelButton(QStringLiteral("Выход"), this);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    exitButton->setFixedSize(89, 25);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Справка"));
-    Memo1->setReadOnly(true);
-    Memo1->setFont(looks::tahoma(13));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = Memo1->palette();
+    guideText = new QPlainTextEdit(this);
+    guideText->setObjectName(QStringLiteral("guideText"));
+    guideText->setAccessibleName(QStringLiteral("Справка"));
+    guideText->setReadOnly(true);
+    guideText->setFont(looks::tahoma(13));
+    guideText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    guideText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    guideText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = guideText->palette();
     palette.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(palette);
-    Memo1->setPlainText(help_guide::text());
+    guideText->setPalette(palette);
+    guideText->setPlainText(help_guide::text());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(Panel1, 0, Qt::AlignLeft);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(exitButton, 0, Qt::AlignLeft);
+    layout->addWidget(guideText, 1);
 
-    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
     // Escape closes the window as Выход does, wherever the focus is in it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    onEvent(escape, &QShortcut::activated, this, [this] { Panel1Click(); });
+    onEvent(escape, &QShortcut::activated, this, [this] { closeWindow(); });
 }
 
 void HelpWindow::showEvent(QShowEvent* event) {
@@ -49,6 +49,6 @@ void HelpWindow::showEvent(QShowEvent* event) {
 }
 
 // Выход
-void HelpWindow::Panel1Click() {
+void HelpWindow::closeWindow() {
     close();
 }

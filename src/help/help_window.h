@@ -11,12 +11,12 @@ class HelpWindow : public QWidget {
 public:
     HelpWindow();
 
-    PanelButton* Panel1 = nullptr;  // Выход
-    QPlainTextEdit* Memo1 = nullptr;
+    PanelButton* exitButton = nullptr;
+    QPlainTextEdit* guideText = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Panel1Click();
+    void closeWindow();
 };

@@ -61,31 +61,31 @@ bool confirmReplacing(const QString& fileName) {
 
 EditorWindow::EditorWindow(ProgramState& state, Services& services)
     : state_(state), services_(services), printer_(QPrinter::HighResolution) {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("editorWindow"));
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
 
-    RichEdit1 = new QTextEdit;
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAcceptRichText(true);
-    RichEdit1->setMaximumWidth(1000);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentText = new QTextEdit;
+    documentText->setObjectName(QStringLiteral("documentText"));
+    documentText->setAcceptRichText(true);
+    documentText->setMaximumWidth(1000);
+    documentText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Set on the widget, not only on the document: a text edit hands its own font to the
     // document whenever that font changes, as it does when the window's font reaches it on
     // reparenting or polishing; a font set on the widget itself is not inherited.
-    RichEdit1->setFont(textFont());
-    RichEdit1->document()->setDefaultFont(textFont());
-    QPalette palette = RichEdit1->palette();
+    documentText->setFont(textFont());
+    documentText->document()->setDefaultFont(textFont());
+    QPalette palette = documentText->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    RichEdit1->setPalette(palette);
-    RichEdit1->setAccessibleName(windowTitle());
+    documentText->setPalette(palette);
+    documentText->setAccessibleName(windowTitle());
 
     auto* client = new QWidget;
     auto* layout = new QHBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(RichEdit1, 1);
+    layout->addWidget(documentText, 1);
     layout->addStretch(0);  // past the editor's largest width the window shows sky blue
     setCentralWidget(client);
 
@@ -102,34 +102,34 @@ QAction* EditorWindow::makeAction(const QString& text, Picture picture) {
 }
 
 void EditorWindow::buildActions() {
-    FileOpen = makeAction(QStringLiteral("Открыть"), Picture::Open);
-    FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave = makeAction(QStringLiteral("Сохранить"), Picture::Save);
-    FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs = new QAction(QStringLiteral("Сохранить как"), this);
-    FilePrint = makeAction(QStringLiteral("Печать"), Picture::Print);
-    FilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    FileExit = new QAction(QStringLiteral("Выход"), this);
+    openAction = makeAction(QStringLiteral("Открыть"), Picture::Open);
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction = makeAction(QStringLiteral("Сохранить"), Picture::Save);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction = new QAction(QStringLiteral("Сохранить как"), this);
+    printAction = makeAction(QStringLiteral("Печать"), Picture::Print);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    exitAction = new QAction(QStringLiteral("Выход"), this);
 
-    EditCut = makeAction(QStringLiteral("Вырезать"), Picture::Cut);
-    EditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy = makeAction(QStringLiteral("Копировать"), Picture::Copy);
-    EditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste = makeAction(QStringLiteral("Вставить"), Picture::Paste);
-    EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditSelectAll = new QAction(QStringLiteral("Выделить все"), this);
-    EditSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    EditClearAll = new QAction(QStringLiteral("Очистить все"), this);
-    EditFind = new QAction(QStringLiteral("Найти"), this);
-    EditFind->setEnabled(false);
-    EditReplace = new QAction(QStringLiteral("Заменить"), this);
-    EditReplace->setEnabled(false);
-    FormatFont = new QAction(QStringLiteral("Шрифт"), this);
-    FormatColor = new QAction(QStringLiteral("Цвет"), this);
+    cutAction = makeAction(QStringLiteral("Вырезать"), Picture::Cut);
+    cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction = makeAction(QStringLiteral("Копировать"), Picture::Copy);
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteAction = makeAction(QStringLiteral("Вставить"), Picture::Paste);
+    pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    selectAllAction = new QAction(QStringLiteral("Выделить все"), this);
+    selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    clearAllAction = new QAction(QStringLiteral("Очистить все"), this);
+    findAction = new QAction(QStringLiteral("Найти"), this);
+    findAction->setEnabled(false);
+    replaceAction = new QAction(QStringLiteral("Заменить"), this);
+    replaceAction->setEnabled(false);
+    fontAction = new QAction(QStringLiteral("Шрифт"), this);
+    colourAction = new QAction(QStringLiteral("Цвет"), this);
 
     // The shortcuts work wherever the focus is in the editor window.
-    for (QAction* action :
-         {FileOpen, FileSave, FilePrint, EditCut, EditCopy, EditPaste, EditSelectAll}) {
+    for (QAction* action : {openAction, saveAction, printAction, cutAction, copyAction, pasteAction,
+                            selectAllAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
     }
 
@@ -158,8 +158,8 @@ void EditorWindow::buildActions() {
 }
 
 QToolButton* EditorWindow::toolButton(QAction* action, const char* name) {
-    ToolBar1->addAction(action);
-    auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action));
+    toolBar->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(action->toolTip());
     // Tab reaches every tool button, the formatting ones having no menu item; a mouse click
@@ -169,101 +169,101 @@ QToolButton* EditorWindow::toolButton(QAction* action, const char* name) {
 }
 
 void EditorWindow::buildToolBar() {
-    ToolBar1 = new QToolBar(QStringLiteral("Панель инструментов"), this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(true);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setAllowedAreas(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    toolBar = new QToolBar(QStringLiteral("Панель инструментов"), this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setMovable(true);
+    toolBar->setFloatable(false);
+    toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, toolBar);
 
-    ToolButton1 = toolButton(FileOpen, "ToolButton1");
-    ToolButton2 = toolButton(FileSave, "ToolButton2");
-    ToolButton3 = toolButton(FilePrint, "ToolButton3");
-    ToolBar1->addSeparator();
-    ToolButton5 = toolButton(EditCut, "ToolButton5");
-    ToolButton6 = toolButton(EditCopy, "ToolButton6");
-    ToolButton7 = toolButton(EditPaste, "ToolButton7");
-    ToolBar1->addSeparator();
-    ToolButton9 = toolButton(boldAction_, "ToolButton9");
-    ToolButton10 = toolButton(italicAction_, "ToolButton10");
-    ToolButton11 = toolButton(underlineAction_, "ToolButton11");
-    ToolBar1->addSeparator();
-    ToolButton13 = toolButton(leftAction_, "ToolButton13");
-    ToolButton14 = toolButton(centreAction_, "ToolButton14");
-    ToolButton15 = toolButton(rightAction_, "ToolButton15");
-    ToolBar1->addSeparator();
-    ToolButton17 = toolButton(bulletsAction_, "ToolButton17");
-    ToolBar1->addSeparator();
+    openButton = toolButton(openAction, "openButton");
+    saveButton = toolButton(saveAction, "saveButton");
+    printButton = toolButton(printAction, "printButton");
+    toolBar->addSeparator();
+    cutButton = toolButton(cutAction, "cutButton");
+    copyButton = toolButton(copyAction, "copyButton");
+    pasteButton = toolButton(pasteAction, "pasteButton");
+    toolBar->addSeparator();
+    boldButton = toolButton(boldAction_, "boldButton");
+    italicButton = toolButton(italicAction_, "italicButton");
+    underlineButton = toolButton(underlineAction_, "underlineButton");
+    toolBar->addSeparator();
+    alignLeftButton = toolButton(leftAction_, "alignLeftButton");
+    alignCentreButton = toolButton(centreAction_, "alignCentreButton");
+    alignRightButton = toolButton(rightAction_, "alignRightButton");
+    toolBar->addSeparator();
+    bulletsButton = toolButton(bulletsAction_, "bulletsButton");
+    toolBar->addSeparator();
 
-    Edit1 = new QLineEdit(QStringLiteral("8"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Размер шрифта"));
-    Edit1->setToolTip(Edit1->accessibleName());
-    Edit1->setFixedWidth(40);
-    UpDown1 = new UpDown(Edit1, 0, 100, 8);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    ToolBar1->addWidget(Edit1);
-    ToolBar1->addWidget(UpDown1);
-    ToolBar1->addSeparator();
+    fontSizeField = new QLineEdit(QStringLiteral("8"));
+    fontSizeField->setObjectName(QStringLiteral("fontSizeField"));
+    fontSizeField->setAccessibleName(QStringLiteral("Размер шрифта"));
+    fontSizeField->setToolTip(fontSizeField->accessibleName());
+    fontSizeField->setFixedWidth(40);
+    fontSizeCounter = new UpDown(fontSizeField, 0, 100, 8);
+    fontSizeCounter->setObjectName(QStringLiteral("fontSizeCounter"));
+    toolBar->addWidget(fontSizeField);
+    toolBar->addWidget(fontSizeCounter);
+    toolBar->addSeparator();
 
-    Button1 = new QPushButton(QStringLiteral("Открыть в Word(e)"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Открыть текст в Word(e)"));
-    Button1->setEnabled(false);
-    Button2 = new QPushButton(QStringLiteral("Выход"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    ToolBar1->addWidget(Button1);
-    ToolBar1->addWidget(Button2);
+    openInWordButton = new QPushButton(QStringLiteral("Открыть в Word(e)"));
+    openInWordButton->setObjectName(QStringLiteral("openInWordButton"));
+    openInWordButton->setToolTip(QStringLiteral("Открыть текст в Word(e)"));
+    openInWordButton->setEnabled(false);
+    exitButton = new QPushButton(QStringLiteral("Выход"));
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    toolBar->addWidget(openInWordButton);
+    toolBar->addWidget(exitButton);
 }
 
 void EditorWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addActions({FileOpen, FileSave, FileSaveAs});
+    file->addActions({openAction, saveAction, saveAsAction});
     file->addSeparator();
-    file->addAction(FilePrint);
+    file->addAction(printAction);
     file->addSeparator();
-    file->addAction(FileExit);
+    file->addAction(exitAction);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
-    edit->addActions({EditCut, EditCopy, EditPaste});
+    edit->addActions({cutAction, copyAction, pasteAction});
     edit->addSeparator();
-    edit->addActions({EditSelectAll, EditClearAll, EditFind, EditReplace});
+    edit->addActions({selectAllAction, clearAllAction, findAction, replaceAction});
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("Формат"));
-    format->addActions({FormatFont, FormatColor});
+    format->addActions({fontAction, colourAction});
 }
 
 void EditorWindow::connectHandlers() {
-    onEvent(FileOpen, &QAction::triggered, this, [this] { ToolButton1Click(); });
-    onEvent(FileSave, &QAction::triggered, this, [this] { ToolButton2Click(); });
-    onEvent(FileSaveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
-    onEvent(FilePrint, &QAction::triggered, this, [this] { ToolButton3Click(); });
-    onEvent(FileExit, &QAction::triggered, this, [this] { Button2Click(); });
-    onEvent(EditCut, &QAction::triggered, this, [this] { ToolButton5Click(); });
-    onEvent(EditCopy, &QAction::triggered, this, [this] { ToolButton6Click(); });
-    onEvent(EditPaste, &QAction::triggered, this, [this] { ToolButton7Click(); });
-    onEvent(EditSelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
-    onEvent(EditClearAll, &QAction::triggered, this, [this] { ClearAllClick(); });
-    onEvent(FormatFont, &QAction::triggered, this, [this] { FontClick(); });
-    onEvent(FormatColor, &QAction::triggered, this, [this] { ColorClick(); });
-    onEvent(boldAction_, &QAction::triggered, this, [this] { ToolButton9Click(); });
-    onEvent(italicAction_, &QAction::triggered, this, [this] { ToolButton10Click(); });
-    onEvent(underlineAction_, &QAction::triggered, this, [this] { ToolButton11Click(); });
+    onEvent(openAction, &QAction::triggered, this, [this] { openFile(); });
+    onEvent(saveAction, &QAction::triggered, this, [this] { saveFile(); });
+    onEvent(saveAsAction, &QAction::triggered, this, [this] { saveFileAs(); });
+    onEvent(printAction, &QAction::triggered, this, [this] { printDocument(); });
+    onEvent(exitAction, &QAction::triggered, this, [this] { leaveEditor(); });
+    onEvent(cutAction, &QAction::triggered, this, [this] { cutSelection(); });
+    onEvent(copyAction, &QAction::triggered, this, [this] { copySelection(); });
+    onEvent(pasteAction, &QAction::triggered, this, [this] { pasteClipboard(); });
+    onEvent(selectAllAction, &QAction::triggered, this, [this] { selectAllText(); });
+    onEvent(clearAllAction, &QAction::triggered, this, [this] { clearAllText(); });
+    onEvent(fontAction, &QAction::triggered, this, [this] { chooseFont(); });
+    onEvent(colourAction, &QAction::triggered, this, [this] { chooseColour(); });
+    onEvent(boldAction_, &QAction::triggered, this, [this] { toggleBold(); });
+    onEvent(italicAction_, &QAction::triggered, this, [this] { toggleItalic(); });
+    onEvent(underlineAction_, &QAction::triggered, this, [this] { toggleUnderline(); });
     for (QAction* action : alignmentGroup_->actions()) {
-        onEvent(action, &QAction::triggered, this, [this, action] { ToolButton13Click(action); });
+        onEvent(action, &QAction::triggered, this, [this, action] { alignParagraphs(action); });
     }
-    onEvent(bulletsAction_, &QAction::triggered, this, [this] { ToolButton17Click(); });
-    onEvent(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    onEvent(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    onEvent(bulletsAction_, &QAction::triggered, this, [this] { toggleBullets(); });
+    onEvent(fontSizeField, &QLineEdit::textChanged, this, [this] { applyFontSize(); });
+    onEvent(openInWordButton, &QPushButton::clicked, this, [this] { openInWord(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveEditor(); });
 }
 
 void EditorWindow::clearText() {
-    RichEdit1->clear();
+    documentText->clear();
 }
 
 void EditorWindow::appendLine(const QString& line) {
-    QTextDocument* document = RichEdit1->document();
+    QTextDocument* document = documentText->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     const bool empty = document->blockCount() == 1 && document->firstBlock().length() == 1;
@@ -293,7 +293,7 @@ bool EditorWindow::writeDocument() {
     if (editor_file::asksBeforeReplacing(target, documentFile_) && !confirmReplacing(target)) {
         return false;
     }
-    document_files::saveDocument(*RichEdit1->document(), target);
+    document_files::saveDocument(*documentText->document(), target);
     documentFile_ = target;
     return true;
 }
@@ -313,31 +313,31 @@ bool EditorWindow::chooseSaveName() {
 
 void EditorWindow::saveUnderChosenName(bool chosen) {
     if (!chosen) {
-        Button1->setEnabled(false);
+        openInWordButton->setEnabled(false);
     } else if (writeDocument()) {
-        Button1->setEnabled(true);
+        openInWordButton->setEnabled(true);
     }
     message_boxes::showInformation(kSaveNotice);
 }
 
 // Открыть
-void EditorWindow::ToolButton1Click() {
+void EditorWindow::openFile() {
     QFileDialog dialog(this, QString(), lastDirectory_, kOpenFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        Button1->setEnabled(false);
+        openInWordButton->setEnabled(false);
         return;
     }
     lastDirectory_ = dialog.directory().absolutePath();
     state_.editorFileName = dialog.selectedFiles().first();
-    document_files::loadDocument(state_.editorFileName, *RichEdit1->document());
+    document_files::loadDocument(state_.editorFileName, *documentText->document());
     documentFile_ = state_.editorFileName;
-    Button1->setEnabled(true);
+    openInWordButton->setEnabled(true);
 }
 
 // Сохранить
-void EditorWindow::ToolButton2Click() {
+void EditorWindow::saveFile() {
     if (!state_.editorFileName.isEmpty()) {
         writeDocument();
         message_boxes::showInformation(kSaveNotice);
@@ -347,65 +347,66 @@ void EditorWindow::ToolButton2Click() {
 }
 
 // Сохранить как
-void EditorWindow::SaveAsClick() {
+void EditorWindow::saveFileAs() {
     saveUnderChosenName(chooseSaveName());
 }
 
 // Печать
-void EditorWindow::ToolButton3Click() {
+void EditorWindow::printDocument() {
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     printer_.setDocName(QString());
-    RichEdit1->document()->print(&printer_);
+    documentText->document()->print(&printer_);
     if (printer_.printerState() == QPrinter::Error) {
         throw RunTimeError(QStringLiteral("Не удалось напечатать документ."));
     }
 }
 
 // Вырезать
-void EditorWindow::ToolButton5Click() {
-    RichEdit1->cut();
+void EditorWindow::cutSelection() {
+    documentText->cut();
 }
 
 // Копировать
-void EditorWindow::ToolButton6Click() {
-    RichEdit1->copy();
+void EditorWindow::copySelection() {
+    documentText->copy();
 }
 
 // Вставить
-void EditorWindow::ToolButton7Click() {
-    RichEdit1->paste();
-    RichEdit1->setFocus();
+void EditorWindow::pasteClipboard() {
+    documentText->paste();
+    documentText->setFocus();
 }
 
 // Выделить все
-void EditorWindow::SelectAllClick() {
-    RichEdit1->selectAll();
+void EditorWindow::selectAllText() {
+    documentText->selectAll();
 }
 
 // Очистить все
-void EditorWindow::ClearAllClick() {
-    RichEdit1->clear();
+void EditorWindow::clearAllText() {
+    documentText->clear();
 }
 
 // Шрифт: the dialog starts from the font of the selection, or at the cursor.
-void EditorWindow::FontClick() {
+void EditorWindow::chooseFont() {
     bool chosen = false;
     const QFont font = QFontDialog::getFont(
-        &chosen, current_font::at(RichEdit1->textCursor(), RichEdit1->document()->defaultFont()),
+        &chosen,
+        current_font::at(documentText->textCursor(), documentText->document()->defaultFont()),
         this);
     if (!chosen) {
         return;
     }
     QTextCharFormat format;
     format.setFont(font);
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // Цвет
-void EditorWindow::ColorClick() {
+void EditorWindow::chooseColour() {
     const QColor colour = QColorDialog::getColor(dialogColour_, this);
     if (!colour.isValid()) {
         return;
@@ -413,55 +414,55 @@ void EditorWindow::ColorClick() {
     dialogColour_ = colour;
     QTextCharFormat format;
     format.setForeground(colour);
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // Полужирный
-void EditorWindow::ToolButton9Click() {
+void EditorWindow::toggleBold() {
     QTextCharFormat format;
     format.setFontWeight(boldAction_->isChecked() ? QFont::Bold : QFont::Normal);
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // Курсив
-void EditorWindow::ToolButton10Click() {
+void EditorWindow::toggleItalic() {
     QTextCharFormat format;
     format.setFontItalic(italicAction_->isChecked());
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // Подчеркнутый
-void EditorWindow::ToolButton11Click() {
+void EditorWindow::toggleUnderline() {
     QTextCharFormat format;
     format.setFontUnderline(underlineAction_->isChecked());
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // По левому краю, По центру, По правому краю
-void EditorWindow::ToolButton13Click(QAction* clicked) {
+void EditorWindow::alignParagraphs(QAction* clicked) {
     switch (clicked->data().toInt()) {
         case 1:
-            RichEdit1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+            documentText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
             break;
         case 2:
-            RichEdit1->setAlignment(Qt::AlignHCenter);
+            documentText->setAlignment(Qt::AlignHCenter);
             break;
         default:
-            RichEdit1->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+            documentText->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
             break;
     }
 }
 
 // Маркированный список
-void EditorWindow::ToolButton17Click() {
-    QTextCursor cursor = RichEdit1->textCursor();
+void EditorWindow::toggleBullets() {
+    QTextCursor cursor = documentText->textCursor();
     cursor.beginEditBlock();
     if (bulletsAction_->isChecked()) {
         QTextListFormat list;
         list.setStyle(QTextListFormat::ListDisc);
         cursor.createList(list);
     } else {
-        QTextDocument* document = RichEdit1->document();
+        QTextDocument* document = documentText->document();
         QTextBlock block = document->findBlock(cursor.selectionStart());
         const QTextBlock last = document->findBlock(cursor.selectionEnd());
         while (block.isValid()) {
@@ -482,18 +483,19 @@ void EditorWindow::ToolButton17Click() {
 }
 
 // The font size field: every change of its text sets the selection's size in points.
-void EditorWindow::Edit1Change() {
-    const std::optional<int> points = font_size_field::pointSize(cp1251::encode(Edit1->text()));
+void EditorWindow::applyFontSize() {
+    const std::optional<int> points =
+        font_size_field::pointSize(cp1251::encode(fontSizeField->text()));
     if (!points) {
         return;
     }
     QTextCharFormat format;
     format.setFontPointSize(*points);
-    RichEdit1->mergeCurrentCharFormat(format);
+    documentText->mergeCurrentCharFormat(format);
 }
 
 // Открыть в Word(e)
-void EditorWindow::Button1Click() {
+void EditorWindow::openInWord() {
     if (!writeDocument()) {
         return;
     }
@@ -508,7 +510,7 @@ void EditorWindow::Button1Click() {
 }
 
 // Выход
-void EditorWindow::Button2Click() {
+void EditorWindow::leaveEditor() {
     message_boxes::showInformation(kExitNotice);
     close();
 }

@@ -33,62 +33,62 @@ public:
     // The printer the print dialog sets up; it keeps its settings between prints.
     QPrinter& printer() { return printer_; }
 
-    QTextEdit* RichEdit1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton1 = nullptr;   // Открыть
-    QToolButton* ToolButton2 = nullptr;   // Сохранить
-    QToolButton* ToolButton3 = nullptr;   // Печать
-    QToolButton* ToolButton5 = nullptr;   // Вырезать
-    QToolButton* ToolButton6 = nullptr;   // Копировать
-    QToolButton* ToolButton7 = nullptr;   // Вставить
-    QToolButton* ToolButton9 = nullptr;   // Полужирный
-    QToolButton* ToolButton10 = nullptr;  // Курсив
-    QToolButton* ToolButton11 = nullptr;  // Подчеркнутый
-    QToolButton* ToolButton13 = nullptr;  // По левому краю
-    QToolButton* ToolButton14 = nullptr;  // По центру
-    QToolButton* ToolButton15 = nullptr;  // По правому краю
-    QToolButton* ToolButton17 = nullptr;  // Маркированный список
-    QLineEdit* Edit1 = nullptr;
-    UpDown* UpDown1 = nullptr;
-    QPushButton* Button1 = nullptr;  // Открыть в Word(e)
-    QPushButton* Button2 = nullptr;  // Выход
+    QTextEdit* documentText = nullptr;
+    QToolBar* toolBar = nullptr;
+    QToolButton* openButton = nullptr;
+    QToolButton* saveButton = nullptr;
+    QToolButton* printButton = nullptr;
+    QToolButton* cutButton = nullptr;
+    QToolButton* copyButton = nullptr;
+    QToolButton* pasteButton = nullptr;
+    QToolButton* boldButton = nullptr;
+    QToolButton* italicButton = nullptr;
+    QToolButton* underlineButton = nullptr;
+    QToolButton* alignLeftButton = nullptr;
+    QToolButton* alignCentreButton = nullptr;
+    QToolButton* alignRightButton = nullptr;
+    QToolButton* bulletsButton = nullptr;
+    QLineEdit* fontSizeField = nullptr;
+    UpDown* fontSizeCounter = nullptr;
+    QPushButton* openInWordButton = nullptr;
+    QPushButton* exitButton = nullptr;
 
     // Menu items; those that share a tool button's caption are the same action.
-    QAction* FileOpen = nullptr;
-    QAction* FileSave = nullptr;
-    QAction* FileSaveAs = nullptr;
-    QAction* FilePrint = nullptr;
-    QAction* FileExit = nullptr;
-    QAction* EditCut = nullptr;
-    QAction* EditCopy = nullptr;
-    QAction* EditPaste = nullptr;
-    QAction* EditSelectAll = nullptr;
-    QAction* EditClearAll = nullptr;
-    QAction* EditFind = nullptr;
-    QAction* EditReplace = nullptr;
-    QAction* FormatFont = nullptr;
-    QAction* FormatColor = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* clearAllAction = nullptr;
+    QAction* findAction = nullptr;
+    QAction* replaceAction = nullptr;
+    QAction* fontAction = nullptr;
+    QAction* colourAction = nullptr;
 
 private:
-    void ToolButton1Click();  // open
-    void ToolButton2Click();  // save
-    void SaveAsClick();
-    void ToolButton3Click();  // print
-    void ToolButton5Click();  // cut
-    void ToolButton6Click();  // copy
-    void ToolButton7Click();  // paste
-    void SelectAllClick();
-    void ClearAllClick();
-    void FontClick();
-    void ColorClick();
-    void ToolButton9Click();                   // bold
-    void ToolButton10Click();                  // italic
-    void ToolButton11Click();                  // underline
-    void ToolButton13Click(QAction* clicked);  // alignment, by the button's tag
-    void ToolButton17Click();                  // bullets
-    void Edit1Change();
-    void Button1Click();  // open in the word processor
-    void Button2Click();  // leave
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void printDocument();
+    void cutSelection();
+    void copySelection();
+    void pasteClipboard();
+    void selectAllText();
+    void clearAllText();
+    void chooseFont();
+    void chooseColour();
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void alignParagraphs(QAction* clicked);  // alignment, by the button's tag
+    void toggleBullets();
+    void applyFontSize();
+    void openInWord();
+    void leaveEditor();
 
     void buildActions();
     void buildToolBar();

@@ -38,92 +38,92 @@ GeneratorDialog::GeneratorDialog(ProgramState& state, Services& services, Forms&
       state_(state),
       services_(services),
       forms_(forms) {
-    setObjectName(QStringLiteral("FormRedaktor"));
+    setObjectName(QStringLiteral("generatorDialog"));
     setWindowTitle(QStringLiteral("Установка параметров"));
     looks::applyWindowLooks(this);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(looks::tahoma(13, true));
-    QPalette red = Label1->palette();
+    taskCountLabel = new QLabel(this);
+    taskCountLabel->setObjectName(QStringLiteral("taskCountLabel"));
+    taskCountLabel->setFont(looks::tahoma(13, true));
+    QPalette red = taskCountLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(red);
+    taskCountLabel->setPalette(red);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("- Выводить ответы"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    showAnswersBox = new QCheckBox(QStringLiteral("- Выводить ответы"), this);
+    showAnswersBox->setObjectName(QStringLiteral("showAnswersBox"));
 
-    Edit1 = countField("Edit1", this);
-    UpDown1 = new UpDown(Edit1, 0, 100, 0, this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    Label2 = new QLabel(QStringLiteral("-  Количество вариантов"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(Edit1);
-    Edit2 = countField("Edit2", this);
-    UpDown2 = new UpDown(Edit2, 0, 100, 0, this);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    Label3 = new QLabel(QStringLiteral("- Количество задач в каждом варианте"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setBuddy(Edit2);
+    variantsField = countField("variantsField", this);
+    variantsCounter = new UpDown(variantsField, 0, 100, 0, this);
+    variantsCounter->setObjectName(QStringLiteral("variantsCounter"));
+    variantsLabel = new QLabel(QStringLiteral("-  Количество вариантов"), this);
+    variantsLabel->setObjectName(QStringLiteral("variantsLabel"));
+    variantsLabel->setBuddy(variantsField);
+    tasksField = countField("tasksField", this);
+    tasksCounter = new UpDown(tasksField, 0, 100, 0, this);
+    tasksCounter->setObjectName(QStringLiteral("tasksCounter"));
+    tasksLabel = new QLabel(QStringLiteral("- Количество задач в каждом варианте"), this);
+    tasksLabel->setObjectName(QStringLiteral("tasksLabel"));
+    tasksLabel->setBuddy(tasksField);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
 
     auto* counts = new QGridLayout;
-    counts->addWidget(Edit1, 0, 0);
-    counts->addWidget(UpDown1, 0, 1);
-    counts->addWidget(Label2, 0, 2);
-    counts->addWidget(Edit2, 1, 0);
-    counts->addWidget(UpDown2, 1, 1);
-    counts->addWidget(Label3, 1, 2);
+    counts->addWidget(variantsField, 0, 0);
+    counts->addWidget(variantsCounter, 0, 1);
+    counts->addWidget(variantsLabel, 0, 2);
+    counts->addWidget(tasksField, 1, 0);
+    counts->addWidget(tasksCounter, 1, 1);
+    counts->addWidget(tasksLabel, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(CheckBox1);
+    layout->addWidget(taskCountLabel);
+    layout->addWidget(showAnswersBox);
     layout->addLayout(counts);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(OKBtn, &QPushButton::clicked, this, &GeneratorDialog::okPressed);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &GeneratorDialog::okPressed);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // toggled also follows a change made from code, as a click handler does.
-    onEvent(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    onEvent(showAnswersBox, &QCheckBox::toggled, this, [this] { takeAnswersChoice(); });
 }
 
 void GeneratorDialog::prepareTasks() {
     tasks_ = task_table::build(question_bank::readQuestions(question_bank::bankPath(state_.folder)),
                                services_.random);
-    Label1->setText(QStringLiteral("Всего задач в тесте - ") +
-                    QString::number(static_cast<qsizetype>(tasks_.size())));
+    taskCountLabel->setText(QStringLiteral("Всего задач в тесте - ") +
+                            QString::number(static_cast<qsizetype>(tasks_.size())));
 }
 
 void GeneratorDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    Edit1->setText(QStringLiteral("0"));
-    Edit2->setText(QStringLiteral("0"));
-    Edit1->setFocus();
+    variantsField->setText(QStringLiteral("0"));
+    tasksField->setText(QStringLiteral("0"));
+    variantsField->setFocus();
 }
 
-void GeneratorDialog::CheckBox1Click() {
-    answersFlag_ = CheckBox1->isChecked();
+void GeneratorDialog::takeAnswersChoice() {
+    answersFlag_ = showAnswersBox->isChecked();
 }
 
 // OK closes the dialog whatever the generation did.
 void GeneratorDialog::okPressed() {
-    runHandler([this] { OKBtnClick(); });
+    runHandler([this] { generateVariants(); });
     accept();
 }
 
-void GeneratorDialog::OKBtnClick() {
-    const paper_variants::Counts counts =
-        paper_variants::readCounts(cp1251::encode(Edit1->text()), cp1251::encode(Edit2->text()));
+void GeneratorDialog::generateVariants() {
+    const paper_variants::Counts counts = paper_variants::readCounts(
+        cp1251::encode(variantsField->text()), cp1251::encode(tasksField->text()));
     if (counts.fieldEmpty) {
         services_.tone.beep(1000, 200);
     }
@@ -143,8 +143,8 @@ void GeneratorDialog::OKBtnClick() {
     for (const std::string& line : lines) {
         editor.appendLine(cp1251::decode(line));
     }
-    Edit1->setText(QStringLiteral("0"));
-    Edit2->setText(QStringLiteral("0"));
-    CheckBox1->setChecked(false);
+    variantsField->setText(QStringLiteral("0"));
+    tasksField->setText(QStringLiteral("0"));
+    showAnswersBox->setChecked(false);
     editor.showEditor();
 }

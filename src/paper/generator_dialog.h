@@ -21,27 +21,27 @@ class GeneratorDialog : public QDialog {
 public:
     GeneratorDialog(ProgramState& state, Services& services, Forms& forms);
 
-    // Rebuilds the task table from the question bank and shows the task count in Label1.
+    // Rebuilds the task table from the question bank and shows the task count above the fields.
     void prepareTasks();
     const std::vector<QuestionRecord>& tasks() const { return tasks_; }
 
-    QLabel* Label1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    UpDown* UpDown1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    UpDown* UpDown2 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QLabel* taskCountLabel = nullptr;
+    QCheckBox* showAnswersBox = nullptr;
+    QLabel* variantsLabel = nullptr;
+    QLineEdit* variantsField = nullptr;
+    UpDown* variantsCounter = nullptr;
+    QLabel* tasksLabel = nullptr;
+    QLineEdit* tasksField = nullptr;
+    UpDown* tasksCounter = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OKBtnClick();
-    void CheckBox1Click();
+    void generateVariants();
+    void takeAnswersChoice();
     void okPressed();
 
     ProgramState& state_;

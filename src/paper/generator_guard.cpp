@@ -7,7 +7,7 @@ GeneratorGuard::GeneratorGuard(ProgramState& state, Services& services, Forms& f
     : PasswordGuard(QStringLiteral("Пароль -> Текстовый редактор"),
                     QStringLiteral("Введите пароль и нажмите ОК"), Behaviour{}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("PasswordDlgTtxtRedak"));
+    setObjectName(QStringLiteral("generatorGuard"));
 }
 
 void GeneratorGuard::onMatch() {

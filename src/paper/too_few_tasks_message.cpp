@@ -7,28 +7,28 @@
 #include "widgets/looks.h"
 
 TooFewTasksMessage::TooFewTasksMessage() : QDialog(nullptr, Qt::Tool) {
-    setObjectName(QStringLiteral("OKRightDlg123"));
+    setObjectName(QStringLiteral("tooFewTasksMessage"));
     looks::applyWindowLooks(this);
 
-    Label1 = new QLabel(
+    messageText = new QLabel(
         looks::hintText(QStringLiteral("У вас нет столько задач.\r Повторите заново.")), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(looks::tahoma(13));
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    OKBtn->setAccessibleDescription(Label1->text());
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    messageText->setObjectName(QStringLiteral("messageText"));
+    messageText->setFont(looks::tahoma(13));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    okButton->setAccessibleDescription(messageText->text());
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
+    layout->addWidget(messageText);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setAccessibleName(Label1->text());
+    setAccessibleName(messageText->text());
 }
 
 void TooFewTasksMessage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    OKBtn->setFocus();
+    okButton->setFocus();
 }

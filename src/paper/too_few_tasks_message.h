@@ -11,8 +11,8 @@ class TooFewTasksMessage : public QDialog {
 public:
     TooFewTasksMessage();
 
-    QLabel* Label1 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QLabel* messageText = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

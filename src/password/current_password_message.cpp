@@ -5,5 +5,5 @@ CurrentPasswordMessage::CurrentPasswordMessage()
                     {QStringLiteral("       Неверно введен текущий пароль."),
                      QStringLiteral("       Повторите заново.")},
                     QStringLiteral("Выход"), Looks{.boldRed = true, .pixelSize = 13}) {
-    setObjectName(QStringLiteral("ProverkaTekPar"));
+    setObjectName(QStringLiteral("currentPasswordMessage"));
 }

@@ -12,12 +12,12 @@ EditGuard::EditGuard(ProgramState& state, Services& services, Forms& forms)
                     QStringLiteral("Введите  пароль  и нажмите ОК"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("PasswordDlg1"));
+    setObjectName(QStringLiteral("editGuard"));
 }
 
 bool EditGuard::entryMatches(const password_store::StoredPassword& stored) {
-    state_.typedPassword.assign(Password->text());
-    emptyPasswordField(Password);
+    state_.typedPassword.assign(passwordField->text());
+    emptyPasswordField(passwordField);
     return password_store::verify(stored, state_.typedPassword);
 }
 
@@ -29,7 +29,7 @@ void EditGuard::onMismatch() {
     state_.typedPassword.wipe();
 }
 
-void EditGuard::CancelBtnClick() {
+void EditGuard::onCancelled() {
     state_.editGuardAccepted = false;
     state_.typedPassword.wipe();
     if (forms_.main) {

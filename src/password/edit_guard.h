@@ -18,6 +18,6 @@ protected:
     void onMatch() override;
     // A refused entry is of no further use: the main window checks only an accepted one.
     void onMismatch() override;
-    void CancelBtnClick() override;
+    void onCancelled() override;
     void showEvent(QShowEvent* event) override;
 };

@@ -39,30 +39,32 @@ PasswordChangeDialog::PasswordChangeDialog(ProgramState& state, Services& servic
       state_(state),
       services_(services),
       forms_(forms) {
-    setObjectName(QStringLiteral("PasswordDlg2"));
-    Edit1 = maskedEdit(QStringLiteral("Edit1"), this);
-    Label2 =
-        labelFor(QStringLiteral("Label2"), QStringLiteral("Введите текущий пароль:"), Edit1, this);
-    Edit2 = maskedEdit(QStringLiteral("Edit2"), this);
-    Label3 = labelFor(QStringLiteral("Label3"), QStringLiteral("Введите пароль для подтверждения:"),
-                      Edit2, this);
+    setObjectName(QStringLiteral("passwordChangeDialog"));
+    currentPasswordField = maskedEdit(QStringLiteral("currentPasswordField"), this);
+    currentPasswordLabel =
+        labelFor(QStringLiteral("currentPasswordLabel"), QStringLiteral("Введите текущий пароль:"),
+                 currentPasswordField, this);
+    confirmationField = maskedEdit(QStringLiteral("confirmationField"), this);
+    confirmationLabel =
+        labelFor(QStringLiteral("confirmationLabel"),
+                 QStringLiteral("Введите пароль для подтверждения:"), confirmationField, this);
 
     // The base lays out the new-password label and field above the buttons.
     auto* column = static_cast<QVBoxLayout*>(layout());
-    column->insertWidget(0, Label2);
-    column->insertWidget(1, Edit1);
-    const int afterNewPassword = column->indexOf(Password) + 1;
-    column->insertWidget(afterNewPassword, Label3);
-    column->insertWidget(afterNewPassword + 1, Edit2);
-    setTabOrder(Edit1, Password);
-    setTabOrder(Password, Edit2);
-    setTabOrder(Edit2, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    column->insertWidget(0, currentPasswordLabel);
+    column->insertWidget(1, currentPasswordField);
+    const int afterNewPassword = column->indexOf(passwordField) + 1;
+    column->insertWidget(afterNewPassword, confirmationLabel);
+    column->insertWidget(afterNewPassword + 1, confirmationField);
+    setTabOrder(currentPasswordField, passwordField);
+    setTabOrder(passwordField, confirmationField);
+    setTabOrder(confirmationField, okButton);
+    setTabOrder(okButton, cancelButton);
 }
 
-void PasswordChangeDialog::OKBtnClick() {
-    const auto outcome =
-        password_change::change(state_.folder, Edit1->text(), Password->text(), Edit2->text());
+void PasswordChangeDialog::checkEntry() {
+    const auto outcome = password_change::change(state_.folder, currentPasswordField->text(),
+                                                 passwordField->text(), confirmationField->text());
     if (outcome.confirmationDiffers) {
         services_.tone.beep(1000, 200);
         forms_.mismatchMessage->exec();
@@ -75,11 +77,11 @@ void PasswordChangeDialog::OKBtnClick() {
 
 void PasswordChangeDialog::showEvent(QShowEvent* event) {
     GuardDialog::showEvent(event);
-    Edit1->setFocus();
+    currentPasswordField->setFocus();
 }
 
 void PasswordChangeDialog::hideEvent(QHideEvent* event) {
-    for (QLineEdit* field : {Edit1, Password, Edit2}) {
+    for (QLineEdit* field : {currentPasswordField, passwordField, confirmationField}) {
         emptyPasswordField(field);
     }
     GuardDialog::hideEvent(event);

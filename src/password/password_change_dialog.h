@@ -14,13 +14,14 @@ class PasswordChangeDialog : public GuardDialog {
 public:
     PasswordChangeDialog(ProgramState& state, Services& services, Forms& forms);
 
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;  // current password
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr;  // confirmation of the new password
+    // The base's prompt label and password field take the new password.
+    QLabel* currentPasswordLabel = nullptr;
+    QLineEdit* currentPasswordField = nullptr;
+    QLabel* confirmationLabel = nullptr;
+    QLineEdit* confirmationField = nullptr;  // the new password once more
 
 protected:
-    void OKBtnClick() override;
+    void checkEntry() override;
     // The dialog opens on its top field, the current password.
     void showEvent(QShowEvent* event) override;
     // However the dialog closes, no typed password stays behind for the next person.

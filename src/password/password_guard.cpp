@@ -25,11 +25,11 @@ bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
     struct WipedEntry {
         std::string bytes;
         ~WipedEntry() { sodium_memzero(bytes.data(), bytes.size()); }
-    } entry{cp1251::encode(Password->text())};
+    } entry{cp1251::encode(passwordField->text())};
     return password_store::verify(stored, entry.bytes);
 }
 
-void PasswordGuard::OKBtnClick() {
+void PasswordGuard::checkEntry() {
     const auto stored = password_store::readStoredPassword(state_.folder);
     if (entryMatches(stored)) {
         onMatch();

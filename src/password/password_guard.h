@@ -24,7 +24,7 @@ public:
                   ProgramState& state, Services& services, Forms& forms);
 
 protected:
-    void OKBtnClick() override;
+    void checkEntry() override;
     // Whether the field's text, in CP1251 and compared whole, is the stored password. The
     // program's copy of the text is zeroed before it is freed.
     virtual bool entryMatches(const password_store::StoredPassword& stored);

@@ -6,5 +6,5 @@ PasswordMismatchMessage::PasswordMismatchMessage()
                      QStringLiteral("        подтверждения не совпадают."),
                      QStringLiteral("        Повторите заново")},
                     QStringLiteral("OK"), Looks{.boldRed = true, .pixelSize = 13}) {
-    setObjectName(QStringLiteral("SovpadeniePar"));
+    setObjectName(QStringLiteral("passwordMismatchMessage"));
 }

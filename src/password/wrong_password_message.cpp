@@ -7,8 +7,9 @@ WrongPasswordMessage::WrongPasswordMessage()
                     {QStringLiteral("           Забыли пароль?"),
                      QStringLiteral("           Повторите заново.")},
                     QStringLiteral("OK"), Looks{}) {
-    setObjectName(QStringLiteral("OKRightDlg1"));
+    setObjectName(QStringLiteral("wrongPasswordMessage"));
     setToolTip(QStringLiteral("Может нажата клавиша Caps Lock"));
-    setAccessibleName(Memo1->accessibleName());  // a screen reader's name for the captionless box
+    setAccessibleName(
+        messageText->accessibleName());  // a screen reader's name for the captionless box
     setAccessibleDescription(toolTip());
 }

@@ -13,7 +13,7 @@ JournalGuard::JournalGuard(ProgramState& state, Services& services, Forms& forms
                     QStringLiteral("Введите пароль для удаления оценок"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("PasswordDlg"));
+    setObjectName(QStringLiteral("journalGuard"));
 }
 
 // The teacher confirms how many grades go; their dated copy is written before the journal is

@@ -21,69 +21,69 @@ constexpr int kListPointSize = 10;
 
 JournalWindow::JournalWindow(ProgramState& state, Forms& forms)
     : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
-    setObjectName(QStringLiteral("OKRightDlg3_1"));
+    setObjectName(QStringLiteral("journalWindow"));
     setWindowTitle(QStringLiteral("     Журнал оценок"));
     looks::applyWindowLooks(this);
 
-    Panel2 = new PanelButton(QStringLiteral("Очистить"), this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel1 = new PanelButton(QStringLiteral("Выход"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    clearButton = new PanelButton(QStringLiteral("Очистить"), this);
+    clearButton->setObjectName(QStringLiteral("clearButton"));
+    exitButton = new PanelButton(QStringLiteral("Выход"), this);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
     auto* panels = new QHBoxLayout;
     panels->setSpacing(2);
-    for (PanelButton* panel : {Panel2, Panel1}) {
+    for (PanelButton* panel : {clearButton, exitButton}) {
         panel->setFixedSize(110, 25);
         panels->addWidget(panel);
     }
     panels->addStretch();
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setAccessibleName(QStringLiteral("Журнал оценок"));
-    QPalette memoPalette = Memo1->palette();
+    journalList = new QPlainTextEdit(this);
+    journalList->setObjectName(QStringLiteral("journalList"));
+    journalList->setReadOnly(true);
+    journalList->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    journalList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    journalList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    journalList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    journalList->setAccessibleName(QStringLiteral("Журнал оценок"));
+    QPalette memoPalette = journalList->palette();
     memoPalette.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(memoPalette);
+    journalList->setPalette(memoPalette);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panels);
-    layout->addWidget(Memo1);
+    layout->addWidget(journalList);
     setFixedSize(620, 460);
 
-    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
-    onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
+    onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });
 }
 
 void JournalWindow::fill() {
-    Memo1->clear();
-    QFont font = Memo1->font();
+    journalList->clear();
+    QFont font = journalList->font();
     font.setPointSize(kListPointSize);
-    Memo1->setFont(font);
+    journalList->setFont(font);
     const QStringList lines = journal_lines::lines(results_files::readJournal(state_.folder));
     if (!lines.isEmpty()) {
-        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        journalList->setPlainText(lines.join(QLatin1Char('\n')));
     }
 }
 
 void JournalWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Memo1->setFocus();
+    journalList->setFocus();
 }
 
 void JournalWindow::clearList() {
-    Memo1->clear();
+    journalList->clear();
 }
 
 // Выход
-void JournalWindow::Panel1Click() {
+void JournalWindow::closeWindow() {
     accept();
 }
 
 // Очистить
-void JournalWindow::Panel2Click() {
+void JournalWindow::askPasswordToClear() {
     forms_.journalGuard->exec();
 }

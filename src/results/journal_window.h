@@ -14,21 +14,21 @@ class JournalWindow : public QDialog {
 public:
     JournalWindow(ProgramState& state, Forms& forms);
 
-    // Fills Memo1 from the journal file; a missing file throws, and the window is not shown.
+    // Fills the list from the journal file; a missing file throws, and the window is not shown.
     void fill();
     void clearList();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    PanelButton* Panel2 = nullptr;  // Очистить
-    PanelButton* Panel1 = nullptr;  // Выход
+    QPlainTextEdit* journalList = nullptr;
+    PanelButton* clearButton = nullptr;
+    PanelButton* exitButton = nullptr;
 
 protected:
     // Opens on the list, never on Очистить: a stray Space must not start clearing.
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Panel1Click();
-    void Panel2Click();
+    void closeWindow();
+    void askPasswordToClear();
 
     ProgramState& state_;
     Forms& forms_;

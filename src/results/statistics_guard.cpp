@@ -12,7 +12,7 @@ StatisticsGuard::StatisticsGuard(ProgramState& state, Services& services, Forms&
     : PasswordGuard(QStringLiteral("Статистика"), QStringLiteral("Введите пароль и нажмите ОК"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("PasswordDlg123"));
+    setObjectName(QStringLiteral("statisticsGuard"));
 }
 
 // The teacher confirms how many records go; their dated copy is written before the file is

@@ -15,18 +15,18 @@ class WorkFolder;
 namespace statistics_report {
 
 struct QuestionSection {
-    std::optional<QString> heading;  // Label1; none when the file holds no record
-    QStringList lines;               // Memo2
-    bool noData = false;             // the file holds no record
+    std::optional<QString> heading;  // none when the file holds no record
+    QStringList lines;
+    bool noData = false;  // the file holds no record
 };
 
 struct JournalSection {
-    QString period;  // Label13
+    QString period;  // the journal's date range
     int fives = 0;
     int fours = 0;
     int threes = 0;
     int twos = 0;
-    // Label3 and Label2; none when the journal is empty.
+    // The mean grade and the quality of knowledge; none when the journal is empty.
     std::optional<QString> mean;
     std::optional<QString> quality;
 };

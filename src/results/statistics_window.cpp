@@ -34,7 +34,7 @@ StatisticsWindow::StatisticsWindow(ProgramState& state, Services& services, Form
       state_(state),
       services_(services),
       forms_(forms) {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("statisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
     buildLayout();
     connectHandlers();
@@ -49,63 +49,63 @@ void StatisticsWindow::buildLayout() {
         panel->setFixedSize(110, 25);
         return panel;
     };
-    Panel1 = makePanel(QStringLiteral("Panel1"), QStringLiteral("Статистика"));
-    Panel1->setToolTip(QStringLiteral("Вопросы, на которые ответили не все учащиеся."));
-    Panel2 = makePanel(QStringLiteral("Panel2"), QStringLiteral("Очистить"));
-    Panel2->setToolTip(
+    computeButton = makePanel(QStringLiteral("computeButton"), QStringLiteral("Статистика"));
+    computeButton->setToolTip(QStringLiteral("Вопросы, на которые ответили не все учащиеся."));
+    clearButton = makePanel(QStringLiteral("clearButton"), QStringLiteral("Очистить"));
+    clearButton->setToolTip(
         QStringLiteral("Удаляются безвозвратно,  вопросы, на которые ответили не все учащиеся."));
-    Panel3 = makePanel(QStringLiteral("Panel3"), QStringLiteral("Упорядочить"));
-    Panel4 = makePanel(QStringLiteral("Panel4"), QStringLiteral("Выход"));
+    orderButton = makePanel(QStringLiteral("orderButton"), QStringLiteral("Упорядочить"));
+    exitButton = makePanel(QStringLiteral("exitButton"), QStringLiteral("Выход"));
     auto* panels = new QHBoxLayout;
     panels->setSpacing(2);
-    for (PanelButton* panel : {Panel1, Panel2, Panel3, Panel4}) {
+    for (PanelButton* panel : {computeButton, clearButton, orderButton, exitButton}) {
         panels->addWidget(panel);
     }
     panels->addStretch();
 
-    Label1 = makeLabel(QStringLiteral("Label1"), QString(), this);
-    Label1->setFont(looks::tahoma(12));
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setReadOnly(true);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->setFixedSize(600, 470);
-    Memo2->setAccessibleName(QStringLiteral("Статистика ответов на вопросы"));
-    QPalette memoPalette = Memo2->palette();
+    questionsHeading = makeLabel(QStringLiteral("questionsHeading"), QString(), this);
+    questionsHeading->setFont(looks::tahoma(12));
+    questionList = new QPlainTextEdit(this);
+    questionList->setObjectName(QStringLiteral("questionList"));
+    questionList->setReadOnly(true);
+    questionList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    questionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    questionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    questionList->setFixedSize(600, 470);
+    questionList->setAccessibleName(QStringLiteral("Статистика ответов на вопросы"));
+    QPalette memoPalette = questionList->palette();
     memoPalette.setColor(QPalette::Base, Qt::white);
-    Memo2->setPalette(memoPalette);
-    Label1->setBuddy(Memo2);
+    questionList->setPalette(memoPalette);
+    questionsHeading->setBuddy(questionList);
 
-    Label4 = makeLabel(QStringLiteral("Label4"), QString(), this);
-    Label4->setFont(looks::tahoma(12));
-    Label13 = makeLabel(QStringLiteral("Label13"), QString(), this);
-    Label2 = makeLabel(QStringLiteral("Label2"), QString(), this);
-    Label3 = makeLabel(QStringLiteral("Label3"), QString(), this);
-    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Пятерок - "), this);
-    Label7 = makeLabel(QStringLiteral("Label7"), QString(), this);
-    Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("Четверок - "), this);
-    Label8 = makeLabel(QStringLiteral("Label8"), QString(), this);
-    Label9 = makeLabel(QStringLiteral("Label9"), QStringLiteral("Троек - "), this);
-    Label11 = makeLabel(QStringLiteral("Label11"), QString(), this);
-    Label10 = makeLabel(QStringLiteral("Label10"), QStringLiteral("Двоек - "), this);
-    Label12 = makeLabel(QStringLiteral("Label12"), QString(), this);
+    journalHeading = makeLabel(QStringLiteral("journalHeading"), QString(), this);
+    journalHeading->setFont(looks::tahoma(12));
+    journalPeriod = makeLabel(QStringLiteral("journalPeriod"), QString(), this);
+    knowledgeQuality = makeLabel(QStringLiteral("knowledgeQuality"), QString(), this);
+    meanGrade = makeLabel(QStringLiteral("meanGrade"), QString(), this);
+    fivesCaption = makeLabel(QStringLiteral("fivesCaption"), QStringLiteral("Пятерок - "), this);
+    fivesCount = makeLabel(QStringLiteral("fivesCount"), QString(), this);
+    foursCaption = makeLabel(QStringLiteral("foursCaption"), QStringLiteral("Четверок - "), this);
+    foursCount = makeLabel(QStringLiteral("foursCount"), QString(), this);
+    threesCaption = makeLabel(QStringLiteral("threesCaption"), QStringLiteral("Троек - "), this);
+    threesCount = makeLabel(QStringLiteral("threesCount"), QString(), this);
+    twosCaption = makeLabel(QStringLiteral("twosCaption"), QStringLiteral("Двоек - "), this);
+    twosCount = makeLabel(QStringLiteral("twosCount"), QString(), this);
 
     auto* journalTitle = new QHBoxLayout;
-    journalTitle->addWidget(Label4);
-    journalTitle->addWidget(Label13);
+    journalTitle->addWidget(journalHeading);
+    journalTitle->addWidget(journalPeriod);
     journalTitle->addStretch();
     auto* counts = new QGridLayout;
     counts->setHorizontalSpacing(6);
-    counts->addWidget(Label5, 0, 0);
-    counts->addWidget(Label7, 0, 1);
-    counts->addWidget(Label6, 1, 0);
-    counts->addWidget(Label8, 1, 1);
-    counts->addWidget(Label9, 0, 3);
-    counts->addWidget(Label11, 0, 4);
-    counts->addWidget(Label10, 1, 3);
-    counts->addWidget(Label12, 1, 4);
+    counts->addWidget(fivesCaption, 0, 0);
+    counts->addWidget(fivesCount, 0, 1);
+    counts->addWidget(foursCaption, 1, 0);
+    counts->addWidget(foursCount, 1, 1);
+    counts->addWidget(threesCaption, 0, 3);
+    counts->addWidget(threesCount, 0, 4);
+    counts->addWidget(twosCaption, 1, 3);
+    counts->addWidget(twosCount, 1, 4);
     counts->setColumnMinimumWidth(1, 40);
     counts->setColumnMinimumWidth(2, 20);
     counts->setColumnMinimumWidth(4, 40);
@@ -114,15 +114,15 @@ void StatisticsWindow::buildLayout() {
     auto* journal = new QVBoxLayout;
     journal->addLayout(journalTitle);
     journal->addSpacing(8);
-    journal->addWidget(Label2);
-    journal->addWidget(Label3);
+    journal->addWidget(knowledgeQuality);
+    journal->addWidget(meanGrade);
     journal->addSpacing(12);
     journal->addLayout(counts);
     journal->addStretch();
 
     auto* list = new QVBoxLayout;
-    list->addWidget(Label1);
-    list->addWidget(Memo2);
+    list->addWidget(questionsHeading);
+    list->addWidget(questionList);
 
     auto* body = new QHBoxLayout;
     body->addLayout(list);
@@ -137,90 +137,91 @@ void StatisticsWindow::buildLayout() {
 }
 
 void StatisticsWindow::connectHandlers() {
-    onEvent(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
-    onEvent(Panel2, &QPushButton::clicked, this, [this] { Panel2Click(); });
-    onEvent(Panel3, &QPushButton::clicked, this, [this] { Panel3Click(); });
-    onEvent(Panel4, &QPushButton::clicked, this, [this] { Panel4Click(); });
+    onEvent(computeButton, &QPushButton::clicked, this, [this] { computeStatistics(); });
+    onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });
+    onEvent(orderButton, &QPushButton::clicked, this, [this] { orderQuestions(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
-void StatisticsWindow::FormCreate() {
-    Label4->setText(QStringLiteral("Статистика оценок в журнале"));
+void StatisticsWindow::showJournalHeading() {
+    journalHeading->setText(QStringLiteral("Статистика оценок в журнале"));
 }
 
 void StatisticsWindow::prepareForShowing() {
-    Memo2->clear();
-    for (QLabel* label : {Label1, Label2, Label3, Label7, Label8, Label11, Label12}) {
+    questionList->clear();
+    for (QLabel* label : {questionsHeading, knowledgeQuality, meanGrade, fivesCount, foursCount,
+                          threesCount, twosCount}) {
         label->clear();
     }
-    Label1->setText(QStringLiteral("Статистика ответов на вопросы"));
+    questionsHeading->setText(QStringLiteral("Статистика ответов на вопросы"));
 }
 
 void StatisticsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Panel1->setFocus();
+    computeButton->setFocus();
 }
 
 void StatisticsWindow::showStatisticsCleared() {
-    Memo2->clear();
-    for (QLabel* label : {Label1, Label2, Label3}) {
+    questionList->clear();
+    for (QLabel* label : {questionsHeading, knowledgeQuality, meanGrade}) {
         label->clear();
     }
 }
 
 void StatisticsWindow::showList(const QStringList& lines) {
-    Memo2->clear();
-    QFont font = Memo2->font();
+    questionList->clear();
+    QFont font = questionList->font();
     font.setPointSize(kListPointSize);
-    Memo2->setFont(font);
+    questionList->setFont(font);
     if (!lines.isEmpty()) {
-        Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+        questionList->setPlainText(lines.join(QLatin1Char('\n')));
     }
 }
 
 // Статистика: the question list first, then the journal figures; an error in the journal leaves
 // the list on screen.
-void StatisticsWindow::Panel1Click() {
+void StatisticsWindow::computeStatistics() {
     const auto questions = statistics_report::questions(state_.folder, state_.statisticsTable);
     if (questions.heading) {
-        Label1->setText(*questions.heading);
+        questionsHeading->setText(*questions.heading);
     }
     showList(questions.lines);
 
     const auto journal =
         statistics_report::journal(state_.folder, services_.calendar.decimalSeparator());
-    Label13->setText(journal.period);
+    journalPeriod->setText(journal.period);
     if (!journal.mean) {
-        Label3->clear();
+        meanGrade->clear();
     }
-    Label12->setNum(journal.twos);
-    Label11->setNum(journal.threes);
-    Label8->setNum(journal.fours);
-    Label7->setNum(journal.fives);
+    twosCount->setNum(journal.twos);
+    threesCount->setNum(journal.threes);
+    foursCount->setNum(journal.fours);
+    fivesCount->setNum(journal.fives);
     if (journal.mean) {
-        Label3->setText(*journal.mean);
+        meanGrade->setText(*journal.mean);
     }
     if (journal.quality) {
-        Label2->setText(*journal.quality);
+        knowledgeQuality->setText(*journal.quality);
     }
 
     if (questions.noData) {
-        Memo2->appendPlainText(question_statistics::kNoData);
+        questionList->appendPlainText(question_statistics::kNoData);
     }
 }
 
 // Очистить
-void StatisticsWindow::Panel2Click() {
+void StatisticsWindow::askPasswordToClear() {
     forms_.statisticsGuard->exec();
 }
 
 // Упорядочить: the last computation again, lowest percentage first.
-void StatisticsWindow::Panel3Click() {
+void StatisticsWindow::orderQuestions() {
     question_statistics::orderByPercent(state_.statisticsTable);
     showList(question_statistics::listLines(state_.statisticsTable,
                                             question_statistics::kOrderSeparatorLength));
 }
 
 // Выход
-void StatisticsWindow::Panel4Click() {
+void StatisticsWindow::closeWindow() {
     accept();
 }

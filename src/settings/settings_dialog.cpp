@@ -58,7 +58,7 @@ int bankQuestionCount(const ProgramState& state) {
 
 SettingsDialog::SettingsDialog(ProgramState& state, Forms& forms)
     : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
-    setObjectName(QStringLiteral("OkRightDlg2"));
+    setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Настройка"));
     looks::applyWindowLooks(this);
     buildLayout();
@@ -72,9 +72,9 @@ void SettingsDialog::buildLayout() {
     layout->addWidget(buildTimeSide(), 0, Qt::AlignTop);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    countdownTimer = new QTimer(this);
+    countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
+    countdownTimer->setInterval(1000);
 }
 
 QWidget* SettingsDialog::buildSettingsSide() {
@@ -82,22 +82,23 @@ QWidget* SettingsDialog::buildSettingsSide() {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
 
-    Label1 = redLabel(QStringLiteral("Всего вопросов - "), side);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
-    column->addWidget(Label1);
+    bankSizeLabel = redLabel(QStringLiteral("Всего вопросов - "), side);
+    bankSizeLabel->setObjectName(QStringLiteral("bankSizeLabel"));
+    bankSizeLabel->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
+    column->addWidget(bankSizeLabel);
 
-    Memo1 = new QPlainTextEdit(side);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
-    Memo1->setAccessibleName(QStringLiteral("Предыдущая настройка"));
-    QPalette memoPalette = Memo1->palette();
+    previousSettings = new QPlainTextEdit(side);
+    previousSettings->setObjectName(QStringLiteral("previousSettings"));
+    previousSettings->setReadOnly(true);
+    previousSettings->setFrameShape(QFrame::NoFrame);
+    previousSettings->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
+    previousSettings->setAccessibleName(QStringLiteral("Предыдущая настройка"));
+    QPalette memoPalette = previousSettings->palette();
     memoPalette.setColor(QPalette::Base, looks::skyBlue());
-    Memo1->setPalette(memoPalette);
-    Memo1->setFixedSize(380, QFontMetrics(Memo1->font()).lineSpacing() * 8 + 12);
-    column->addWidget(Memo1);
+    previousSettings->setPalette(memoPalette);
+    previousSettings->setFixedSize(380,
+                                   QFontMetrics(previousSettings->font()).lineSpacing() * 8 + 12);
+    column->addWidget(previousSettings);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -110,32 +111,33 @@ QWidget* SettingsDialog::buildSettingsSide() {
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1, Qt::AlignLeft);
     };
-    Edit2 = namedEdit("Edit2", side);
-    addField(Edit2, QStringLiteral("Количество вопросов"), QString());
+    questionCountField = namedEdit("questionCountField", side);
+    addField(questionCountField, QStringLiteral("Количество вопросов"), QString());
     grid->addWidget(redLabel(QStringLiteral("Оценки:"), side), row++, 0, 1, 2);
-    Edit3 = namedEdit("Edit3", side);
-    addField(Edit3, QStringLiteral("отлично"),
+    excellentField = namedEdit("excellentField", side);
+    addField(excellentField, QStringLiteral("отлично"),
              QStringLiteral("Введите количество верных ответов, например, 10-10"));
-    Edit4 = namedEdit("Edit4", side);
-    addField(Edit4, QStringLiteral("хорошо"),
+    goodField = namedEdit("goodField", side);
+    addField(goodField, QStringLiteral("хорошо"),
              QStringLiteral("Введите количество верных ответов,например, 6-9"));
-    Edit5 = namedEdit("Edit5", side);
-    addField(Edit5, QStringLiteral("удовлетворительно"),
+    satisfactoryField = namedEdit("satisfactoryField", side);
+    addField(satisfactoryField, QStringLiteral("удовлетворительно"),
              QStringLiteral("например,  4-5  (можно 5-5)"));
-    Edit6 = namedEdit("Edit6", side);
-    addField(Edit6, QStringLiteral("неудовлетворительно"), QStringLiteral("например,  0-3"));
+    unsatisfactoryField = namedEdit("unsatisfactoryField", side);
+    addField(unsatisfactoryField, QStringLiteral("неудовлетворительно"),
+             QStringLiteral("например,  0-3"));
     column->addLayout(grid);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), side);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Выход"), side);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
+    okButton = new QPushButton(QStringLiteral("OK"), side);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    exitButton = new QPushButton(QStringLiteral("Выход"), side);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    exitButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton);
+    buttons->addWidget(exitButton);
     column->addSpacing(8);
     column->addLayout(buttons);
     return side;
@@ -146,83 +148,83 @@ QWidget* SettingsDialog::buildTimeSide() {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
 
-    Image1 = new QLabel(side);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(96, 96);
-    Image1->setAlignment(Qt::AlignCenter);
-    column->addWidget(Image1, 0, Qt::AlignHCenter);
+    clockPicture = new QLabel(side);
+    clockPicture->setObjectName(QStringLiteral("clockPicture"));
+    clockPicture->setFixedSize(96, 96);
+    clockPicture->setAlignment(Qt::AlignCenter);
+    column->addWidget(clockPicture, 0, Qt::AlignHCenter);
 
-    GroupBox1 = new QGroupBox(side);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* group = new QVBoxLayout(GroupBox1);
-    Label3 = new QLabel(QStringLiteral("Интервал времени"), GroupBox1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(looks::tahoma(11, true));
-    group->addWidget(Label3);
+    timeGroup = new QGroupBox(side);
+    timeGroup->setObjectName(QStringLiteral("timeGroup"));
+    auto* group = new QVBoxLayout(timeGroup);
+    timeIntervalLabel = new QLabel(QStringLiteral("Интервал времени"), timeGroup);
+    timeIntervalLabel->setObjectName(QStringLiteral("timeIntervalLabel"));
+    timeIntervalLabel->setFont(looks::tahoma(11, true));
+    group->addWidget(timeIntervalLabel);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Время ответа"), GroupBox1);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(looks::hintText(QStringLiteral("Установить время ответа")));
-    group->addWidget(CheckBox1);
-    CheckBox2 = new QCheckBox(QStringLiteral("Показывать время"), GroupBox1);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setToolTip(
+    timeLimitBox = new QCheckBox(QStringLiteral("Время ответа"), timeGroup);
+    timeLimitBox->setObjectName(QStringLiteral("timeLimitBox"));
+    timeLimitBox->setToolTip(looks::hintText(QStringLiteral("Установить время ответа")));
+    group->addWidget(timeLimitBox);
+    showClockBox = new QCheckBox(QStringLiteral("Показывать время"), timeGroup);
+    showClockBox->setObjectName(QStringLiteral("showClockBox"));
+    showClockBox->setToolTip(
         looks::hintText(QStringLiteral("При установке флажка ученик будет видеть время ")));
-    group->addWidget(CheckBox2);
+    group->addWidget(showClockBox);
 
-    Edit1 = new QLineEdit(QStringLiteral("1"), GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFixedWidth(50);
-    UpDown1 = new UpDown(Edit1, 0, time_limit::kMaxMinutes, 1, GroupBox1);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    auto* minutesLabel = new QLabel(QStringLiteral("Минуты"), GroupBox1);
-    minutesLabel->setBuddy(Edit1);
+    minutesField = new QLineEdit(QStringLiteral("1"), timeGroup);
+    minutesField->setObjectName(QStringLiteral("minutesField"));
+    minutesField->setFixedWidth(50);
+    minutesCounter = new UpDown(minutesField, 0, time_limit::kMaxMinutes, 1, timeGroup);
+    minutesCounter->setObjectName(QStringLiteral("minutesCounter"));
+    auto* minutesLabel = new QLabel(QStringLiteral("Минуты"), timeGroup);
+    minutesLabel->setBuddy(minutesField);
     auto* minutesRow = new QHBoxLayout;
     minutesRow->setSpacing(0);
-    minutesRow->addWidget(Edit1);
-    minutesRow->addWidget(UpDown1);
+    minutesRow->addWidget(minutesField);
+    minutesRow->addWidget(minutesCounter);
     minutesRow->addSpacing(8);
     minutesRow->addWidget(minutesLabel);
     minutesRow->addStretch();
     group->addLayout(minutesRow);
 
-    Button1 = new QPushButton(QStringLiteral("Применить"), GroupBox1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Выход"), GroupBox1);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    applyButton = new QPushButton(QStringLiteral("Применить"), timeGroup);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    applyButton->setAutoDefault(false);
+    timeExitButton = new QPushButton(QStringLiteral("Выход"), timeGroup);
+    timeExitButton->setObjectName(QStringLiteral("timeExitButton"));
+    timeExitButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(applyButton);
+    buttons->addWidget(timeExitButton);
     group->addLayout(buttons);
-    column->addWidget(GroupBox1);
+    column->addWidget(timeGroup);
 
     setTimeControlsEnabled(false);
     return side;
 }
 
 void SettingsDialog::connectHandlers() {
-    connect(OKBtn, &QPushButton::clicked, this, &SettingsDialog::okPressed);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::okPressed);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    onEvent(applyButton, &QPushButton::clicked, this, [this] { applyTimeLimit(); });
+    connect(timeExitButton, &QPushButton::clicked, this, &QDialog::reject);
     // toggled, not clicked: a change made from code runs the handler as a click does.
-    onEvent(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    onEvent(timeLimitBox, &QCheckBox::toggled, this, [this] { switchTimeLimit(); });
     // clicked comes only from the teacher, after toggled, so not from the time settings load.
-    onEvent(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1ClickedByTeacher(); });
-    onEvent(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    onEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    onEvent(timeLimitBox, &QCheckBox::clicked, this, [this] { warnIfNoMinutes(); });
+    onEvent(showClockBox, &QCheckBox::toggled, this, [this] { switchShowClock(); });
+    onEvent(countdownTimer, &QTimer::timeout, this, [this] { passCountdownTick(); });
 }
 
-void SettingsDialog::FormCreate() {
+void SettingsDialog::loadClockAndTimeSettings() {
     QImageReader reader(state_.folder.file(kClockPicture));
     const QImage clock = reader.read();
     if (clock.isNull()) {
         throw RunTimeError(kClockPicture + QStringLiteral(": ") + reader.errorString());
     }
-    Image1->setPixmap(QPixmap::fromImage(clock).scaled(Image1->size(), Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation));
+    clockPicture->setPixmap(QPixmap::fromImage(clock).scaled(
+        clockPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     loadTimeSettings();
 }
 
@@ -239,29 +241,29 @@ void SettingsDialog::loadTimeSettings() {
                 state.remainingSeconds = seconds;
             }
         }
-    } keep{state_, Timer1->isActive()};
+    } keep{state_, countdownTimer->isActive()};
     time_limit::load(state_);
     const TimeSettingsRecord loaded = state_.currentTimeSettings;
     if (!loaded.timeLimitOn) {
         return;
     }
-    CheckBox1->setChecked(true);
-    UpDown1->setPosition(loaded.minutes);
-    Edit1->setText(QString::number(loaded.minutes));
+    timeLimitBox->setChecked(true);
+    minutesCounter->setPosition(loaded.minutes);
+    minutesField->setText(QString::number(loaded.minutes));
     if (loaded.showClock) {
-        CheckBox2->setChecked(true);
+        showClockBox->setChecked(true);
     }
 }
 
 void SettingsDialog::showThroughGuard(const QStringList& memoLines) {
-    Memo1->setPlainText(memoLines.join(QLatin1Char('\n')));
+    previousSettings->setPlainText(memoLines.join(QLatin1Char('\n')));
     forms_.settingsGuard->exec();
 }
 
 void SettingsDialog::openFromMainWindow() {
-    Label1->setText(QStringLiteral("Всего вопросов - ") +
-                    QString::number(bankQuestionCount(state_)));
-    Memo1->clear();
+    bankSizeLabel->setText(QStringLiteral("Всего вопросов - ") +
+                           QString::number(bankQuestionCount(state_)));
+    previousSettings->clear();
     const auto stored = settings_files::readTestSettings(state_.folder);
     if (stored) {
         state_.currentTestSettings = *stored;
@@ -272,27 +274,28 @@ void SettingsDialog::openFromMainWindow() {
     showThroughGuard(lines);
 }
 
-void SettingsDialog::setTimer1Handler(std::function<void()> handler) {
-    timer1Handler_ = std::move(handler);
+void SettingsDialog::setCountdownTickHandler(std::function<void()> handler) {
+    countdownTickHandler_ = std::move(handler);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    Edit2->setFocus();
+    questionCountField->setFocus();
 }
 
 // OK closes the dialog whatever its handler did; the teacher opens it again after a rejection.
 void SettingsDialog::okPressed() {
-    runHandler([this] { OKBtnClick(); });
+    runHandler([this] { checkAndSaveTestSettings(); });
     accept();
 }
 
-void SettingsDialog::OKBtnClick() {
+void SettingsDialog::checkAndSaveTestSettings() {
     const int bankCount = bankQuestionCount(state_);
     const settings_check::SettingsEntries entries{
-        cp1251::encode(Edit2->text()), cp1251::encode(Edit3->text()), cp1251::encode(Edit4->text()),
-        cp1251::encode(Edit5->text()), cp1251::encode(Edit6->text())};
+        cp1251::encode(questionCountField->text()), cp1251::encode(excellentField->text()),
+        cp1251::encode(goodField->text()), cp1251::encode(satisfactoryField->text()),
+        cp1251::encode(unsatisfactoryField->text())};
     if (settings_check::checkEntries(entries, bankCount, state_.currentTestSettings)) {
         settings_files::saveTestSettings(state_.folder, state_.currentTestSettings);
     } else {
@@ -302,47 +305,48 @@ void SettingsDialog::OKBtnClick() {
 
 // Применить: the counter's position is stored, so the field shows it in place of a number
 // beyond the range or a text that is no number.
-void SettingsDialog::Button1Click() {
-    time_limit::apply(state_, UpDown1->position());
-    Edit1->setText(QString::number(state_.currentTimeSettings.minutes));
+void SettingsDialog::applyTimeLimit() {
+    time_limit::apply(state_, minutesCounter->position());
+    minutesField->setText(QString::number(state_.currentTimeSettings.minutes));
 }
 
 // Время ответа
-void SettingsDialog::CheckBox1Click() {
-    if (CheckBox1->isChecked()) {
+void SettingsDialog::switchTimeLimit() {
+    if (timeLimitBox->isChecked()) {
         setTimeControlsEnabled(true);
-        time_limit::switchOn(state_, CheckBox2->isChecked());
+        time_limit::switchOn(state_, showClockBox->isChecked());
         return;
     }
-    CheckBox2->setChecked(false);
+    showClockBox->setChecked(false);
     setTimeControlsEnabled(false);
-    Edit1->setText(QStringLiteral("0"));
+    minutesField->setText(QStringLiteral("0"));
     time_limit::switchOff(state_);
     if (forms_.clearTimeoutNotice) {
         forms_.clearTimeoutNotice();
     }
 }
 
-void SettingsDialog::CheckBox1ClickedByTeacher() {
-    if (CheckBox1->isChecked() && UpDown1->position() == 0) {
+void SettingsDialog::warnIfNoMinutes() {
+    if (timeLimitBox->isChecked() && minutesCounter->position() == 0) {
         message_boxes::showInformation(kNoMinutesNotice);
     }
 }
 
 // Показывать время
-void SettingsDialog::CheckBox2Click() {
-    time_limit::setShowClock(state_, CheckBox1->isChecked(), CheckBox2->isChecked());
+void SettingsDialog::switchShowClock() {
+    time_limit::setShowClock(state_, timeLimitBox->isChecked(), showClockBox->isChecked());
 }
 
-void SettingsDialog::Timer1Timer() {
-    if (timer1Handler_) {
-        timer1Handler_();
+void SettingsDialog::passCountdownTick() {
+    if (countdownTickHandler_) {
+        countdownTickHandler_();
     }
 }
 
 void SettingsDialog::setTimeControlsEnabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(Edit1),
-                             static_cast<QWidget*>(UpDown1), static_cast<QWidget*>(Label3)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(showClockBox), static_cast<QWidget*>(minutesField),
+          static_cast<QWidget*>(minutesCounter), static_cast<QWidget*>(timeIntervalLabel)}) {
         control->setEnabled(enabled);
     }
 }

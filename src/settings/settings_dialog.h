@@ -23,9 +23,9 @@ class SettingsDialog : public QDialog {
 public:
     SettingsDialog(ProgramState& state, Forms& forms);
 
-    // Creation handler: loads clock.bmp into Image1, then runs the time settings load. A missing
-    // picture throws before the load.
-    void FormCreate();
+    // Creation handler: loads clock.bmp into the clock picture, then runs the time settings load.
+    // A missing picture throws before the load.
+    void loadClockAndTimeSettings();
 
     // The time settings load: reads timdat.dat into the current time settings; when the limit
     // is on, ticks "Время ответа" (its handler runs if it was unticked), sets the minutes
@@ -33,37 +33,37 @@ public:
     // clock is shown. Throws "File not found" / "Read beyond end of file" before any change.
     void loadTimeSettings();
 
-    // Puts lines into Memo1 and shows the settings guard, modal; a matching password opens this
-    // dialog, modal, on top of the guard.
+    // Puts lines into the previous settings box and shows the settings guard, modal; a matching
+    // password opens this dialog, modal, on top of the guard.
     void showThroughGuard(const QStringList& memoLines);
 
     // "Настройка" of the main window: shows the bank size and the saved settings, runs the time
     // settings load and shows the guard. A missing file throws before the guard is shown.
     void openFromMainWindow();
 
-    // The handler of Timer1's ticks; it runs inside the common handler wrapper.
-    void setTimer1Handler(std::function<void()> handler);
+    // The handler of the countdown timer's ticks; it runs inside the common handler wrapper.
+    void setCountdownTickHandler(std::function<void()> handler);
 
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QLabel* Image1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    UpDown* UpDown1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* bankSizeLabel = nullptr;
+    QPlainTextEdit* previousSettings = nullptr;
+    QLineEdit* questionCountField = nullptr;
+    QLineEdit* excellentField = nullptr;
+    QLineEdit* goodField = nullptr;
+    QLineEdit* satisfactoryField = nullptr;
+    QLineEdit* unsatisfactoryField = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    QLabel* clockPicture = nullptr;
+    QGroupBox* timeGroup = nullptr;
+    QLabel* timeIntervalLabel = nullptr;
+    QCheckBox* timeLimitBox = nullptr;
+    QCheckBox* showClockBox = nullptr;
+    QLineEdit* minutesField = nullptr;
+    UpDown* minutesCounter = nullptr;
+    QPushButton* applyButton = nullptr;
+    QPushButton* timeExitButton = nullptr;
     // One second, disabled until a session with a time limit starts its countdown.
-    QTimer* Timer1 = nullptr;
+    QTimer* countdownTimer = nullptr;
 
 protected:
     // The dialog's activation: the keyboard goes to the question count.
@@ -75,18 +75,18 @@ private:
     QWidget* buildTimeSide();
     void connectHandlers();
 
-    void OKBtnClick();
-    void Button1Click();
-    void CheckBox1Click();
+    void checkAndSaveTestSettings();
+    void applyTimeLimit();
+    void switchTimeLimit();
     // A tick by the teacher with the minutes at 0 would set no limit: says so.
-    void CheckBox1ClickedByTeacher();
-    void CheckBox2Click();
-    void Timer1Timer();
+    void warnIfNoMinutes();
+    void switchShowClock();
+    void passCountdownTick();
 
     void setTimeControlsEnabled(bool enabled);
     void okPressed();
 
     ProgramState& state_;
     Forms& forms_;
-    std::function<void()> timer1Handler_;
+    std::function<void()> countdownTickHandler_;
 };

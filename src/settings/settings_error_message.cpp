@@ -8,5 +8,5 @@ SettingsErrorMessage::SettingsErrorMessage()
            QStringLiteral("Возможно, интервалы пересекаются."),
            QStringLiteral("Вернитесь назад и заполните снова.")},
           QStringLiteral("OK"), Looks{}) {
-    setObjectName(QStringLiteral("OKRightDlg12"));
+    setObjectName(QStringLiteral("settingsErrorMessage"));
 }

@@ -7,7 +7,7 @@ SettingsGuard::SettingsGuard(ProgramState& state, Services& services, Forms& for
     : PasswordGuard(QStringLiteral("Настройка"), QStringLiteral("Введите пароль и нажмите Ок."),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = false}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("PasswordDlg1234"));
+    setObjectName(QStringLiteral("settingsGuard"));
 }
 
 // The settings dialog opens on top of the guard, which closes after it.

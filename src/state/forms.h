@@ -31,7 +31,7 @@ class TopicsWindow;
 class TopicsGuard;
 
 struct Forms {
-    MainWindow* form1 = nullptr;
+    MainWindow* mainWindow = nullptr;
     MainWindowControls* main = nullptr;
     JournalGuard* journalGuard = nullptr;
     EditGuard* editGuard = nullptr;

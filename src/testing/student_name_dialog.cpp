@@ -23,45 +23,45 @@ constexpr std::size_t kDateMax = 15;
 
 StudentNameDialog::StudentNameDialog(ProgramState& state, Services& services)
     : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), services_(services) {
-    setObjectName(QStringLiteral("OKRightDlg"));
+    setObjectName(QStringLiteral("studentNameDialog"));
     setWindowTitle(QStringLiteral("Фамилия, имя ученика"));
     looks::applyWindowLooks(this);
     setFixedSize(364, 143);
 
-    Label1 = new QLabel(QStringLiteral("Введите фамилю, имя и  нажмите ОК"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(looks::tahoma(13, true));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(looks::tahoma(13));
-    Label1->setBuddy(Edit1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
+    prompt = new QLabel(QStringLiteral("Введите фамилю, имя и  нажмите ОК"), this);
+    prompt->setObjectName(QStringLiteral("prompt"));
+    prompt->setFont(looks::tahoma(13, true));
+    nameField = new QLineEdit(this);
+    nameField->setObjectName(QStringLiteral("nameField"));
+    nameField->setFont(looks::tahoma(13));
+    prompt->setBuddy(nameField);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(Label1);
-    layout->addWidget(Edit1);
-    layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
+    layout->addWidget(prompt);
+    layout->addWidget(nameField);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
 
-    onEvent(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    onEvent(okButton, &QPushButton::clicked, this, [this] { acceptName(); });
 }
 
 void StudentNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    runHandler([this] { FormActivate(); });
+    runHandler([this] { focusNameField(); });
 }
 
-void StudentNameDialog::FormActivate() {
-    Edit1->setFocus();
+void StudentNameDialog::focusNameField() {
+    nameField->setFocus();
 }
 
-void StudentNameDialog::OKBtnClick() {
-    Edit1->setFocus();
-    state_.session.studentName = short_string::cut(cp1251::encode(Edit1->text()), kNameMax);
-    Edit1->clear();
+void StudentNameDialog::acceptName() {
+    nameField->setFocus();
+    state_.session.studentName = short_string::cut(cp1251::encode(nameField->text()), kNameMax);
+    nameField->clear();
     state_.session.sessionDate =
         short_string::cut(cp1251::encode(services_.calendar.todayShortDate()), kDateMax);
     accept();

@@ -14,16 +14,16 @@ class StudentNameDialog : public QDialog {
 public:
     StudentNameDialog(ProgramState& state, Services& services);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QLabel* prompt = nullptr;
+    QLineEdit* nameField = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormActivate();
-    void OKBtnClick();
+    void focusNameField();
+    void acceptName();
 
     ProgramState& state_;
     Services& services_;

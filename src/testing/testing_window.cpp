@@ -38,18 +38,18 @@ const QString kReviewHeader = QStringLiteral("ВОПРОС НА КОТОРЫЙ �
 constexpr int kAnswerRowTop = 318;
 constexpr int kAnswerRowStep = 75;
 
-QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QRect& geometry,
-                         const QFont& font) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(name);
-    memo->setReadOnly(true);
-    memo->setGeometry(geometry);
-    memo->setFont(font);
-    QPalette palette = memo->palette();
+QPlainTextEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& geometry,
+                            const QFont& font) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setGeometry(geometry);
+    box->setFont(font);
+    QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    memo->setPalette(palette);
-    return memo;
+    box->setPalette(palette);
+    return box;
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -72,7 +72,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 TestingWindow::TestingWindow(ProgramState& state, Services& services, Forms& forms)
     : state_(state), services_(services), forms_(forms) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("testingWindow"));
     setWindowTitle(QStringLiteral("Тест"));
     buildLayout();
     connectHandlers();
@@ -88,84 +88,90 @@ void TestingWindow::buildLayout() {
     resize(1016, 706);
     setMaximumSize(1024, 740);
 
-    Label9 = new RemainingTimeLabel(this);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setFont(looks::tahoma(16, true));
-    Label9->setGeometry(8, 4, 200, 22);
-    Label10 = makeLabel(this, QStringLiteral("Label10"), QString(), looks::tahoma(13, true));
-    Label10->setGeometry(8, 4, 200, 22);
-    Label10->setStyleSheet(QStringLiteral("color: red;"));
-    Label10->hide();
+    remainingTime = new RemainingTimeLabel(this);
+    remainingTime->setObjectName(QStringLiteral("remainingTime"));
+    remainingTime->setFont(looks::tahoma(16, true));
+    remainingTime->setGeometry(8, 4, 200, 22);
+    timeUpNotice =
+        makeLabel(this, QStringLiteral("timeUpNotice"), QString(), looks::tahoma(13, true));
+    timeUpNotice->setGeometry(8, 4, 200, 22);
+    timeUpNotice->setStyleSheet(QStringLiteral("color: red;"));
+    timeUpNotice->hide();
 
-    Memo1 = makeMemo(this, QStringLiteral("Memo1"), QRect(8, 30, 585, 219), looks::tahoma(13));
-    Memo1->setAccessibleName(QStringLiteral("Вопрос"));
+    questionText = makeTextBox(this, QStringLiteral("questionText"), QRect(8, 30, 585, 219),
+                               looks::tahoma(13));
+    questionText->setAccessibleName(QStringLiteral("Вопрос"));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(680, 8, 321, 273);
-    Image1->setScaledContents(true);
-    Image1->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
-    Image1->hide();
+    questionPicture = new QLabel(this);
+    questionPicture->setObjectName(QStringLiteral("questionPicture"));
+    questionPicture->setGeometry(680, 8, 321, 273);
+    questionPicture->setScaledContents(true);
+    questionPicture->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
+    questionPicture->hide();
 
-    Label2 = makeLabel(this, QStringLiteral("Label2"), QString(), looks::tahoma(16, true));
-    Label2->setGeometry(70, 288, 400, 24);
+    answersHeading =
+        makeLabel(this, QStringLiteral("answersHeading"), QString(), looks::tahoma(16, true));
+    answersHeading->setGeometry(70, 288, 400, 24);
 
     for (int row = 0; row < 4; ++row) {
         const int top = kAnswerRowTop + row * kAnswerRowStep;
         const QString number = QString::number(row + 1);
-        answerMemos_[row] = makeMemo(this, QStringLiteral("Memo") + QString::number(row + 2),
-                                     QRect(70, top, 872, 65), looks::tahoma(13));
-        answerMemos_[row]->setAccessibleName(QStringLiteral("Ответ ") + number);
+        answerTexts_[row] = makeTextBox(this, QStringLiteral("answerText") + number,
+                                        QRect(70, top, 872, 65), looks::tahoma(13));
+        answerTexts_[row]->setAccessibleName(QStringLiteral("Ответ ") + number);
         radios_[row] = new QRadioButton(this);
-        radios_[row]->setObjectName(QStringLiteral("RadioButton") + number);
+        radios_[row]->setObjectName(QStringLiteral("answerRadio") + number);
         radios_[row]->setGeometry(40, top + 24, 17, 17);
         checks_[row] = new QCheckBox(this);
-        checks_[row]->setObjectName(QStringLiteral("CheckBox") + number);
+        checks_[row]->setObjectName(QStringLiteral("answerCheckBox") + number);
         checks_[row]->setGeometry(40, top + 24, 17, 17);
         checks_[row]->hide();
         nameAnswerControls(row);
     }
-    Memo2 = answerMemos_[0];
-    Memo3 = answerMemos_[1];
-    Memo4 = answerMemos_[2];
-    Memo5 = answerMemos_[3];
-    RadioButton1 = radios_[0];
-    RadioButton2 = radios_[1];
-    RadioButton3 = radios_[2];
-    RadioButton4 = radios_[3];
-    CheckBox1 = checks_[0];
-    CheckBox2 = checks_[1];
-    CheckBox3 = checks_[2];
-    CheckBox4 = checks_[3];
+    answerText1 = answerTexts_[0];
+    answerText2 = answerTexts_[1];
+    answerText3 = answerTexts_[2];
+    answerText4 = answerTexts_[3];
+    answerRadio1 = radios_[0];
+    answerRadio2 = radios_[1];
+    answerRadio3 = radios_[2];
+    answerRadio4 = radios_[3];
+    answerCheckBox1 = checks_[0];
+    answerCheckBox2 = checks_[1];
+    answerCheckBox3 = checks_[2];
+    answerCheckBox4 = checks_[3];
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("ОЦЕНКА"),
-                       looks::tahoma(16, true));
-    Label1->setGeometry(16, 652, 90, 24);
-    Memo6 =
-        makeMemo(this, QStringLiteral("Memo6"), QRect(108, 646, 41, 33), looks::tahoma(21, true));
-    Memo6->setAccessibleName(QStringLiteral("ОЦЕНКА"));
-    Memo6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo6->document()->setDocumentMargin(1);
-    QTextOption centred = Memo6->document()->defaultTextOption();
+    gradeCaption = makeLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("ОЦЕНКА"),
+                             looks::tahoma(16, true));
+    gradeCaption->setGeometry(16, 652, 90, 24);
+    gradeField = makeTextBox(this, QStringLiteral("gradeField"), QRect(108, 646, 41, 33),
+                             looks::tahoma(21, true));
+    gradeField->setAccessibleName(QStringLiteral("ОЦЕНКА"));
+    gradeField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradeField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradeField->document()->setDocumentMargin(1);
+    QTextOption centred = gradeField->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    Memo6->document()->setDefaultTextOption(centred);
+    gradeField->document()->setDefaultTextOption(centred);
 
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Дальше"),
-                         QRect(190, 648, 120, 30));
-    Button1->setEnabled(false);
-    Button4 = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Начать тестировать"),
-                         QRect(330, 648, 180, 30));
-    Button5 = makeButton(this, QStringLiteral("Button5"),
-                         QStringLiteral("Просмотр правильных ответов"), QRect(530, 648, 250, 30));
-    Button5->setEnabled(false);
-    Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Выход"),
-                         QRect(880, 648, 120, 30));
+    nextButton = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("Дальше"),
+                            QRect(190, 648, 120, 30));
+    nextButton->setEnabled(false);
+    startButton = makeButton(this, QStringLiteral("startButton"),
+                             QStringLiteral("Начать тестировать"), QRect(330, 648, 180, 30));
+    correctAnswersButton =
+        makeButton(this, QStringLiteral("correctAnswersButton"),
+                   QStringLiteral("Просмотр правильных ответов"), QRect(530, 648, 250, 30));
+    correctAnswersButton->setEnabled(false);
+    exitButton = makeButton(this, QStringLiteral("exitButton"), QStringLiteral("Выход"),
+                            QRect(880, 648, 120, 30));
 
     // Keyboard order: the answers, then the buttons in the order a student uses them.
-    QWidget* order[] = {Memo1, RadioButton1, CheckBox1, Memo2,   RadioButton2, CheckBox2,
-                        Memo3, RadioButton3, CheckBox3, Memo4,   RadioButton4, CheckBox4,
-                        Memo5, Button1,      Button4,   Button5, Button3};
+    QWidget* order[] = {questionText,    answerRadio1,    answerCheckBox1, answerText1,
+                        answerRadio2,    answerCheckBox2, answerText2,     answerRadio3,
+                        answerCheckBox3, answerText3,     answerRadio4,    answerCheckBox4,
+                        answerText4,     nextButton,      startButton,     correctAnswersButton,
+                        exitButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -177,21 +183,20 @@ void TestingWindow::connectHandlers() {
         connect(radios_[row], &QRadioButton::toggled, this, [this, number](bool selected) {
             runHandler([&] {
                 if (selected) {
-                    RadioButtonClick(number);
+                    answerChosen(number);
                 }
             });
         });
-        connect(checks_[row], &QCheckBox::clicked, this, [this, number](bool ticked) {
-            runHandler([&] { CheckBoxClick(number, ticked); });
-        });
-        onEvent(answerMemos_[row], &QPlainTextEdit::textChanged, this,
+        connect(checks_[row], &QCheckBox::clicked, this,
+                [this, number](bool ticked) { runHandler([&] { answerTicked(number, ticked); }); });
+        onEvent(answerTexts_[row], &QPlainTextEdit::textChanged, this,
                 [this, row] { nameAnswerControls(row); });
-        answerMemos_[row]->viewport()->installEventFilter(this);
+        answerTexts_[row]->viewport()->installEventFilter(this);
     }
-    onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    onEvent(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    onEvent(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    onEvent(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    onEvent(nextButton, &QPushButton::clicked, this, [this] { goToNextQuestion(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveTesting(); });
+    onEvent(startButton, &QPushButton::clicked, this, [this] { startTesting(); });
+    onEvent(correctAnswersButton, &QPushButton::clicked, this, [this] { showNextCorrection(); });
 }
 
 void TestingWindow::showEvent(QShowEvent* event) {
@@ -206,7 +211,7 @@ bool TestingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (int row = 0; row < 4; ++row) {
-            QWidget* text = answerMemos_[row]->viewport();
+            QWidget* text = answerTexts_[row]->viewport();
             if (watched == text && mouse->button() == Qt::LeftButton &&
                 text->rect().contains(mouse->position().toPoint())) {
                 runHandler([&] { tickAnswer(row); });
@@ -223,8 +228,9 @@ QAbstractButton* TestingWindow::answerControl(int row) const {
     return radios_[row];
 }
 
-// The memo keeps its own handling of the click (a selection stays possible); the keyboard focus
-// goes to the answer's box, so that Space and the arrow keys go on from there.
+// The text box keeps its own handling of the click (a selection stays possible); the keyboard
+// focus goes to the answer's radio button or check box, so that Space and the arrow keys go on
+// from there.
 void TestingWindow::tickAnswer(int row) {
     QAbstractButton* control = answerControl(row);
     if (!control->isEnabled()) {
@@ -245,7 +251,7 @@ void TestingWindow::focusFirstAnswer() {
 
 // A screen reader announces each answer control by the answer beside it.
 void TestingWindow::nameAnswerControls(int row) {
-    const QString text = answerMemos_[row]->toPlainText().simplified();
+    const QString text = answerTexts_[row]->toPlainText().simplified();
     QString name = QStringLiteral("Ответ ") + QString::number(row + 1);
     if (!text.isEmpty()) {
         name += QStringLiteral(": ") + text;
@@ -255,24 +261,24 @@ void TestingWindow::nameAnswerControls(int row) {
 }
 
 void TestingWindow::attachCountdownTimer(SettingsDialog& settings) {
-    timer_ = settings.Timer1;
-    settings.setTimer1Handler([this] { Timer1Timer(); });
+    timer_ = settings.countdownTimer;
+    settings.setCountdownTickHandler([this] { tickCountdown(); });
 }
 
-void TestingWindow::FormCreate() {
-    Button1->setEnabled(false);
-    setMemoColour(Qt::black);
-    Memo1->clear();
-    for (QPlainTextEdit* memo : answerMemos_) {
-        memo->clear();
+void TestingWindow::showCurrentStep() {
+    nextButton->setEnabled(false);
+    setTextColour(Qt::black);
+    questionText->clear();
+    for (QPlainTextEdit* answer : answerTexts_) {
+        answer->clear();
     }
-    Button5->setEnabled(false);
+    correctAnswersButton->setEnabled(false);
     clearAnswerControls();
     if (state_.session.phase != SessionPhase::Answering) {
         setAnswerControlsEnabled(false);
     }
     session::prepareCurrentQuestion(state_.session);
-    ShowAnswerControls();
+    showAnswerControls();
     if (session::currentQuestion(state_.session)) {
         showQuestion();
         focusFirstAnswer();
@@ -281,7 +287,7 @@ void TestingWindow::FormCreate() {
     }
 }
 
-void TestingWindow::ShowAnswerControls() {
+void TestingWindow::showAnswerControls() {
     showRadioButtons(!session::isMultiAnswer(state_.session));
 }
 
@@ -311,20 +317,22 @@ void TestingWindow::clearAnswerControls() {
     }
 }
 
-void TestingWindow::setMemoColour(const QColor& colour) {
-    for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
-        QPalette palette = memo->palette();
+void TestingWindow::setTextColour(const QColor& colour) {
+    for (QPlainTextEdit* text :
+         {questionText, answerText1, answerText2, answerText3, answerText4}) {
+        QPalette palette = text->palette();
         palette.setColor(QPalette::Text, colour);
-        memo->setPalette(palette);
+        text->setPalette(palette);
     }
 }
 
 void TestingWindow::showQuestion() {
     const SessionQuestion& question = *session::currentQuestion(state_.session);
-    Memo1->setPlainText(QStringLiteral("Вопрос ") + QString::number(state_.session.currentNumber));
-    Memo1->appendPlainText(cp1251::decode(question.question));
+    questionText->setPlainText(QStringLiteral("Вопрос ") +
+                               QString::number(state_.session.currentNumber));
+    questionText->appendPlainText(cp1251::decode(question.question));
     for (int row = 0; row < 4; ++row) {
-        answerMemos_[row]->setPlainText(cp1251::decode(question.answers[row]));
+        answerTexts_[row]->setPlainText(cp1251::decode(question.answers[row]));
     }
     showPicture(question.pictureName);
 }
@@ -332,18 +340,18 @@ void TestingWindow::showQuestion() {
 void TestingWindow::showPicture(const std::string& pictureName) {
     const auto kind = question_picture::kindOf(pictureName);
     if (kind == question_picture::Kind::None) {
-        Image1->hide();
+        questionPicture->hide();
         return;
     }
     const QString name = cp1251::decode(pictureName);
     QPixmap picture;
     if (kind == question_picture::Kind::WorkFolder && picture.load(state_.folder.file(name))) {
-        Image1->setPixmap(picture);
-        Image1->show();
+        questionPicture->setPixmap(picture);
+        questionPicture->show();
         return;
     }
-    Image1->clear();
-    Image1->hide();
+    questionPicture->clear();
+    questionPicture->hide();
     // The student can go on answering: the message does not wait for its OK.
     auto* box = new QMessageBox(
         QMessageBox::Critical, QStringLiteral("Error"),
@@ -354,9 +362,9 @@ void TestingWindow::showPicture(const std::string& pictureName) {
 }
 
 // Начать тестировать
-void TestingWindow::Button4Click() {
+void TestingWindow::startTesting() {
     showRadioButtons(true);
-    Label9->clear();
+    remainingTime->clear();
     loadTimeSettings();
     const session::StartCheck check = session::checkStart(state_.folder);
     if (check.refusal == session::StartRefusal::NoSettings) {
@@ -372,19 +380,19 @@ void TestingWindow::Button4Click() {
     }
     session::begin(state_.session, check.plan, services_.random);
     startCountdown();
-    Button4->setEnabled(false);
-    Memo6->clear();
+    startButton->setEnabled(false);
+    gradeField->clear();
     setAnswerControlsEnabled(true);
-    FormCreate();
+    showCurrentStep();
 }
 
-void TestingWindow::RadioButtonClick(int /*number*/) {
-    Button1->setEnabled(true);
+void TestingWindow::answerChosen(int /*number*/) {
+    nextButton->setEnabled(true);
 }
 
-void TestingWindow::CheckBoxClick(int number, bool ticked) {
+void TestingWindow::answerTicked(int number, bool ticked) {
     session::setTicked(state_.session, number, ticked);
-    Button1->setEnabled(true);
+    nextButton->setEnabled(true);
 }
 
 int TestingWindow::selectedRadio() const {
@@ -397,19 +405,19 @@ int TestingWindow::selectedRadio() const {
 }
 
 // Дальше
-void TestingWindow::Button1Click() {
+void TestingWindow::goToNextQuestion() {
     if (!session::currentQuestion(state_.session)) {
         return;
     }
     session::answer(state_.session, selectedRadio());
-    Image1->hide();
-    FormCreate();
-    Button1->setEnabled(false);
+    questionPicture->hide();
+    showCurrentStep();
+    nextButton->setEnabled(false);
 }
 
 // Выход: the session and its countdown go on while the window is hidden.
-void TestingWindow::Button3Click() {
-    Label9->clear();
+void TestingWindow::leaveTesting() {
+    remainingTime->clear();
     close();
 }
 
@@ -417,71 +425,71 @@ void TestingWindow::finishStep() {
     session::FinishSteps steps;
     steps.stopCountdown = [this] {
         stopCountdown();
-        Button4->setEnabled(true);
+        startButton->setEnabled(true);
         // No question is on screen any more, also when a write below fails: the answers close
         // and the keyboard waits on the next student's start.
-        Button4->setFocus(Qt::OtherFocusReason);
+        startButton->setFocus(Qt::OtherFocusReason);
         setAnswerControlsEnabled(false);
     };
     steps.closeAnswers = [this] {
         setAnswerControlsEnabled(false);
-        Button1->setEnabled(false);
+        nextButton->setEnabled(false);
     };
     steps.showGrade = [this](const std::string& grade) {
-        Memo6->setPlainText(cp1251::decode(grade));
+        gradeField->setPlainText(cp1251::decode(grade));
     };
     switch (session::finish(state_.session, state_.folder, services_.calendar, steps)) {
         case session::FinishResult::AlreadyFinished:
             return;
         case session::FinishResult::Praise:
-            Memo1->appendPlainText(kPraise);
+            questionText->appendPlainText(kPraise);
             return;
         case session::FinishResult::Review:
-            Button5->setEnabled(true);
-            Button5->setFocus(Qt::OtherFocusReason);
-            Button4->setEnabled(false);
-            Button5Click();
+            correctAnswersButton->setEnabled(true);
+            correctAnswersButton->setFocus(Qt::OtherFocusReason);
+            startButton->setEnabled(false);
+            showNextCorrection();
             return;
     }
 }
 
 // Просмотр правильных ответов
-void TestingWindow::Button5Click() {
-    Memo1->clear();
-    for (QPlainTextEdit* memo : answerMemos_) {
-        memo->clear();
+void TestingWindow::showNextCorrection() {
+    questionText->clear();
+    for (QPlainTextEdit* answer : answerTexts_) {
+        answer->clear();
     }
-    setMemoColour(Qt::red);
-    Label2->setText(QStringLiteral("Правильные ответы"));
-    Memo1->appendPlainText(kReviewHeader);
+    setTextColour(Qt::red);
+    answersHeading->setText(QStringLiteral("Правильные ответы"));
+    questionText->appendPlainText(kReviewHeader);
     const session::ReviewPage page = session::nextReviewPage(state_.session);
     if (page.over) {
-        Button4->setEnabled(true);
-        Button4->setFocus(Qt::OtherFocusReason);
-        Button5->setEnabled(false);
-        Memo1->setPlainText(QStringLiteral("Все"));
-        Image1->hide();
-        Label2->clear();
+        startButton->setEnabled(true);
+        startButton->setFocus(Qt::OtherFocusReason);
+        correctAnswersButton->setEnabled(false);
+        questionText->setPlainText(QStringLiteral("Все"));
+        questionPicture->hide();
+        answersHeading->clear();
         return;
     }
-    Memo1->appendPlainText(cp1251::decode(page.question));
+    questionText->appendPlainText(cp1251::decode(page.question));
     for (std::size_t i = 0; i < page.correctAnswers.size(); ++i) {
-        answerMemos_[i]->setPlainText(cp1251::decode(page.correctAnswers[i]));
+        answerTexts_[i]->setPlainText(cp1251::decode(page.correctAnswers[i]));
     }
     showPicture(page.pictureName);
 }
 
 void TestingWindow::startCountdown() {
-    Label10->hide();
+    timeUpNotice->hide();
     if (!countdown::hasLimit(state_)) {
-        Label9->hide();
+        remainingTime->hide();
         return;
     }
     countdown::arm(state_);
     if (timer_) {
         timer_->start();
     }
-    Label9->show();
+    remainingTime->show();
 }
 
 void TestingWindow::stopCountdown() {
@@ -491,16 +499,16 @@ void TestingWindow::stopCountdown() {
     countdown::arm(state_);
 }
 
-void TestingWindow::Timer1Timer() {
+void TestingWindow::tickCountdown() {
     if (state_.session.phase != SessionPhase::Answering) {
         stopCountdown();
         return;
     }
     const countdown::Tick tick = countdown::tick(state_);
     if (state_.currentTimeSettings.showClock) {
-        Label9->setText(QString::fromLatin1(tick.text));
+        remainingTime->setText(QString::fromLatin1(tick.text));
         if (tick.announced) {
-            Label9->announce();
+            remainingTime->announce();
         }
     }
     if (!tick.timeUp) {
@@ -509,21 +517,21 @@ void TestingWindow::Timer1Timer() {
     if (timer_) {
         timer_->stop();
     }
-    Label10->show();
+    timeUpNotice->show();
     services_.tone.beep(1000, 200);
-    Label10->setText(QStringLiteral("Время истекло"));
-    Label9->hide();
+    timeUpNotice->setText(QStringLiteral("Время истекло"));
+    remainingTime->hide();
     session::timeOut(state_.session);
-    FormCreate();
+    showCurrentStep();
 }
 
 void TestingWindow::withdrawTimeLimit() {
     if (timer_) {
         timer_->stop();
     }
-    Label9->hide();
-    Label10->clear();
-    Label10->hide();
+    remainingTime->hide();
+    timeUpNotice->clear();
+    timeUpNotice->hide();
 }
 
 // The time settings load of the settings dialog also ticks its time boxes.

@@ -28,59 +28,59 @@ public:
 
     // The step routine: shows the current question, or finishes the session past the last one.
     // Runs at creation too.
-    void FormCreate();
+    void showCurrentStep();
 
-    // The settings dialog's one-second Timer1 drives the countdown; its ticks come here.
+    // The settings dialog's one-second timer drives the countdown; its ticks come here.
     void attachCountdownTimer(SettingsDialog& settings);
     // One second of the countdown has passed.
-    void Timer1Timer();
+    void tickCountdown();
     // The time limit was switched off in the settings: the running countdown stops, the clock
     // and the time-out notice go, and the session goes on without a limit.
     void withdrawTimeLimit();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    QPlainTextEdit* Memo3 = nullptr;
-    QPlainTextEdit* Memo4 = nullptr;
-    QPlainTextEdit* Memo5 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QRadioButton* RadioButton4 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QCheckBox* CheckBox4 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* Memo6 = nullptr;
-    QPushButton* Button1 = nullptr;  // Дальше
-    QPushButton* Button4 = nullptr;  // Начать тестировать
-    QPushButton* Button5 = nullptr;  // Просмотр правильных ответов
-    QPushButton* Button3 = nullptr;  // Выход
-    RemainingTimeLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
+    QPlainTextEdit* questionText = nullptr;
+    QLabel* questionPicture = nullptr;
+    QLabel* answersHeading = nullptr;
+    QPlainTextEdit* answerText1 = nullptr;
+    QPlainTextEdit* answerText2 = nullptr;
+    QPlainTextEdit* answerText3 = nullptr;
+    QPlainTextEdit* answerText4 = nullptr;
+    QRadioButton* answerRadio1 = nullptr;
+    QRadioButton* answerRadio2 = nullptr;
+    QRadioButton* answerRadio3 = nullptr;
+    QRadioButton* answerRadio4 = nullptr;
+    QCheckBox* answerCheckBox1 = nullptr;
+    QCheckBox* answerCheckBox2 = nullptr;
+    QCheckBox* answerCheckBox3 = nullptr;
+    QCheckBox* answerCheckBox4 = nullptr;
+    QLabel* gradeCaption = nullptr;
+    QPlainTextEdit* gradeField = nullptr;
+    QPushButton* nextButton = nullptr;            // Дальше
+    QPushButton* startButton = nullptr;           // Начать тестировать
+    QPushButton* correctAnswersButton = nullptr;  // Просмотр правильных ответов
+    QPushButton* exitButton = nullptr;            // Выход
+    RemainingTimeLabel* remainingTime = nullptr;
+    QLabel* timeUpNotice = nullptr;
 
-    const std::array<QPlainTextEdit*, 4>& answerMemos() const { return answerMemos_; }
+    const std::array<QPlainTextEdit*, 4>& answerTexts() const { return answerTexts_; }
     const std::array<QRadioButton*, 4>& radioButtons() const { return radios_; }
     const std::array<QCheckBox*, 4>& checkBoxes() const { return checks_; }
 
 private:
-    void Button4Click();
-    void Button1Click();
-    void Button3Click();
-    void Button5Click();
-    void RadioButtonClick(int number);
-    void CheckBoxClick(int number, bool ticked);
+    void startTesting();
+    void goToNextQuestion();
+    void leaveTesting();
+    void showNextCorrection();
+    void answerChosen(int number);
+    void answerTicked(int number, bool ticked);
 
     void buildLayout();
     void connectHandlers();
-    void ShowAnswerControls();
+    void showAnswerControls();
     void showRadioButtons(bool radios);
     void setAnswerControlsEnabled(bool enabled);
     void clearAnswerControls();
-    void setMemoColour(const QColor& colour);
+    void setTextColour(const QColor& colour);
     void nameAnswerControls(int row);
     // The visible answer control of a row: its radio button or its check box.
     QAbstractButton* answerControl(int row) const;
@@ -101,7 +101,7 @@ private:
     Services& services_;
     Forms& forms_;
     QTimer* timer_ = nullptr;
-    std::array<QPlainTextEdit*, 4> answerMemos_{};
+    std::array<QPlainTextEdit*, 4> answerTexts_{};
     std::array<QRadioButton*, 4> radios_{};
     std::array<QCheckBox*, 4> checks_{};
     bool centred_ = false;

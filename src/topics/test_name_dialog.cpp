@@ -24,44 +24,44 @@ TestNameDialog::TestNameDialog(ProgramState& state, Forms& forms)
                            Qt::CustomizeWindowHint),
       state_(state),
       forms_(forms) {
-    setObjectName(QStringLiteral("OkNameTestDlg"));
+    setObjectName(QStringLiteral("testNameDialog"));
     setWindowTitle(QStringLiteral("Имя теста"));
     looks::applyWindowLooks(this);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFixedWidth(353);
+    nameField = new QLineEdit(this);
+    nameField->setObjectName(QStringLiteral("nameField"));
+    nameField->setFixedWidth(353);
     nameLabel = new QLabel(QStringLiteral("Имя теста:"), this);
-    nameLabel->setBuddy(Edit1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
+    nameLabel->setBuddy(nameField);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* field = new QHBoxLayout;
     field->addWidget(nameLabel);
-    field->addWidget(Edit1);
+    field->addWidget(nameField);
     layout->addLayout(field);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
+    buttons->addWidget(okButton);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TestNameDialog::OKBtnClick);
+    connect(okButton, &QPushButton::clicked, this, &TestNameDialog::acceptName);
 }
 
 void TestNameDialog::prepareAfterSave() {
-    Edit1->clear();
+    nameField->clear();
     if (state_.newTestFlag) {
-        Edit1->setEnabled(true);
+        nameField->setEnabled(true);
     } else {
-        Edit1->setText(cp1251::decode(state_.activeTestName));
-        Edit1->setEnabled(false);
+        nameField->setText(cp1251::decode(state_.activeTestName));
+        nameField->setEnabled(false);
     }
 }
 
-void TestNameDialog::OKBtnClick() {
+void TestNameDialog::acceptName() {
     bool named = true;
     runHandler([this, &named] { named = nameTheTest(); });
     if (named) {
@@ -71,13 +71,13 @@ void TestNameDialog::OKBtnClick() {
 
 bool TestNameDialog::nameTheTest() {
     if (state_.newTestFlag) {
-        if (Edit1->text().isEmpty()) {
+        if (nameField->text().isEmpty()) {
             message_boxes::showPlainMessage(QStringLiteral("ВВедите имя темы"));
-            Edit1->setFocus();
+            nameField->setFocus();
             return false;
         }
         state_.activeTestName =
-            topic_library::enterNewTopic(state_.folder, cp1251::encode(Edit1->text()));
+            topic_library::enterNewTopic(state_.folder, cp1251::encode(nameField->text()));
         if (state_.mergeFlag) {
             main_window_updates::showChosenTest(*forms_.main, state_.activeTestName);
         } else {
@@ -87,7 +87,7 @@ bool TestNameDialog::nameTheTest() {
         }
     } else {
         topic_library::writeBackCorrection(state_.folder, state_.activeTestName);
-        Edit1->setEnabled(true);
+        nameField->setEnabled(true);
     }
     if (state_.mergeFlag) {
         forms_.topics->refreshList();
@@ -103,7 +103,7 @@ void TestNameDialog::reject() {
 
 void TestNameDialog::leaveUnnamed() {
     state_.mergeFlag = false;
-    Edit1->setEnabled(true);
+    nameField->setEnabled(true);
     if (!state_.newTestFlag) {
         return;  // the corrected questions stay in danye.dat under the active name
     }
@@ -117,7 +117,7 @@ void TestNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
     if (state_.newTestFlag) {
-        Edit1->setEnabled(true);
-        Edit1->setFocus();
+        nameField->setEnabled(true);
+        nameField->setFocus();
     }
 }

@@ -17,8 +17,8 @@ public:
     TestNameDialog(ProgramState& state, Forms& forms);
 
     QLabel* nameLabel = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QLineEdit* nameField = nullptr;
+    QPushButton* okButton = nullptr;
 
     // The main window after a save: an empty field for a new test, the active test's name in a
     // disabled field for a correction.
@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OKBtnClick();
+    void acceptName();
     // Returns false when a new test still needs its name.
     bool nameTheTest();
     void leaveUnnamed();

@@ -9,10 +9,10 @@ TopicsGuard::TopicsGuard(ProgramState& state, Services& services, Forms& forms)
     : PasswordGuard(QStringLiteral("Темы"), QString(),
                     Behaviour{.beepOnMismatch = false, .hideOnMismatch = false}, state, services,
                     forms) {
-    setObjectName(QStringLiteral("OkPasswordTemy"));
+    setObjectName(QStringLiteral("topicsGuard"));
 }
 
-void TopicsGuard::OKBtnClick() {
+void TopicsGuard::checkEntry() {
     matched_ = false;
     // A missing or damaged par.dat ends the check with an error: the main window must not stay
     // disabled behind it.
@@ -24,7 +24,7 @@ void TopicsGuard::OKBtnClick() {
             }
         }
     } enableUnlessMatched{*this};
-    PasswordGuard::OKBtnClick();
+    PasswordGuard::checkEntry();
 }
 
 void TopicsGuard::onMatch() {
@@ -38,7 +38,7 @@ void TopicsGuard::onMismatch() {
     enableMainWindow();
 }
 
-void TopicsGuard::CancelBtnClick() {
+void TopicsGuard::onCancelled() {
     enableMainWindow();
 }
 

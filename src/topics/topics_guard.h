@@ -10,10 +10,10 @@ public:
     TopicsGuard(ProgramState& state, Services& services, Forms& forms);
 
 protected:
-    void OKBtnClick() override;
+    void checkEntry() override;
     void onMatch() override;
     void onMismatch() override;
-    void CancelBtnClick() override;
+    void onCancelled() override;
 
 private:
     void enableMainWindow();

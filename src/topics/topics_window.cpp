@@ -25,82 +25,87 @@ TopicsWindow::TopicsWindow(ProgramState& state, Forms& forms)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       state_(state),
       forms_(forms) {
-    setObjectName(QStringLiteral("FormTemy8"));
+    setObjectName(QStringLiteral("topicsWindow"));
     setWindowTitle(QStringLiteral("Темы"));
     looks::applyWindowLooks(this);
     setFixedSize(692, 466);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(looks::tahoma(13));
-    ListBox1->setFixedSize(635, 297);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
-    ListBox1->setAccessibleName(QStringLiteral("Темы"));
-    ListBox1->installEventFilter(this);
+    topicList = new QListWidget(this);
+    topicList->setObjectName(QStringLiteral("topicList"));
+    topicList->setFont(looks::tahoma(13));
+    topicList->setFixedSize(635, 297);
+    topicList->setSelectionMode(QAbstractItemView::SingleSelection);
+    topicList->setUniformItemSizes(true);
+    topicList->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
+    topicList->setAccessibleName(QStringLiteral("Темы"));
+    topicList->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("\"ОК\"  Выбор темы"), this);
-    Button2 = new QPushButton(QStringLiteral("Удалить"), this);
-    Button3 = new QPushButton(QStringLiteral("Добавить"), this);
-    Button4 = new QPushButton(QStringLiteral("Сохранить"), this);
-    Button5 = new QPushButton(QStringLiteral("Выход"), this);
+    chooseButton = new QPushButton(QStringLiteral("\"ОК\"  Выбор темы"), this);
+    deleteButton = new QPushButton(QStringLiteral("Удалить"), this);
+    addButton = new QPushButton(QStringLiteral("Добавить"), this);
+    saveButton = new QPushButton(QStringLiteral("Сохранить"), this);
+    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    chooseButton->setObjectName(QStringLiteral("chooseButton"));
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    addButton->setObjectName(QStringLiteral("addButton"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    exitButton->setObjectName(QStringLiteral("exitButton"));
     auto* row = new QHBoxLayout;
-    int number = 1;
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
-        button->setObjectName(QStringLiteral("Button%1").arg(number++));
+    for (QPushButton* button : {chooseButton, deleteButton, addButton, saveButton, exitButton}) {
         button->setAutoDefault(false);
         row->addWidget(button);
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 24, 28, 24);
-    layout->addWidget(ListBox1, 0, Qt::AlignHCenter);
+    layout->addWidget(topicList, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
     layout->addLayout(row);
     layout->addStretch();
 
-    onEvent(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
-    onEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    onEvent(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    onEvent(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    onEvent(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    onEvent(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    onEvent(topicList, &QListWidget::itemSelectionChanged, this,
+            [this] { rememberSelectedTopic(); });
+    onEvent(chooseButton, &QPushButton::clicked, this, [this] { chooseTopic(); });
+    onEvent(deleteButton, &QPushButton::clicked, this, [this] { deleteTopic(); });
+    onEvent(addButton, &QPushButton::clicked, this, [this] { addToActiveTest(); });
+    onEvent(saveButton, &QPushButton::clicked, this, [this] { saveMergedTest(); });
+    onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveTopics(); });
 }
 
-void TopicsWindow::FormCreate() {
-    Button1->setToolTip(looks::hintText(
+void TopicsWindow::finishCreation() {
+    chooseButton->setToolTip(looks::hintText(
         QStringLiteral("Выделите тему из списка\rщелчком левой клавиши мыши.\rНажмите на кнопку. "
                        "Тема станет активной.")));
-    Button2->setToolTip(looks::hintText(QStringLiteral("Удаляется из списка\rвыделенная тема.")));
-    Button3->setToolTip(looks::hintText(QStringLiteral(
+    deleteButton->setToolTip(
+        looks::hintText(QStringLiteral("Удаляется из списка\rвыделенная тема.")));
+    addButton->setToolTip(looks::hintText(QStringLiteral(
         "При нажатии на кнопку \rк активной теме добавляется \rвыделенная тема в списке")));
-    Button4->setToolTip(
+    saveButton->setToolTip(
         looks::hintText(QStringLiteral("При нажатии на кнопку\rсохраняется добавленная тема")));
     mergeInProgress_ = false;
 }
 
 void TopicsWindow::refreshList() {
     names_ = topic_list::names(state_.folder);
-    ListBox1->clear();
+    topicList->clear();
     for (const std::string& name : names_) {
-        ListBox1->addItem(cp1251::decode(name));
+        topicList->addItem(cp1251::decode(name));
     }
-    ListBox1->setCurrentRow(-1);
+    topicList->setCurrentRow(-1);
 }
 
 bool TopicsWindow::hasSelection() const {
-    return !ListBox1->selectedItems().isEmpty();
+    return !topicList->selectedItems().isEmpty();
 }
 
 void TopicsWindow::setMerging(bool merging) {
-    for (QPushButton* button : {Button5, Button2, Button1}) {
+    for (QPushButton* button : {exitButton, deleteButton, chooseButton}) {
         button->setEnabled(!merging);
     }
 }
 
 bool TopicsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListBox1 && event->type() == QEvent::FocusIn &&
+    if (watched == topicList && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
         runHandler([this] { selectCurrentEntryOnFocus(); });
     }
@@ -111,25 +116,24 @@ bool TopicsWindow::eventFilter(QObject* watched, QEvent* event) {
 // when there is none), so that entry is selected too and "ОК"  Выбор темы acts on it. A mouse
 // press selects the entry it hits itself.
 void TopicsWindow::selectCurrentEntryOnFocus() {
-    if (ListBox1->count() == 0 || hasSelection()) {
+    if (topicList->count() == 0 || hasSelection()) {
         return;
     }
-    ListBox1->setCurrentRow(ListBox1->currentRow() >= 0 ? ListBox1->currentRow() : 0);
+    topicList->setCurrentRow(topicList->currentRow() >= 0 ? topicList->currentRow() : 0);
 }
 
-void TopicsWindow::ListBox1Click() {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+void TopicsWindow::rememberSelectedTopic() {
+    const QList<QListWidgetItem*> selected = topicList->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
-    const int row = ListBox1->row(selected.first());
+    const int row = topicList->row(selected.first());
     if (row >= 0 && static_cast<std::size_t>(row) < names_.size()) {
         selectedTopicName_ = short_string::cut(names_[static_cast<std::size_t>(row)], 255);
     }
 }
 
-// "ОК"  Выбор темы
-void TopicsWindow::Button1Click() {
+void TopicsWindow::chooseTopic() {
     if (!hasSelection() || selectedTopicName_.empty()) {
         message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему."));
         return;
@@ -138,8 +142,7 @@ void TopicsWindow::Button1Click() {
     main_window_updates::showChosenTest(*forms_.main, state_.activeTestName);
 }
 
-// Удалить
-void TopicsWindow::Button2Click() {
+void TopicsWindow::deleteTopic() {
     if (!hasSelection()) {
         message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для удаления"));
         return;
@@ -161,8 +164,7 @@ void TopicsWindow::Button2Click() {
     refreshList();
 }
 
-// Добавить
-void TopicsWindow::Button3Click() {
+void TopicsWindow::addToActiveTest() {
     if (!hasSelection()) {
         message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему для добавления"));
         return;
@@ -172,8 +174,7 @@ void TopicsWindow::Button3Click() {
     setMerging(true);
 }
 
-// Сохранить
-void TopicsWindow::Button4Click() {
+void TopicsWindow::saveMergedTest() {
     if (!hasSelection()) {
         message_boxes::showPlainMessage(QStringLiteral("Вы не добавили тему для сохранения"));
         return;
@@ -190,8 +191,7 @@ void TopicsWindow::Button4Click() {
     forms_.testName->exec();
 }
 
-// Выход
-void TopicsWindow::Button5Click() {
+void TopicsWindow::leaveTopics() {
     forms_.main->setMainWindowEnabled(true);
     hide();
 }
@@ -199,7 +199,7 @@ void TopicsWindow::Button5Click() {
 void TopicsWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!mergeInProgress_) {
-        runHandler([this] { Button5Click(); });
+        runHandler([this] { leaveTopics(); });
     }
 }
 

@@ -15,20 +15,20 @@ class TopicsWindow : public QWidget {
 public:
     TopicsWindow(ProgramState& state, Forms& forms);
 
-    // Creation handler: the hints and a clear merge-in-progress flag.
-    void FormCreate();
+    // Runs once after creation: the buttons' hints and a clear merge-in-progress flag.
+    void finishCreation();
 
     // Refills the list with the names of temy.dat in file order; nothing is selected after.
     void refreshList();
 
     bool mergeInProgress() const { return mergeInProgress_; }
 
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "ОК"  Выбор темы
-    QPushButton* Button2 = nullptr;  // Удалить
-    QPushButton* Button3 = nullptr;  // Добавить
-    QPushButton* Button4 = nullptr;  // Сохранить
-    QPushButton* Button5 = nullptr;  // Выход
+    QListWidget* topicList = nullptr;
+    QPushButton* chooseButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* exitButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,12 +36,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ListBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    void rememberSelectedTopic();
+    // "ОК"  Выбор темы: the selected test becomes the active one.
+    void chooseTopic();
+    // Удалить: the selected test goes, after a confirmation.
+    void deleteTopic();
+    // Добавить: the selected test's questions are appended to the active test's.
+    void addToActiveTest();
+    // Сохранить: the merged questions become a new test, named in the test-name dialog.
+    void saveMergedTest();
+    // Выход
+    void leaveTopics();
 
     void selectCurrentEntryOnFocus();
     bool hasSelection() const;

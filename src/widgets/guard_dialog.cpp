@@ -38,54 +38,54 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     looks::applyWindowLooks(this);
 
     auto* layout = new QVBoxLayout(this);
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
-    Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shows *
-    Password->setMinimumWidth(260);
+    passwordField = new QLineEdit(this);
+    passwordField->setObjectName(QStringLiteral("passwordField"));
+    passwordField->setEchoMode(QLineEdit::Password);
+    passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shows *
+    passwordField->setMinimumWidth(260);
     if (!prompt.isEmpty()) {
-        Label1 = new QLabel(prompt, this);
-        Label1->setObjectName(QStringLiteral("Label1"));
-        Label1->setFont(looks::tahoma(11, true));
-        Label1->setBuddy(Password);
-        layout->addWidget(Label1);
+        promptLabel = new QLabel(prompt, this);
+        promptLabel->setObjectName(QStringLiteral("promptLabel"));
+        promptLabel->setFont(looks::tahoma(11, true));
+        promptLabel->setBuddy(passwordField);
+        layout->addWidget(promptLabel);
     } else {
-        Password->setAccessibleName(caption);
+        passwordField->setAccessibleName(caption);
     }
-    layout->addWidget(Password);
+    layout->addWidget(passwordField);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    for (QPushButton* button : {OKBtn, CancelBtn}) {
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
+    for (QPushButton* button : {okButton, cancelButton}) {
         button->setFont(looks::tahoma(11, true));
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
     captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     layout->addItem(captionRoom_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     fitCaption();
 
-    connect(OKBtn, &QPushButton::clicked, this, &GuardDialog::okPressed);
-    connect(CancelBtn, &QPushButton::clicked, this, &GuardDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &GuardDialog::okPressed);
+    connect(cancelButton, &QPushButton::clicked, this, &GuardDialog::reject);
 }
 
 void GuardDialog::okPressed() {
-    runHandler([this] { OKBtnClick(); });
-    emptyPasswordField(Password);
+    runHandler([this] { checkEntry(); });
+    emptyPasswordField(passwordField);
     accept();
 }
 
 void GuardDialog::reject() {
-    emptyPasswordField(Password);
-    runHandler([this] { CancelBtnClick(); });
+    emptyPasswordField(passwordField);
+    runHandler([this] { onCancelled(); });
     QDialog::reject();
 }
 
@@ -101,5 +101,5 @@ void GuardDialog::showEvent(QShowEvent* event) {
     fitCaption();  // the fonts may have changed since the dialog was made
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    Password->setFocus();
+    passwordField->setFocus();
 }

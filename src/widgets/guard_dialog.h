@@ -21,17 +21,17 @@ public:
     // prompt may be empty: then the dialog has no label above the field.
     GuardDialog(const QString& caption, const QString& prompt, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Password = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QLabel* promptLabel = nullptr;
+    QLineEdit* passwordField = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     void reject() override;
 
 protected:
-    virtual void OKBtnClick() = 0;
+    virtual void checkEntry() = 0;
     // What cancelling does besides emptying the field.
-    virtual void CancelBtnClick() {}
+    virtual void onCancelled() {}
     void showEvent(QShowEvent* event) override;
 
 private:

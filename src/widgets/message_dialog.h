@@ -1,5 +1,5 @@
 #pragma once
-// Base of the small modal message dialogs: a borderless read-only memo filled once when the
+// Base of the small modal message dialogs: a borderless read-only text filled once when the
 // dialog is created, and one button that closes the dialog.
 
 #include <QDialog>
@@ -19,8 +19,8 @@ public:
     MessageDialog(const QString& caption, const QStringList& lines, const QString& buttonCaption,
                   Looks looks, QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QPlainTextEdit* messageText = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -55,7 +55,7 @@ struct Window {
 
 // Every window the program creates at start-up.
 const Window kWindows[] = {
-    {"form1", [](const Forms& f) -> QWidget* { return f.form1; }, false},
+    {"mainWindow", [](const Forms& f) -> QWidget* { return f.mainWindow; }, false},
     {"journalGuard", [](const Forms& f) -> QWidget* { return f.journalGuard; }, false},
     {"editGuard", [](const Forms& f) -> QWidget* { return f.editGuard; }, false},
     {"passwordChange", [](const Forms& f) -> QWidget* { return f.passwordChange; }, false},
@@ -260,28 +260,29 @@ void AccessibilityTest::screenReaderHearsLabelsAndMessages() {
     };
 
     QWidget* change = forms.passwordChange;
-    QCOMPARE(accessibleText(field(change, "Edit1"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(change, "currentPasswordField"), QAccessible::Name),
              QStringLiteral("Введите текущий пароль:"));
-    QCOMPARE(accessibleText(field(change, "Password"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(change, "passwordField"), QAccessible::Name),
              QStringLiteral("Введите новый пароль:"));
-    QCOMPARE(accessibleText(field(change, "Edit2"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(change, "confirmationField"), QAccessible::Name),
              QStringLiteral("Введите пароль для подтверждения:"));
 
     QWidget* settings = forms.settings;
-    QCOMPARE(accessibleText(field(settings, "Edit2"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(settings, "questionCountField"), QAccessible::Name),
              QStringLiteral("Количество вопросов"));
-    QCOMPARE(accessibleText(field(settings, "Edit1"), QAccessible::Name), QStringLiteral("Минуты"));
-    QCOMPARE(accessibleText(field(settings, "CheckBox1"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(settings, "minutesField"), QAccessible::Name),
+             QStringLiteral("Минуты"));
+    QCOMPARE(accessibleText(field(settings, "timeLimitBox"), QAccessible::Name),
              QStringLiteral("Время ответа"));
 
     QWidget* editor = forms.editor;
-    QCOMPARE(accessibleText(field(editor, "ToolButton9"), QAccessible::Name),
+    QCOMPARE(accessibleText(field(editor, "boldButton"), QAccessible::Name),
              QStringLiteral("Полужирный"));
 
     QWidget* wrong = forms.wrongPassword;
     QCOMPARE(accessibleText(wrong, QAccessible::Name),
              QStringLiteral("Забыли пароль? Повторите заново."));
-    QCOMPARE(accessibleText(field(wrong, "OKBtn"), QAccessible::Description),
+    QCOMPARE(accessibleText(field(wrong, "okButton"), QAccessible::Description),
              QStringLiteral("Забыли пароль? Повторите заново."));
 }
 

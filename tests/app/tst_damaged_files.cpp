@@ -237,44 +237,46 @@ public:
             return;
         }
         if (auto* tooFewTasks = qobject_cast<TooFewTasksMessage*>(dialog)) {
-            messages << tooFewTasks->Label1->text();
-            tooFewTasks->OKBtn->click();
+            messages << tooFewTasks->messageText->text();
+            tooFewTasks->okButton->click();
             return;
         }
-        if (auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("Password"))) {
+        if (auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("passwordField"))) {
             password->clear();
-            press(dialog, "OKBtn");
+            press(dialog, "okButton");
             return;
         }
         const QString name = dialog->objectName();
         const int times = ++shown_[name];
-        if (name == QStringLiteral("OKRightDlg") || name == QStringLiteral("OkNameTestDlg")) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(typedName);
-            press(dialog, "OKBtn");
-        } else if (name == QStringLiteral("OkRightDlg2")) {
+        if (name == QStringLiteral("testNameDialog") ||
+            name == QStringLiteral("studentNameDialog")) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText(typedName);
+            press(dialog, "okButton");
+        } else if (name == QStringLiteral("settingsDialog")) {
             if (times == 1) {
-                const char* fields[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
+                const char* fields[] = {"questionCountField", "excellentField", "goodField",
+                                        "satisfactoryField", "unsatisfactoryField"};
                 const char* entries[] = {"3", "3-3", "2-2", "1-1", "0-0"};
                 for (int i = 0; i < 5; ++i) {
                     dialog->findChild<QLineEdit*>(QString::fromLatin1(fields[i]))
                         ->setText(QString::fromLatin1(entries[i]));
                 }
             }
-            press(dialog, times == 1 ? "OKBtn" : "CancelBtn");
-        } else if (name == QStringLiteral("FormRedaktor")) {
+            press(dialog, times == 1 ? "okButton" : "exitButton");
+        } else if (name == QStringLiteral("generatorDialog")) {
             if (times == 1) {
-                dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))
+                dialog->findChild<QLineEdit*>(QStringLiteral("variantsField"))
                     ->setText(QStringLiteral("1"));
-                dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))
+                dialog->findChild<QLineEdit*>(QStringLiteral("tasksField"))
                     ->setText(QStringLiteral("1"));
             }
-            press(dialog, times == 1 ? "OKBtn" : "CancelBtn");
-        } else if (name == QStringLiteral("Form5")) {
-            press(dialog, "Panel1");
-            press(dialog, "Panel3");
-            press(dialog, "Panel4");
-        } else if (name == QStringLiteral("OKRightDlg3_1")) {
-            press(dialog, "Panel1");  // the journal's Выход
+            press(dialog, times == 1 ? "okButton" : "cancelButton");
+        } else if (name == QStringLiteral("statisticsWindow")) {
+            press(dialog, "computeButton");
+            press(dialog, "orderButton");
+            press(dialog, "exitButton");
+        } else if (name == QStringLiteral("journalWindow")) {
+            press(dialog, "exitButton");  // the journal's Выход
         } else {
             otherDialogs << name;
             static_cast<QDialog*>(dialog)->reject();
@@ -294,9 +296,9 @@ private:
 // The student answers every question with the first choice, then pages through the review.
 void sitTest(TestingWindow& window) {
     for (int step = 0; step < 40; ++step) {
-        auto* next = window.findChild<QPushButton*>(QStringLiteral("Button1"));
-        auto* radio = window.findChild<QRadioButton*>(QStringLiteral("RadioButton1"));
-        auto* check = window.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+        auto* next = window.findChild<QPushButton*>(QStringLiteral("nextButton"));
+        auto* radio = window.findChild<QRadioButton*>(QStringLiteral("answerRadio1"));
+        auto* check = window.findChild<QCheckBox*>(QStringLiteral("answerCheckBox1"));
         if (radio->isVisible() && radio->isEnabled()) {
             radio->click();
         } else if (check->isVisible() && check->isEnabled()) {
@@ -307,7 +309,7 @@ void sitTest(TestingWindow& window) {
         }
         next->click();
     }
-    auto* review = window.findChild<QPushButton*>(QStringLiteral("Button5"));
+    auto* review = window.findChild<QPushButton*>(QStringLiteral("correctAnswersButton"));
     for (int page = 0; page < 40 && review->isEnabled(); ++page) {
         review->click();
     }
@@ -331,7 +333,7 @@ void perform(RunningProgram& program, Action action) {
         case Action::Testing: {
             program.click(Button::Testing);
             TestingWindow* window = forms.testing;
-            if (auto* begin = window->findChild<QPushButton*>(QStringLiteral("Button4"))) {
+            if (auto* begin = window->findChild<QPushButton*>(QStringLiteral("startButton"))) {
                 begin->click();
             }
             sitTest(*window);
@@ -340,12 +342,12 @@ void perform(RunningProgram& program, Action action) {
         case Action::Topics: {
             program.click(Button::Topics);
             QWidget* topics = forms.topics;
-            auto* list = topics->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+            auto* list = topics->findChild<QListWidget*>(QStringLiteral("topicList"));
             if (list->count() > 0) {
                 list->setCurrentRow(0);
             }
-            topics->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-            topics->findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+            topics->findChild<QPushButton*>(QStringLiteral("chooseButton"))->click();
+            topics->findChild<QPushButton*>(QStringLiteral("exitButton"))->click();
             return;
         }
         case Action::Settings:
@@ -481,7 +483,7 @@ void DamagedFilesTest::badTypedTextTravelsTheWholeRoad() {
     for (int n = 1; n <= 3; ++n) {
         lines << text << text << text << text << text << QStringLiteral("1") << text;
     }
-    program.main().Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    program.main().testText->setPlainText(lines.join(QLatin1Char('\n')));
     program.click(Button::Save);
     perform(program, Action::Testing);
     perform(program, Action::Journal);

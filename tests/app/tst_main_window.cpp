@@ -62,25 +62,25 @@ void MainWindowTest::panelsLeftToRight_data() {
     const auto row = [](const char* name, const QString& caption, const QString& hint) {
         QTest::addRow("%s", name) << QString::fromLatin1(name) << caption << hint;
     };
-    row("Panel1", QStringLiteral("Создать"),
+    row("createButton", QStringLiteral("Создать"),
         QStringLiteral("При нажатие на кнопку можно создать новый тест."));
-    row("Panel2", QStringLiteral("Корректировать "),
+    row("correctButton", QStringLiteral("Корректировать "),
         QStringLiteral("Можно добавлять, изменять текст, рисунки"));
-    row("Panel3", QStringLiteral("Сохранить"), QString());
-    row("Panel4", QStringLiteral("Пароль"), QStringLiteral("Создание, изменение пароля"));
-    row("Panel6", QStringLiteral("Темы"),
+    row("saveButton", QStringLiteral("Сохранить"), QString());
+    row("passwordButton", QStringLiteral("Пароль"), QStringLiteral("Создание, изменение пароля"));
+    row("topicsButton", QStringLiteral("Темы"),
         QStringLiteral("Выбор темы для тестирования.\nУдаление, объединение тем."));
-    row("Panel5", QStringLiteral("Журнал"), QString());
-    row("Panel7", QStringLiteral("Тестировать"), QStringLiteral("Начать тестировать"));
-    row("Panel8", QStringLiteral("О программе"), QString());
-    row("Panel10", QStringLiteral("Статистика"),
+    row("journalButton", QStringLiteral("Журнал"), QString());
+    row("testingButton", QStringLiteral("Тестировать"), QStringLiteral("Начать тестировать"));
+    row("aboutButton", QStringLiteral("О программе"), QString());
+    row("statisticsButton", QStringLiteral("Статистика"),
         QStringLiteral("Количество (в %) учащихся,\nверно  ответивших  на\nпредложенный  вопрос."));
-    row("Panel11", QStringLiteral("Настройка"),
+    row("settingsButton", QStringLiteral("Настройка"),
         QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
-    row("Panel9", QStringLiteral("Генератор"),
+    row("generatorButton", QStringLiteral("Генератор"),
         QStringLiteral("Создается тест с выводом на печать."));
-    row("Panel12", QStringLiteral("Справка"), QString());
-    row("Panel13", QStringLiteral(" Выход"), QString());
+    row("helpButton", QStringLiteral("Справка"), QString());
+    row("exitButton", QStringLiteral(" Выход"), QString());
 }
 
 // The row of panels as a teacher sees it, from left to right, with the hints set at start.
@@ -102,11 +102,13 @@ void MainWindowTest::panelsLeftToRight() {
                                  [&](const PanelButton* p) { return p->objectName() == name; });
     QVERIFY2(it != panels.end(), qPrintable(name));
     const QStringList leftToRight = {
-        QStringLiteral("Panel1"),  QStringLiteral("Panel2"), QStringLiteral("Panel3"),
-        QStringLiteral("Panel4"),  QStringLiteral("Panel6"), QStringLiteral("Panel5"),
-        QStringLiteral("Panel7"),  QStringLiteral("Panel8"), QStringLiteral("Panel10"),
-        QStringLiteral("Panel11"), QStringLiteral("Panel9"), QStringLiteral("Panel12"),
-        QStringLiteral("Panel13")};
+        QStringLiteral("createButton"),     QStringLiteral("correctButton"),
+        QStringLiteral("saveButton"),       QStringLiteral("passwordButton"),
+        QStringLiteral("topicsButton"),     QStringLiteral("journalButton"),
+        QStringLiteral("testingButton"),    QStringLiteral("aboutButton"),
+        QStringLiteral("statisticsButton"), QStringLiteral("settingsButton"),
+        QStringLiteral("generatorButton"),  QStringLiteral("helpButton"),
+        QStringLiteral("exitButton")};
     QCOMPARE(int(it - panels.begin()), int(leftToRight.indexOf(name)));
     const PanelButton* panel = *it;
     QCOMPARE(panel->text(), caption);
@@ -146,12 +148,12 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     }
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Create));
-    QVERIFY(!program.main().Memo1->isEnabled());
-    QCOMPARE(program.main().Panel2->text(), QStringLiteral("Корректировать "));
-    QCOMPARE(program.main().Panel13->text(), QStringLiteral(" Выход"));
-    QCOMPARE(program.main().Panel11->toolTip(),
+    QVERIFY(!program.main().testText->isEnabled());
+    QCOMPARE(program.main().correctButton->text(), QStringLiteral("Корректировать "));
+    QCOMPARE(program.main().exitButton->text(), QStringLiteral(" Выход"));
+    QCOMPARE(program.main().settingsButton->toolTip(),
              QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
-    QCOMPARE(program.main().Panel1->toolTipDuration(), 8000);
+    QCOMPARE(program.main().createButton->toolTipDuration(), 8000);
 }
 
 void MainWindowTest::startShowsLastActiveTestName() {
@@ -161,7 +163,7 @@ void MainWindowTest::startShowsLastActiveTestName() {
     RunningProgram program(work);
     program.start();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Тема"));
-    QCOMPARE(program.main().Label2->text(), QStringLiteral("Тема"));
+    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Тема"));
 }
 
 // The edit guard as it opens, and the focus it leaves in the text field after an accepted entry.
@@ -179,11 +181,11 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
         auto* guard = qobject_cast<EditGuard*>(dialog);
         QVERIFY(guard);
         title = guard->windowTitle();
-        prompt = guard->Label1->text();
-        focusInPassword = guard->focusWidget() == guard->Password;
-        okIsDefault = guard->OKBtn->isDefault() && guard->OKBtn->font().bold() &&
-                      guard->CancelBtn->text() == QStringLiteral("Отмена");
-        guard->OKBtn->click();
+        prompt = guard->promptLabel->text();
+        focusInPassword = guard->focusWidget() == guard->passwordField;
+        okIsDefault = guard->okButton->isDefault() && guard->okButton->font().bold() &&
+                      guard->cancelButton->text() == QStringLiteral("Отмена");
+        guard->okButton->click();
     });
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -191,7 +193,7 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
     QCOMPARE(prompt, QStringLiteral("Введите  пароль  и нажмите ОК"));
     QVERIFY(focusInPassword);
     QVERIFY(okIsDefault);
-    QCOMPARE(program.main().focusWidget(), program.main().Memo1);
+    QCOMPARE(program.main().focusWidget(), program.main().testText);
 }
 
 void MainWindowTest::startWithMissingFiles_data() {
@@ -245,7 +247,7 @@ void MainWindowTest::createSaveAndCorrect() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(program.state.newTestFlag);
-    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.main().testText->isEnabled());
     QVERIFY(program.enabled(Button::Save));
     for (Button b : {Button::Create, Button::Correct, Button::Testing, Button::Password,
                      Button::Exit, Button::Journal, Button::Topics, Button::About,
@@ -254,12 +256,12 @@ void MainWindowTest::createSaveAndCorrect() {
     }
 
     // One question: the save does not go past the first block.
-    program.main().Memo1->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
+    program.main().testText->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.main().Memo1->toPlainText().isEmpty());
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(program.main().testText->toPlainText().isEmpty());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Correct));
     QVERIFY(!program.enabled(Button::Testing));
@@ -272,9 +274,9 @@ void MainWindowTest::createSaveAndCorrect() {
     driver.thenPassword(QStringLiteral("учитель"));
     program.click(Button::Correct);
     QVERIFY(!program.state.newTestFlag);
-    QCOMPARE(program.main().Memo1->toPlainText(),
+    QCOMPARE(program.main().testText->toPlainText(),
              typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("13")));
-    program.main().Memo1->appendPlainText(typedQuestion(2, "31"));
+    program.main().testText->appendPlainText(typedQuestion(2, "31"));
     driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -302,16 +304,16 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     // not carry over.
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(program.main().Memo1->isEnabled());
-    program.main().Memo1->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
-                                       typedQuestion(2, "31"));
+    QVERIFY(program.main().testText->isEnabled());
+    program.main().testText->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
+                                          typedQuestion(2, "31"));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
     driver.then([way](QWidget* guard) {
-        guard->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(QStringLiteral("x"));
+        guard->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("x"));
         if (way == 0) {
-            guard->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            guard->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         } else if (way == 1) {
             QTest::keyClick(guard, Qt::Key_Escape);
         } else {
@@ -322,10 +324,10 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.state.editGuardAccepted);
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(program.enabled(Button::Create));
     QVERIFY(!program.enabled(Button::Save));
-    QVERIFY(program.forms().editGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().editGuard->passwordField->text().isEmpty());
 }
 
 void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
@@ -345,7 +347,7 @@ void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     QCOMPARE(program.forms().wrongPassword->toolTip(),
              QStringLiteral("Может нажата клавиша Caps Lock"));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 
@@ -360,7 +362,7 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     driver.thenPassword(twenty + QStringLiteral("лишнее"));
     program.click(Button::Create);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.main().testText->isEnabled());
     QVERIFY(program.state.typedPassword.empty());
 }
 
@@ -375,13 +377,13 @@ void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     const QString text = typedQuestion(1, "31") + QStringLiteral("\nВопрос без ответов");
-    program.main().Memo1->setPlainText(text);
+    program.main().testText->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.startsWith(
         QStringLiteral("Тест не сохранён: ошибка в вопросе 2, в строке 2 из 7")));
-    QCOMPARE(program.main().Memo1->toPlainText(), text);
-    QVERIFY(program.main().Memo1->isEnabled());
+    QCOMPARE(program.main().testText->toPlainText(), text);
+    QVERIFY(program.main().testText->isEnabled());
     QVERIFY(program.enabled(Button::Save));
     QVERIFY(!program.enabled(Button::Create));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
@@ -398,9 +400,9 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
     program.start();
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Геометрия")));
     program.click(Button::Create);
-    program.main().Memo1->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
-                                       typedQuestion(2, "2") + QLatin1Char('\n') +
-                                       typedQuestion(3, "3"));
+    program.main().testText->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
+                                          typedQuestion(2, "2") + QLatin1Char('\n') +
+                                          typedQuestion(3, "3"));
     program.click(Button::Save);
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     const QByteArray lineCount = work.bytes(QStringLiteral("kv.dat"));
@@ -408,12 +410,12 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
 
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    program.main().Memo1->setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
+    program.main().testText->setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
     program.click(Button::Save);
-    program.main().Memo1->clear();
+    program.main().testText->clear();
     driver.thenAccept();  // the empty text saves nothing
     program.click(Button::Save);
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Геометрия"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lineCount);
@@ -436,11 +438,11 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     program.click(Button::Create);
     const QString text =
         typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("1.3"));
-    program.main().Memo1->setPlainText(text);
+    program.main().testText->setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("«1.3» — это не номера ответов")));
-    QCOMPARE(program.main().Memo1->toPlainText(), text);
+    QCOMPARE(program.main().testText->toPlainText(), text);
     QVERIFY(program.enabled(Button::Save));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), QByteArray());
 }
@@ -457,14 +459,14 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.main().windowTitle().isEmpty());
-    program.main().Memo1->setPlainText(QStringLiteral(" \n\n"));
+    program.main().testText->setPlainText(QStringLiteral(" \n\n"));
     driver.thenAccept();
     program.click(Button::Save);
     QCOMPARE(driver.seen.last().text, test_text::kEmptyTextMessage);
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(question_bank::readLineCount(work.folder), 21);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Geo"));
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     for (Button b : kTestButtons) {
         QVERIFY(program.enabled(b));
     }
@@ -484,12 +486,12 @@ void MainWindowTest::noActiveTestOffersNoCorrection() {
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
     program.click(Button::Save);  // nothing typed
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(!program.enabled(Button::Correct));
 
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Новая")));
     program.click(Button::Create);
-    program.main().Memo1->setPlainText(typedQuestion(1, "2"));
+    program.main().testText->setPlainText(typedQuestion(1, "2"));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
@@ -513,16 +515,16 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     QCOMPARE(driver.seen.size(), 1);
 
     main.show();  // still in edit mode
-    QTest::keyClicks(main.Memo1, QStringLiteral("Question"));
+    QTest::keyClicks(main.testText, QStringLiteral("Question"));
     driver.thenButton(QStringLiteral("Отмена"));
     QVERIFY(!main.close());
-    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Question"));
-    QVERIFY(main.Memo1->isEnabled());
+    QCOMPARE(main.testText->toPlainText(), QStringLiteral("Question"));
+    QVERIFY(main.testText->isEnabled());
 
     // Сохранить with a faulty text keeps the window and the typing.
     driver.thenButton(QStringLiteral("Сохранить")).thenAccept();
     QVERIFY(!main.close());
-    QCOMPARE(main.Memo1->toPlainText(), QStringLiteral("Question"));
+    QCOMPARE(main.testText->toPlainText(), QStringLiteral("Question"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
 
     driver.thenButton(QStringLiteral("Не сохранять"));
@@ -531,8 +533,8 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
 
     // Сохранить with a whole test saves it and names it before the window closes.
     main.show();  // a discarding close quits; here the window is still in edit mode
-    main.Memo1->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
-    main.Memo1->document()->setModified(true);
+    main.testText->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
+    main.testText->document()->setModified(true);
     driver.thenButton(QStringLiteral("Сохранить")).then(typeName(QStringLiteral("Вторая")));
     QVERIFY(main.close());
     QVERIFY(driver.unexpected.isEmpty());
@@ -553,7 +555,7 @@ void MainWindowTest::damagedPasswordFileRefuses() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("par.dat")));
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 

@@ -42,12 +42,12 @@ QString testText() {
 void typeSettings(QWidget* dialog) {
     auto* settings = qobject_cast<SettingsDialog*>(dialog);
     QVERIFY(settings);
-    settings->Edit2->setText(QStringLiteral("3"));
-    settings->Edit3->setText(QStringLiteral("3-3"));
-    settings->Edit4->setText(QStringLiteral("2-2"));
-    settings->Edit5->setText(QStringLiteral("1-1"));
-    settings->Edit6->setText(QStringLiteral("0-0"));
-    settings->OKBtn->click();
+    settings->questionCountField->setText(QStringLiteral("3"));
+    settings->excellentField->setText(QStringLiteral("3-3"));
+    settings->goodField->setText(QStringLiteral("2-2"));
+    settings->satisfactoryField->setText(QStringLiteral("1-1"));
+    settings->unsatisfactoryField->setText(QStringLiteral("0-0"));
+    settings->okButton->click();
 }
 
 }  // namespace
@@ -69,17 +69,17 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.then([](QWidget* dialog) {
         auto* change = qobject_cast<PasswordChangeDialog*>(dialog);
         QVERIFY(change);
-        change->Password->setText(kPassword);
-        change->Edit2->setText(kPassword);
-        change->OKBtn->click();
+        change->passwordField->setText(kPassword);
+        change->confirmationField->setText(kPassword);
+        change->okButton->click();
     });
     program.click(Button::Password);
 
     // Создать, type three questions, Сохранить and name the test.
     driver.thenPassword(kPassword);
     program.click(Button::Create);
-    QVERIFY(program.main().Memo1->isEnabled());
-    program.main().Memo1->setPlainText(testText());
+    QVERIFY(program.main().testText->isEnabled());
+    program.main().testText->setPlainText(testText());
     driver.then(typeName(QStringLiteral("География")));
     program.click(Button::Save);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
@@ -101,17 +101,17 @@ void RoadOfATestTest::fromTypingToStatistics() {
     TestingWindow& testing = *program.forms().testing;
     QCOMPARE(testing.windowTitle(), QStringLiteral("География"));
     driver.then(typeName(QStringLiteral("Иванов")));
-    testing.Button4->click();
+    testing.startButton->click();
     for (QRadioButton* answer :
-         {testing.RadioButton1, testing.RadioButton2, testing.RadioButton1}) {
+         {testing.answerRadio1, testing.answerRadio2, testing.answerRadio1}) {
         answer->click();
-        testing.Button1->click();
+        testing.nextButton->click();
     }
-    QCOMPARE(testing.Memo6->toPlainText(), QStringLiteral("4"));
-    QVERIFY(testing.Memo1->toPlainText().contains(QStringLiteral("Столица? Париж")));
-    testing.Button5->click();
-    QCOMPARE(testing.Memo1->toPlainText(), QStringLiteral("Все"));
-    QVERIFY(testing.Button4->isEnabled());
+    QCOMPARE(testing.gradeField->toPlainText(), QStringLiteral("4"));
+    QVERIFY(testing.questionText->toPlainText().contains(QStringLiteral("Столица? Париж")));
+    testing.correctAnswersButton->click();
+    QCOMPARE(testing.questionText->toPlainText(), QStringLiteral("Все"));
+    QVERIFY(testing.startButton->isEnabled());
     testing.close();
 
     // The records the session left.
@@ -128,11 +128,11 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.then([](QWidget* window) {
         auto* statisticsWindow = qobject_cast<StatisticsWindow*>(window);
         QVERIFY(statisticsWindow);
-        statisticsWindow->Panel1->click();
-        const QString list = statisticsWindow->Memo2->toPlainText();
+        statisticsWindow->computeButton->click();
+        const QString list = statisticsWindow->questionList->toPlainText();
         QVERIFY2(list.contains(QStringLiteral("Столица? Париж")), qPrintable(list));
         QVERIFY2(!list.contains(QStringLiteral("Столица? Рим")), qPrintable(list));
-        QCOMPARE(statisticsWindow->Label8->text(), QStringLiteral("1"));
+        QCOMPARE(statisticsWindow->foursCount->text(), QStringLiteral("1"));
         statisticsWindow->close();
     });
     program.click(Button::Statistics);
@@ -141,7 +141,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.then([](QWidget* window) {
         auto* journalWindow = qobject_cast<JournalWindow*>(window);
         QVERIFY(journalWindow);
-        const QString lines = journalWindow->Memo1->toPlainText();
+        const QString lines = journalWindow->journalList->toPlainText();
         QVERIFY2(lines.contains(QStringLiteral("Иванов")), qPrintable(lines));
         QVERIFY2(lines.trimmed().endsWith(QStringLiteral("4")), qPrintable(lines));
         journalWindow->close();

@@ -177,23 +177,23 @@ void HelpTest::helpWindowIsFixedAndReadOnly() {
     QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
     QCOMPARE(help.minimumSize(), QSize(900, 650));
     QCOMPARE(help.maximumSize(), QSize(900, 650));
-    QVERIFY(help.Memo1->isReadOnly());
-    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
-    QCOMPARE(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(help.Panel1->text(), QStringLiteral("Выход"));
+    QVERIFY(help.guideText->isReadOnly());
+    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
+    QCOMPARE(help.guideText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(help.guideText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(help.exitButton->text(), QStringLiteral("Выход"));
 
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
-    QVERIFY(help.Panel1->geometry().bottom() < help.Memo1->geometry().top());
+    QVERIFY(help.exitButton->geometry().bottom() < help.guideText->geometry().top());
     // Typing does not change the guide.
-    help.Memo1->setFocus();
-    QTest::keyClicks(help.Memo1, QStringLiteral("abc"));
-    QTest::keyClick(help.Memo1, Qt::Key_Delete);
-    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
+    help.guideText->setFocus();
+    QTest::keyClicks(help.guideText, QStringLiteral("abc"));
+    QTest::keyClick(help.guideText, Qt::Key_Delete);
+    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
     help.resize(400, 300);
     QCOMPARE(help.size(), QSize(900, 650));
-    help.Panel1->click();
+    help.exitButton->click();
     QVERIFY(!help.isVisible());
 }
 
@@ -208,13 +208,13 @@ void HelpTest::escapeClosesHelpWindow() {
     HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help));
-    QWidget* focused = focusOnGuide ? static_cast<QWidget*>(help.Memo1) : help.Panel1;
+    QWidget* focused = focusOnGuide ? static_cast<QWidget*>(help.guideText) : help.exitButton;
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key_A);  // other keys leave it open
     QVERIFY(help.isVisible());
     QTest::keyClick(focused, Qt::Key_Escape);
     QVERIFY(!help.isVisible());
-    QCOMPARE(help.Memo1->toPlainText(), help_guide::text());
+    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
 }
 
 void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
@@ -238,13 +238,13 @@ void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
     QVERIFY(program.help().isEnabled() && program.about().isEnabled());
     program.main().setMainWindowEnabled(true);
 
-    const QString guideBefore = program.help().Memo1->toPlainText();
-    program.help().Panel1->click();
-    program.about().Button1->click();
+    const QString guideBefore = program.help().guideText->toPlainText();
+    program.help().exitButton->click();
+    program.about().exitButton->click();
     QVERIFY(!program.help().isVisible());
     QVERIFY(!program.about().isVisible());
     program.click(Button::Help);
-    QCOMPARE(program.help().Memo1->toPlainText(), guideBefore);
+    QCOMPARE(program.help().guideText->toPlainText(), guideBefore);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(driver.seen.isEmpty());
 }
@@ -261,14 +261,15 @@ void HelpTest::aboutWithPicture() {
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
     QCOMPARE(about.size(), QSize(522, 398));
     QCOMPARE(about.minimumSize(), about.maximumSize());
-    QCOMPARE(about.Image1->size(), QSize(105, 65));
-    QVERIFY(!about.Image1->hasScaledContents());
-    QCOMPARE(about.Image1->pixmap().size(), picture.size());
-    QVERIFY(about.Memo1->isReadOnly());
-    QVERIFY(about.Memo1->toPlainText().startsWith(QLatin1Char('\n')));
-    QCOMPARE(about.Button1->text(), QStringLiteral("Выход"));
-    QString texts = about.Memo1->toPlainText();
-    for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4}) {
+    QCOMPARE(about.schoolPicture->size(), QSize(105, 65));
+    QVERIFY(!about.schoolPicture->hasScaledContents());
+    QCOMPARE(about.schoolPicture->pixmap().size(), picture.size());
+    QVERIFY(about.termsText->isReadOnly());
+    QVERIFY(about.termsText->toPlainText().startsWith(QLatin1Char('\n')));
+    QCOMPARE(about.exitButton->text(), QStringLiteral("Выход"));
+    QString texts = about.termsText->toPlainText();
+    for (const QLabel* label :
+         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
         QVERIFY(!label->text().isEmpty());
         texts += label->text();
     }
@@ -305,11 +306,12 @@ void HelpTest::aboutWithoutPicture() {
              qPrintable(driver.seen[0].text));
 
     const AboutWindow& about = program.about();
-    QVERIFY(about.Image1->pixmap().isNull());
-    for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4}) {
+    QVERIFY(about.schoolPicture->pixmap().isNull());
+    for (const QLabel* label :
+         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
         QVERIFY(!label->text().isEmpty());
     }
-    QVERIFY(!about.Memo1->toPlainText().trimmed().isEmpty());
+    QVERIFY(!about.termsText->toPlainText().trimmed().isEmpty());
     program.click(Button::About);
     QVERIFY(program.about().isVisible());
     QVERIFY(driver.unexpected.isEmpty());

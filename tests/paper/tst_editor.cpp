@@ -45,7 +45,7 @@ struct Editor {
         form.appendLine(QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     }
     QString path(const QString& name) const { return work.file(name); }
-    QString text() const { return form.RichEdit1->toPlainText(); }
+    QString text() const { return form.documentText->toPlainText(); }
 
     TempWork work;
     ProgramState state;
@@ -83,7 +83,7 @@ QString installedFamily() {
     return families.isEmpty() ? QString() : families.last();
 }
 
-QString documentText(const QString& fileName) {
+QString fileText(const QString& fileName) {
     QTextDocument document;
     document_files::loadDocument(fileName, document);
     return document.toPlainText();
@@ -136,15 +136,15 @@ void EditorTest::saveWritesTheChosenName() {
     QStringList filters;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(typed), &filters)).thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(filters, QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)")});
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Information"));
     QCOMPARE(driver.seen.at(1).text, kSaveNotice);
     QCOMPARE(editor.state.editorFileName, editor.path(typed));
-    QVERIFY(editor.form.Button1->isEnabled());
-    QCOMPARE(documentText(editor.path(written)), editor.text());
+    QVERIFY(editor.form.openInWordButton->isEnabled());
+    QCOMPARE(fileText(editor.path(written)), editor.text());
     QVERIFY(editor.work.bytes(written).startsWith("{\\rtf1"));
     QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("variants*")}),
              QStringList{written});
@@ -152,11 +152,11 @@ void EditorTest::saveWritesTheChosenName() {
     // The next Сохранить writes the same file again, without a dialog or a question.
     editor.form.appendLine(QStringLiteral("ещё строка"));
     driver.thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(2).text, kSaveNotice);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(documentText(editor.path(written)).endsWith(QStringLiteral("ещё строка")));
+    QVERIFY(fileText(editor.path(written)).endsWith(QStringLiteral("ещё строка")));
 }
 
 void EditorTest::openedTextFileIsSavedBesideIt() {
@@ -167,18 +167,18 @@ void EditorTest::openedTextFileIsSavedBesideIt() {
     QStringList filters;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("plan.txt")), &filters));
-    editor.form.ToolButton1->click();
+    editor.form.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(filters, (QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)"),
                                    QStringLiteral("Текстовые файлы (*.txt *.TXT)")}));
     QCOMPARE(editor.text(), QStringLiteral("Контрольная работа\nВариант 2"));
     QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("plan.txt")));
-    QVERIFY(editor.form.Button1->isEnabled());
+    QVERIFY(editor.form.openInWordButton->isEnabled());
 
-    editor.form.RichEdit1->selectAll();
-    editor.form.ToolButton9->click();  // bold
+    editor.form.documentText->selectAll();
+    editor.form.boldButton->click();  // bold
     driver.thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(editor.work.bytes(QStringLiteral("plan.txt")), original);
@@ -196,50 +196,50 @@ void EditorTest::openedRtfFileIsSavedInPlace() {
     document_files::saveDocument(earlier, editor.path(QStringLiteral("test.rtf")));
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("test.rtf"))));
-    editor.form.FileOpen->trigger();
+    editor.form.openAction->trigger();
     QCOMPARE(editor.text(), QStringLiteral("Старый текст"));
 
     editor.form.appendLine(QStringLiteral("Новый текст"));
     driver.thenAccept();
-    editor.form.FileSave->trigger();
+    editor.form.saveAction->trigger();
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(documentText(editor.path(QStringLiteral("test.rtf"))),
+    QCOMPARE(fileText(editor.path(QStringLiteral("test.rtf"))),
              QStringLiteral("Старый текст\nНовый текст"));
     QVERIFY(!QFile::exists(editor.path(QStringLiteral("test.rtf.rtf"))));
 }
 
 void EditorTest::cancelledDialogsDisableWordButton() {
     Editor editor;
-    QTextEdit* text = editor.form.RichEdit1;
+    QTextEdit* text = editor.form.documentText;
     ModalDriver driver;
     // Сохранить with no name yet, cancelled: the notice all the same, nothing written.
     driver.thenEscape().thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.at(1).text, kSaveNotice);
     QVERIFY(editor.state.editorFileName.isEmpty());
-    QVERIFY(!editor.form.Button1->isEnabled());
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
     QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("*.rtf")}), QStringList());
 
     // A confirmed save enables the button; a cancelled Сохранить как disables it again.
     driver.then(chooseFile(editor.path(QStringLiteral("a")))).thenAccept();
-    editor.form.FileSaveAs->trigger();
-    QVERIFY(editor.form.Button1->isEnabled());
+    editor.form.saveAsAction->trigger();
+    QVERIFY(editor.form.openInWordButton->isEnabled());
     driver.thenEscape().thenAccept();
-    editor.form.FileSaveAs->trigger();
+    editor.form.saveAsAction->trigger();
     QCOMPARE(driver.seen.size(), 6);
     QCOMPARE(driver.seen.at(5).text, kSaveNotice);
-    QVERIFY(!editor.form.Button1->isEnabled());
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
     QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("a")));
 
     // A cancelled Открыть keeps the document and disables the button.
     driver.then(chooseFile(editor.path(QStringLiteral("a.rtf"))));
-    editor.form.ToolButton1->click();
-    QVERIFY(editor.form.Button1->isEnabled());
+    editor.form.openButton->click();
+    QVERIFY(editor.form.openInWordButton->isEnabled());
     const QString before = text->toPlainText();
     driver.thenEscape();
-    editor.form.ToolButton1->click();
-    QVERIFY(!editor.form.Button1->isEnabled());
+    editor.form.openButton->click();
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
     QCOMPARE(text->toPlainText(), before);
     QVERIFY(driver.unexpected.isEmpty());
 }
@@ -256,14 +256,14 @@ void EditorTest::failedOpenKeepsTheChosenName() {
             QFile::remove(gone);  // vanishes between the dialog and the load
         })
         .thenAccept();
-    editor.form.ToolButton1->click();
+    editor.form.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Error"));
     QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found"));
     QCOMPARE(editor.state.editorFileName, gone);
     QCOMPARE(editor.text(), before);
-    QVERIFY(!editor.form.Button1->isEnabled());
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
 }
 
 void EditorTest::replacingAnUnrelatedFileIsAsked() {
@@ -271,21 +271,21 @@ void EditorTest::replacingAnUnrelatedFileIsAsked() {
     editor.work.writeBytes(QStringLiteral("other.rtf"), "keep me");
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("other.rtf")))).thenNo().thenAccept();
-    editor.form.FileSaveAs->trigger();
+    editor.form.saveAsAction->trigger();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Confirm"));
     QVERIFY(driver.seen.at(1).text.contains(editor.path(QStringLiteral("other.rtf"))));
     QCOMPARE(editor.work.bytes(QStringLiteral("other.rtf")), QByteArray("keep me"));
-    QVERIFY(!editor.form.Button1->isEnabled());
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
 
     driver.then(chooseFile(editor.path(QStringLiteral("other.rtf"))))
         .then([](QWidget* box) {
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
         })
         .thenAccept();
-    editor.form.FileSaveAs->trigger();
-    QCOMPARE(documentText(editor.path(QStringLiteral("other.rtf"))), editor.text());
-    QVERIFY(editor.form.Button1->isEnabled());
+    editor.form.saveAsAction->trigger();
+    QCOMPARE(fileText(editor.path(QStringLiteral("other.rtf"))), editor.text());
+    QVERIFY(editor.form.openInWordButton->isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -294,7 +294,7 @@ void EditorTest::failedWriteShowsTheReason() {
     editor.state.editorFileName = editor.path(QStringLiteral("missing folder/variants"));
     ModalDriver driver;
     driver.thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
     QVERIFY(driver.seen.first().text.contains(QStringLiteral("variants.rtf")));
@@ -305,13 +305,13 @@ void EditorTest::wordButtonWritesAndOpensTheFile() {
     Editor editor;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("paper")))).thenAccept();
-    editor.form.ToolButton2->click();
+    editor.form.saveButton->click();
     editor.form.appendLine(QStringLiteral("добавлено перед Word"));
-    editor.form.Button1->click();
+    editor.form.openInWordButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(editor.fakes.wordLauncher.opened,
              std::vector<QString>{editor.path(QStringLiteral("paper.rtf"))});
-    QCOMPARE(documentText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
+    QCOMPARE(fileText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
 }
 
 void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
@@ -319,13 +319,13 @@ void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
     editor.fakes.wordLauncher.starts = false;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("paper.rtf")))).thenAccept().thenAccept();
-    editor.form.ToolButton2->click();
-    editor.form.Button1->click();
+    editor.form.saveButton->click();
+    editor.form.openInWordButton->click();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(2).title, QStringLiteral("Error"));
     QVERIFY(driver.seen.at(2).text.contains(QStringLiteral("\"Word.Application\"")));
     QVERIFY(driver.seen.at(2).text.contains(editor.path(QStringLiteral("paper.rtf"))));
-    QCOMPARE(documentText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
+    QCOMPARE(fileText(editor.path(QStringLiteral("paper.rtf"))), editor.text());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -333,14 +333,14 @@ void EditorTest::printsToPdfFile() {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
     Editor editor;
-    editor.form.RichEdit1->selectAll();
-    editor.form.ToolButton9->click();
+    editor.form.documentText->selectAll();
+    editor.form.boldButton->click();
     const QString pdf = editor.path(QStringLiteral("printed.pdf"));
     editor.form.printer().setOutputFormat(QPrinter::PdfFormat);
     editor.form.printer().setOutputFileName(pdf);
     ModalDriver driver;
     driver.then([](QWidget* dialog) { qobject_cast<QPrintDialog*>(dialog)->accept(); });
-    editor.form.ToolButton3->click();
+    editor.form.printButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
@@ -355,13 +355,13 @@ void EditorTest::printsToPdfFile() {
     // A cancelled print dialog prints nothing.
     QFile::remove(pdf);
     driver.thenEscape();
-    editor.form.FilePrint->trigger();
+    editor.form.printAction->trigger();
     QVERIFY(!QFile::exists(pdf));
 }
 
 void EditorTest::fontSizeField() {
     Editor editor;
-    QTextEdit* text = editor.form.RichEdit1;
+    QTextEdit* text = editor.form.documentText;
     auto sizeAt = [text](int position) {
         QTextCursor cursor(text->document());
         cursor.setPosition(position);
@@ -369,18 +369,18 @@ void EditorTest::fontSizeField() {
     };
     text->selectAll();
     ModalDriver driver;
-    editor.form.Edit1->setText(QStringLiteral("14"));
+    editor.form.fontSizeField->setText(QStringLiteral("14"));
     QCOMPARE(sizeAt(3), 14.0);
-    editor.form.UpDown1->upButton->click();
-    QCOMPARE(editor.form.Edit1->text(), QStringLiteral("15"));
+    editor.form.fontSizeCounter->upButton->click();
+    QCOMPARE(editor.form.fontSizeField->text(), QStringLiteral("15"));
     QCOMPARE(sizeAt(3), 15.0);
 
-    editor.form.Edit1->clear();  // no size, no message
+    editor.form.fontSizeField->clear();  // no size, no message
     QCOMPARE(sizeAt(3), 15.0);
     QVERIFY(driver.seen.isEmpty() && driver.unexpected.isEmpty());
 
     driver.thenAccept();
-    editor.form.Edit1->setText(QStringLiteral("1x"));
+    editor.form.fontSizeField->setText(QStringLiteral("1x"));
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, QStringLiteral("'1x' is not a valid integer value"));
     QCOMPARE(sizeAt(3), 15.0);
@@ -390,31 +390,31 @@ void EditorTest::fontSizeField() {
 void EditorTest::styleAlignmentAndBulletButtons() {
     Editor editor;
     EditorWindow& form = editor.form;
-    QTextEdit* text = form.RichEdit1;
+    QTextEdit* text = form.documentText;
     text->selectAll();
     auto format = [text] { return QTextCursor(text->document()->lastBlock()).charFormat(); };
 
-    form.ToolButton9->click();
-    form.ToolButton10->click();
-    form.ToolButton11->click();
+    form.boldButton->click();
+    form.italicButton->click();
+    form.underlineButton->click();
     QCOMPARE(format().fontWeight(), int(QFont::Bold));
     QVERIFY(format().fontItalic());
     QVERIFY(format().fontUnderline());
-    form.ToolButton9->click();
+    form.boldButton->click();
     QCOMPARE(format().fontWeight(), int(QFont::Normal));
     QVERIFY(format().fontItalic());
 
-    form.ToolButton14->click();
+    form.alignCentreButton->click();
     QCOMPARE(text->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    form.ToolButton15->click();
+    form.alignRightButton->click();
     QVERIFY(text->document()->lastBlock().blockFormat().alignment() & Qt::AlignRight);
-    QVERIFY(form.ToolButton15->isChecked() && !form.ToolButton14->isChecked());
+    QVERIFY(form.alignRightButton->isChecked() && !form.alignCentreButton->isChecked());
 
-    form.ToolButton17->click();
+    form.bulletsButton->click();
     QVERIFY(text->document()->firstBlock().textList());
     QVERIFY(text->document()->lastBlock().textList());
-    form.ToolButton17->click();
+    form.bulletsButton->click();
     QVERIFY(!text->document()->firstBlock().textList());
     QVERIFY(!text->document()->lastBlock().textList());
     QCOMPARE(text->document()->firstBlock().blockFormat().indent(), 0);
@@ -425,20 +425,20 @@ void EditorTest::unformattedTextIsTahomaTenPoints() {
     EditorWindow& form = editor.form;
     form.showEditor();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QFont documentFont = form.RichEdit1->document()->defaultFont();
+    const QFont documentFont = form.documentText->document()->defaultFont();
     QCOMPARE(documentFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(documentFont.pointSizeF(), 10.0);
 
-    QTextCursor end(form.RichEdit1->document());
+    QTextCursor end(form.documentText->document());
     end.movePosition(QTextCursor::End);
-    form.RichEdit1->setTextCursor(end);
-    form.RichEdit1->setFocus();
-    QTest::keyClick(form.RichEdit1, Qt::Key_Return);
-    QTest::keyClicks(form.RichEdit1, QStringLiteral("typed 4"));
-    const QTextBlock typed = form.RichEdit1->document()->lastBlock();
+    form.documentText->setTextCursor(end);
+    form.documentText->setFocus();
+    QTest::keyClick(form.documentText, Qt::Key_Return);
+    QTest::keyClicks(form.documentText, QStringLiteral("typed 4"));
+    const QTextBlock typed = form.documentText->document()->lastBlock();
     QCOMPARE(typed.text(), QStringLiteral("typed 4"));
-    const QFont typedFont =
-        QTextCursor(typed).charFormat().font().resolve(form.RichEdit1->document()->defaultFont());
+    const QFont typedFont = QTextCursor(typed).charFormat().font().resolve(
+        form.documentText->document()->defaultFont());
     QCOMPARE(typedFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(typedFont.pointSizeF(), 10.0);
 
@@ -446,7 +446,7 @@ void EditorTest::unformattedTextIsTahomaTenPoints() {
     editor.state.editorFileName = editor.path(QStringLiteral("plain"));
     ModalDriver driver;
     driver.thenAccept();
-    form.ToolButton2->click();
+    form.saveButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QTextDocument written;
     document_files::loadDocument(editor.path(QStringLiteral("plain.rtf")), written);
@@ -489,7 +489,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
     QFETCH(QFont, expected);
     Editor editor;
     EditorWindow& form = editor.form;
-    QTextCursor cursor(form.RichEdit1->document());
+    QTextCursor cursor(form.documentText->document());
     if (formattedFrom >= 0) {
         QFont formatted(installedFamily(), 20);
         formatted.setItalic(true);
@@ -501,10 +501,10 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
     }
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
-    form.RichEdit1->setTextCursor(cursor);
+    form.documentText->setTextCursor(cursor);
     if (chooseAtCursor) {
-        form.ToolButton9->click();
-        form.Edit1->setText(QStringLiteral("14"));
+        form.boldButton->click();
+        form.fontSizeField->setText(QStringLiteral("14"));
     }
 
     QFont seen;
@@ -519,7 +519,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
         reference = dialog->currentFont();
         dialog->reject();
     });
-    form.FormatFont->trigger();
+    form.fontAction->trigger();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(seen.family(), reference.family());
@@ -531,7 +531,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
 
 void EditorTest::fontAndColourDialogs() {
     Editor editor;
-    editor.form.RichEdit1->selectAll();
+    editor.form.documentText->selectAll();
     QString chosenFamily;
     ModalDriver driver;
     driver
@@ -547,14 +547,14 @@ void EditorTest::fontAndColourDialogs() {
             qobject_cast<QColorDialog*>(dialog)->setCurrentColor(Qt::red);
             qobject_cast<QColorDialog*>(dialog)->accept();
         });
-    editor.form.FormatFont->trigger();
+    editor.form.fontAction->trigger();
     const QTextCharFormat format =
-        QTextCursor(editor.form.RichEdit1->document()->lastBlock()).charFormat();
+        QTextCursor(editor.form.documentText->document()->lastBlock()).charFormat();
     QCOMPARE(format.fontFamilies().toStringList().value(0), chosenFamily);
     QCOMPARE(format.fontPointSize(), 20.0);
     QVERIFY(format.fontItalic());
-    editor.form.FormatColor->trigger();
-    QCOMPARE(QTextCursor(editor.form.RichEdit1->document()->lastBlock())
+    editor.form.colourAction->trigger();
+    QCOMPARE(QTextCursor(editor.form.documentText->document()->lastBlock())
                  .charFormat()
                  .foreground()
                  .color(),
@@ -565,20 +565,20 @@ void EditorTest::fontAndColourDialogs() {
 void EditorTest::formattingSurvivesSaveAndOpen() {
     Editor editor;
     EditorWindow& form = editor.form;
-    form.RichEdit1->selectAll();
-    form.ToolButton9->click();
-    form.ToolButton14->click();
-    form.ToolButton17->click();
-    form.Edit1->setText(QStringLiteral("16"));
+    form.documentText->selectAll();
+    form.boldButton->click();
+    form.alignCentreButton->click();
+    form.bulletsButton->click();
+    form.fontSizeField->setText(QStringLiteral("16"));
     editor.state.editorFileName = editor.path(QStringLiteral("formatted"));
     ModalDriver driver;
     driver.thenAccept().then(chooseFile(editor.path(QStringLiteral("formatted.rtf"))));
-    form.ToolButton2->click();
-    form.EditClearAll->trigger();
-    form.ToolButton1->click();
+    form.saveButton->click();
+    form.clearAllAction->trigger();
+    form.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
 
-    const QTextBlock last = form.RichEdit1->document()->lastBlock();
+    const QTextBlock last = form.documentText->document()->lastBlock();
     QCOMPARE(last.text(), QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     const QTextCharFormat format = QTextCursor(last).charFormat();
     QCOMPARE(format.fontWeight(), int(QFont::Bold));
@@ -596,24 +596,24 @@ void EditorTest::menusAndShortcuts() {
     }
     QCOMPARE(menus, (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
                                  QStringLiteral("Формат")}));
-    QVERIFY(!form.EditFind->isEnabled());
-    QVERIFY(!form.EditReplace->isEnabled());
-    QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(form.EditFind));
-    QCOMPARE(form.ToolButton3->accessibleName(), QStringLiteral("Печать"));
-    QCOMPARE(form.ToolButton2->toolTip(), QStringLiteral("Сохранить"));
+    QVERIFY(!form.findAction->isEnabled());
+    QVERIFY(!form.replaceAction->isEnabled());
+    QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(form.findAction));
+    QCOMPARE(form.printButton->accessibleName(), QStringLiteral("Печать"));
+    QCOMPARE(form.saveButton->toolTip(), QStringLiteral("Сохранить"));
 
     // Ctrl+S saves from the text field; Очистить все empties the document without asking.
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.RichEdit1->setFocus();
+    form.documentText->setFocus();
     editor.state.editorFileName = editor.path(QStringLiteral("keys"));
     ModalDriver driver;
     driver.thenAccept();
-    QTest::keyClick(form.RichEdit1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form.documentText, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(QFile::exists(editor.path(QStringLiteral("keys.rtf"))));
-    form.EditClearAll->trigger();
-    QVERIFY(form.RichEdit1->document()->isEmpty());
+    form.clearAllAction->trigger();
+    QVERIFY(form.documentText->document()->isEmpty());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -623,7 +623,7 @@ void EditorTest::exitShowsNoticeCloseBoxDoesNot() {
     QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
     ModalDriver driver;
     driver.thenAccept();
-    editor.form.Button2->click();
+    editor.form.exitButton->click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, kExitNotice);
     QVERIFY(!editor.form.isVisible());

@@ -47,14 +47,15 @@ struct Program : RunningProgram {
     void start() { RunningProgram::start(services); }
     GeneratorDialog& parameters() const { return *forms().generatorParameters; }
     EditorWindow& editor() const { return *forms().editor; }
-    QString editorText() const { return editor().RichEdit1->toPlainText(); }
-    void pressGenerator() const { main().Panel9->click(); }
+    QString editorText() const { return editor().documentText->toPlainText(); }
+    void pressGenerator() const { main().generatorButton->click(); }
 
     StrictScript random;
     Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};
 };
 
-// Types the counts into the parameters dialog and presses OK; label gets Label1's text.
+// Types the counts into the parameters dialog and presses OK; label gets the task count label's
+// text.
 ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
     return [counts, label](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
@@ -63,12 +64,12 @@ ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
             return;
         }
         if (label) {
-            *label = dialog->Label1->text();
+            *label = dialog->taskCountLabel->text();
         }
-        dialog->Edit1->setText(counts.variants);
-        dialog->Edit2->setText(counts.tasks);
-        dialog->CheckBox1->setChecked(counts.key);
-        dialog->OKBtn->click();
+        dialog->variantsField->setText(counts.variants);
+        dialog->tasksField->setText(counts.tasks);
+        dialog->showAnswersBox->setChecked(counts.key);
+        dialog->okButton->click();
     };
 }
 
@@ -134,15 +135,15 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     QVERIFY(program.fakes.tone.beeps.empty());
 
     // The fields are back at 0 and the key is off: the next generation writes none.
-    QCOMPARE(program.parameters().Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(program.parameters().Edit2->text(), QStringLiteral("0"));
-    QVERIFY(!program.parameters().CheckBox1->isChecked());
+    QCOMPARE(program.parameters().variantsField->text(), QStringLiteral("0"));
+    QCOMPARE(program.parameters().tasksField->text(), QStringLiteral("0"));
+    QVERIFY(!program.parameters().showAnswersBox->isChecked());
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1};
     driver.thenPassword(QString()).then([](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        dialog->Edit1->setText(QStringLiteral("1"));
-        dialog->Edit2->setText(QStringLiteral("1"));
-        dialog->OKBtn->click();
+        dialog->variantsField->setText(QStringLiteral("1"));
+        dialog->tasksField->setText(QStringLiteral("1"));
+        dialog->okButton->click();
     });
     program.pressGenerator();
     QCOMPARE(
@@ -191,8 +192,8 @@ void GeneratorWindowTest::tooFewTasks() {
     ModalDriver driver;
     driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* widget) {
         auto* dialog = qobject_cast<TooFewTasksMessage*>(widget);
-        message = dialog->Label1->text();
-        dialog->OKBtn->click();
+        message = dialog->messageText->text();
+        dialog->okButton->click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
@@ -265,17 +266,18 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        dialog->Edit1->setText(QStringLiteral("2"));
-        dialog->Edit2->setText(QStringLiteral("1"));
-        dialog->CheckBox1->setChecked(true);
-        dialog->CancelBtn->click();
+        dialog->variantsField->setText(QStringLiteral("2"));
+        dialog->tasksField->setText(QStringLiteral("1"));
+        dialog->showAnswersBox->setChecked(true);
+        dialog->cancelButton->click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.editorText(), QStringLiteral("как было"));
     QVERIFY(!program.editor().isVisible());
 
-    // Shown again: both counts are back at 0 with the focus in Edit1; the key stays ticked.
+    // Shown again: both counts are back at 0 with the focus in the variants field; the key stays
+    // ticked.
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
     QString variants;
     QString tasks;
@@ -283,11 +285,11 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     bool focusInVariants = false;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        variants = dialog->Edit1->text();
-        tasks = dialog->Edit2->text();
-        key = dialog->CheckBox1->isChecked();
-        focusInVariants = dialog->focusWidget() == dialog->Edit1;
-        dialog->CancelBtn->click();
+        variants = dialog->variantsField->text();
+        tasks = dialog->tasksField->text();
+        key = dialog->showAnswersBox->isChecked();
+        focusInVariants = dialog->focusWidget() == dialog->variantsField;
+        dialog->cancelButton->click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());

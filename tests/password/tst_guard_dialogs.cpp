@@ -138,12 +138,12 @@ void GuardDialogsTest::typedPasswordDoesNotStay() {
     program.state.typedPassword.assign(QStringLiteral("kod7"));
     ModalDriver driver;
     driver.then([typed, way](QWidget* guard) {
-        auto* field = guard->findChild<QLineEdit*>(QStringLiteral("Password"));
+        auto* field = guard->findChild<QLineEdit*>(QStringLiteral("passwordField"));
         QTest::keyClicks(field, typed);
         if (way == 0) {
-            guard->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            guard->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         } else if (way == 1) {
-            guard->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            guard->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         } else {
             QTest::keyClick(field, Qt::Key_Escape);
         }
@@ -154,9 +154,9 @@ void GuardDialogsTest::typedPasswordDoesNotStay() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(program.main().Memo1->isEnabled(), accepted);
+    QCOMPARE(program.main().testText->isEnabled(), accepted);
 
-    QLineEdit* field = program.forms().editGuard->Password;
+    QLineEdit* field = program.forms().editGuard->passwordField;
     QVERIFY(field->text().isEmpty());
     QVERIFY(!undoBringsTextBack(field));
     if (!accepted) {

@@ -48,23 +48,24 @@ ModalDriver::Answer typeAndThen(Entries entries, std::function<void(PasswordChan
     return [entries, close](QWidget* widget) {
         auto* dialog = qobject_cast<PasswordChangeDialog*>(widget);
         QVERIFY(dialog);
-        QCOMPARE(dialog->focusWidget(), dialog->Edit1);
-        dialog->Edit1->setText(entries.current);
-        dialog->Password->setText(entries.newPassword);
-        dialog->Edit2->setText(entries.confirmation);
+        QCOMPARE(dialog->focusWidget(), dialog->currentPasswordField);
+        dialog->currentPasswordField->setText(entries.current);
+        dialog->passwordField->setText(entries.newPassword);
+        dialog->confirmationField->setText(entries.confirmation);
         close(dialog);
     };
 }
 
 ModalDriver::Answer typeAndOk(Entries entries) {
-    return typeAndThen(entries, [](PasswordChangeDialog* dialog) { dialog->OKBtn->click(); });
+    return typeAndThen(entries, [](PasswordChangeDialog* dialog) { dialog->okButton->click(); });
 }
 
 // Empty, and no undo step brings a typed password back (a masked field undoes only typing, so
 // the history is undone with the characters shown).
 bool fieldsEmpty(const PasswordChangeDialog& dialog) {
     bool empty = true;
-    for (QLineEdit* field : {dialog.Edit1, dialog.Password, dialog.Edit2}) {
+    for (QLineEdit* field :
+         {dialog.currentPasswordField, dialog.passwordField, dialog.confirmationField}) {
         empty = empty && field->text().isEmpty();
         field->setEchoMode(QLineEdit::Normal);
         for (int i = 0; i < 100 && empty && field->isUndoAvailable(); ++i) {
@@ -102,25 +103,25 @@ void PasswordDialogTest::layoutOfTheDialog() {
     program.dialog().layout()->activate();
     const PasswordChangeDialog& dialog = program.dialog();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Смена пароля"));
-    QCOMPARE(dialog.Label2->text(), QStringLiteral("Введите текущий пароль:"));
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("Введите новый пароль:"));
-    QCOMPARE(dialog.Label3->text(), QStringLiteral("Введите пароль для подтверждения:"));
-    QCOMPARE(dialog.Label2->buddy(), dialog.Edit1);
-    QCOMPARE(dialog.Label3->buddy(), dialog.Edit2);
+    QCOMPARE(dialog.currentPasswordLabel->text(), QStringLiteral("Введите текущий пароль:"));
+    QCOMPARE(dialog.promptLabel->text(), QStringLiteral("Введите новый пароль:"));
+    QCOMPARE(dialog.confirmationLabel->text(), QStringLiteral("Введите пароль для подтверждения:"));
+    QCOMPARE(dialog.currentPasswordLabel->buddy(), dialog.currentPasswordField);
+    QCOMPARE(dialog.confirmationLabel->buddy(), dialog.confirmationField);
     // Every password field shows each character as *, the change dialog's and the guards'.
-    for (QLineEdit* edit :
-         {dialog.Edit1, dialog.Password, dialog.Edit2, program.forms().editGuard->Password}) {
+    for (QLineEdit* edit : {dialog.currentPasswordField, dialog.passwordField,
+                            dialog.confirmationField, program.forms().editGuard->passwordField}) {
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
         edit->setText(QStringLiteral("kod7"));
         QCOMPARE(edit->displayText(), QStringLiteral("****"));
         edit->clear();
     }
     // Top to bottom: current, new, confirmation.
-    QVERIFY(dialog.Edit1->y() < dialog.Password->y());
-    QVERIFY(dialog.Password->y() < dialog.Edit2->y());
-    QCOMPARE(dialog.OKBtn->text(), QStringLiteral("OK"));
-    QVERIFY(dialog.OKBtn->isDefault());
-    QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Отмена"));
+    QVERIFY(dialog.currentPasswordField->y() < dialog.passwordField->y());
+    QVERIFY(dialog.passwordField->y() < dialog.confirmationField->y());
+    QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+    QVERIFY(dialog.okButton->isDefault());
+    QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Отмена"));
     QCOMPARE(dialog.parentWidget(), nullptr);
 }
 
@@ -143,8 +144,9 @@ void PasswordDialogTest::tabMovesTopToBottom() {
     QVERIFY(driver.unexpected.isEmpty());
     const PasswordChangeDialog& dialog = program.dialog();
     // Current, new, confirmation, OK, Отмена, and round again to the top.
-    QCOMPARE(visited, (QList<QWidget*>{dialog.Edit1, dialog.Password, dialog.Edit2, dialog.OKBtn,
-                                       dialog.CancelBtn, dialog.Edit1}));
+    QCOMPARE(visited, (QList<QWidget*>{dialog.currentPasswordField, dialog.passwordField,
+                                       dialog.confirmationField, dialog.okButton,
+                                       dialog.cancelButton, dialog.currentPasswordField}));
 }
 
 void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
@@ -168,15 +170,15 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     for (const QString& typed : {entry, entry.left(20)}) {
         driver.thenPassword(typed);
         program.click(Button::Create);
-        QVERIFY2(program.main().Memo1->isEnabled(), qPrintable(typed));
+        QVERIFY2(program.main().testText->isEnabled(), qPrintable(typed));
         driver.thenAccept();  // the empty text's error box; back to the test as it was
         program.click(Button::Save);
-        QVERIFY(!program.main().Memo1->isEnabled());
+        QVERIFY(!program.main().testText->isEnabled());
     }
     // The old, empty password no longer opens it.
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    QVERIFY(!program.main().Memo1->isEnabled());
+    QVERIFY(!program.main().testText->isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 
     // Removing it again: the right current password and both new fields empty.
@@ -185,7 +187,7 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     QCOMPARE(work.bytes(QStringLiteral("par.dat")), QByteArray(22, '\0'));
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(program.main().Memo1->isEnabled());
+    QVERIFY(program.main().testText->isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -238,9 +240,9 @@ void PasswordDialogTest::closingWithoutOkEmptiesFields() {
     driver.then(typeAndThen({QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("neu")},
                             [way](PasswordChangeDialog* dialog) {
                                 if (way == 0) {
-                                    dialog->CancelBtn->click();
+                                    dialog->cancelButton->click();
                                 } else if (way == 1) {
-                                    QTest::keyClick(dialog->Password, Qt::Key_Escape);
+                                    QTest::keyClick(dialog->passwordField, Qt::Key_Escape);
                                 } else {
                                     QCloseEvent close;
                                     QApplication::sendEvent(dialog, &close);

@@ -109,12 +109,12 @@ QStringList copies(const TempWork& work) {
 struct ResultsWindow {
     ResultsWindow(Program& program, bool journal)
         : fileName(journal ? results_files::kJournalFile : results_files::kStatisticsFile),
-          clear(journal ? program.journal().Panel2 : program.statistics().Panel2),
-          list(journal ? program.journal().Memo1 : program.statistics().Memo2) {
+          clear(journal ? program.journal().clearButton : program.statistics().clearButton),
+          list(journal ? program.journal().journalList : program.statistics().questionList) {
         if (journal) {
             program.journal().fill();
         } else {
-            program.statistics().Panel1->click();
+            program.statistics().computeButton->click();
         }
     }
     QString fileName;
@@ -133,8 +133,9 @@ QString separator(int length) {
 // The texts of the statistics window that its computation sets.
 QStringList labelTexts(const StatisticsWindow& form) {
     QStringList texts;
-    for (const QLabel* label : {form.Label1, form.Label13, form.Label2, form.Label3, form.Label7,
-                                form.Label8, form.Label11, form.Label12}) {
+    for (const QLabel* label :
+         {form.questionsHeading, form.journalPeriod, form.knowledgeQuality, form.meanGrade,
+          form.fivesCount, form.foursCount, form.threesCount, form.twosCount}) {
         texts << label->text();
     }
     return texts;
@@ -171,10 +172,10 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     writeSampleJournal(work);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    QCOMPARE(form.Label4->text(), QStringLiteral("Статистика оценок в журнале"));
-    form.Label13->setText(QStringLiteral("earlier range"));
-    form.Label7->setText(QStringLiteral("9"));
-    form.Memo2->setPlainText(QStringLiteral("earlier list"));
+    QCOMPARE(form.journalHeading->text(), QStringLiteral("Статистика оценок в журнале"));
+    form.journalPeriod->setText(QStringLiteral("earlier range"));
+    form.fivesCount->setText(QStringLiteral("9"));
+    form.questionList->setPlainText(QStringLiteral("earlier list"));
 
     QStringList onOpening;
     QString computed, ordered;
@@ -182,14 +183,14 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     int pointSize = 0;
     ModalDriver driver;
     driver.then([&](QWidget*) {
-        onOpening = labelTexts(form) << form.Memo2->toPlainText();
-        form.Panel1->click();
-        computed = form.Memo2->toPlainText();
+        onOpening = labelTexts(form) << form.questionList->toPlainText();
+        form.computeButton->click();
+        computed = form.questionList->toPlainText();
         labels = labelTexts(form);
-        pointSize = form.Memo2->font().pointSize();
-        form.Panel3->click();
-        ordered = form.Memo2->toPlainText();
-        form.Panel4->click();
+        pointSize = form.questionList->font().pointSize();
+        form.orderButton->click();
+        ordered = form.questionList->toPlainText();
+        form.exitButton->click();
     });
     program.click(Button::Statistics);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -223,10 +224,10 @@ void ResultsWindowsTest::statisticsOfEmptyFiles() {
     QString memo;
     ModalDriver driver;
     driver.then([&](QWidget*) {
-        form.Panel1->click();
+        form.computeButton->click();
         labels = labelTexts(form);
-        memo = form.Memo2->toPlainText();
-        form.Panel4->click();
+        memo = form.questionList->toPlainText();
+        form.exitButton->click();
     });
     program.click(Button::Statistics);
     QVERIFY(driver.unexpected.isEmpty());
@@ -243,14 +244,14 @@ void ResultsWindowsTest::emptiedJournalEmptiesMeanOnly() {
     writeSampleJournal(work);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.Panel1->click();
-    QCOMPARE(form.Label3->text(), QStringLiteral("Средний балл - 4,33"));
+    form.computeButton->click();
+    QCOMPARE(form.meanGrade->text(), QStringLiteral("Средний балл - 4,33"));
     results_files::emptyJournal(work.folder);
-    form.Panel1->click();
-    QVERIFY(form.Label3->text().isEmpty());
-    QCOMPARE(form.Label2->text(), QStringLiteral("Качество знаний - 100%"));
-    QCOMPARE(form.Label13->text(), QStringLiteral("-  нет оценок в журнале."));
-    QCOMPARE(form.Label8->text(), QStringLiteral("0"));
+    form.computeButton->click();
+    QVERIFY(form.meanGrade->text().isEmpty());
+    QCOMPARE(form.knowledgeQuality->text(), QStringLiteral("Качество знаний - 100%"));
+    QCOMPARE(form.journalPeriod->text(), QStringLiteral("-  нет оценок в журнале."));
+    QCOMPARE(form.foursCount->text(), QStringLiteral("0"));
 }
 
 void ResultsWindowsTest::statisticsFailures_data() {
@@ -274,9 +275,9 @@ void ResultsWindowsTest::statisticsFailures() {
     writeJournal(work, {{"01.09.2026", "Иванов", "2"}});
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.Panel1->click();
+    form.computeButton->click();
     const QStringList before = labelTexts(form);
-    const QString firstList = form.Memo2->toPlainText();
+    const QString firstList = form.questionList->toPlainText();
 
     writeStatistics(work, {{"Вопрос D", "n", "20.09.2026"}});
     writeJournal(work, {{"20.09.2026", "Иванов", "5"}, {"21.09.2026", "Петров", ""}});
@@ -287,18 +288,19 @@ void ResultsWindowsTest::statisticsFailures() {
     }
     ModalDriver driver;
     driver.thenAccept();
-    form.Panel1->click();
+    form.computeButton->click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, message);
     QStringList after = labelTexts(form);
     if (listShown) {
-        QCOMPARE(form.Memo2->toPlainText(), list({QStringLiteral("Вопрос D"),
-                                                  QStringLiteral("Ответили  0%"), separator(215)}));
+        QCOMPARE(
+            form.questionList->toPlainText(),
+            list({QStringLiteral("Вопрос D"), QStringLiteral("Ответили  0%"), separator(215)}));
         QCOMPARE(after.takeFirst(),
                  QStringLiteral("Статистика ответов на вопросы с  20.09.2026  по  20.09.2026"));
         QCOMPARE(after, before.mid(1));
     } else {
-        QCOMPARE(form.Memo2->toPlainText(), firstList);
+        QCOMPARE(form.questionList->toPlainText(), firstList);
         QCOMPARE(after, before);
         QCOMPARE(program.state.statisticsTable.entries.size(), std::size_t(3));
     }
@@ -334,9 +336,9 @@ void ResultsWindowsTest::clearingStatistics() {
     const QByteArray journal = work.bytes(results_files::kJournalFile);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.Panel1->click();
+    form.computeButton->click();
     const QStringList before = labelTexts(form);
-    const QString list = form.Memo2->toPlainText();
+    const QString list = form.questionList->toPlainText();
 
     ModalDriver driver;
     driver.thenPassword(entry);
@@ -346,13 +348,13 @@ void ResultsWindowsTest::clearingStatistics() {
     } else {
         driver.thenAccept();
     }
-    form.Panel2->click();
+    form.clearButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
-    QVERIFY(program.forms().statisticsGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().statisticsGuard->passwordField->text().isEmpty());
     if (!cleared) {
         if (asked) {
             QCOMPARE(driver.seen.at(1).title, kConfirmation);
@@ -364,7 +366,7 @@ void ResultsWindowsTest::clearingStatistics() {
         QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
         QVERIFY(copies(work).isEmpty());
         QCOMPARE(labelTexts(form), before);
-        QCOMPARE(form.Memo2->toPlainText(), list);
+        QCOMPARE(form.questionList->toPlainText(), list);
         return;
     }
     QCOMPARE(driver.seen.at(1).title, kConfirmation);
@@ -374,14 +376,14 @@ void ResultsWindowsTest::clearingStatistics() {
     QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
     QVERIFY(QFile::exists(work.file(results_files::kStatisticsFile)));
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
-    QVERIFY(form.Memo2->toPlainText().isEmpty());
+    QVERIFY(form.questionList->toPlainText().isEmpty());
     QCOMPARE(labelTexts(form), (QStringList{"", before[1], "", ""} + before.mid(4)));
 
     // The table keeps the last computation until Статистика is pressed again.
-    form.Panel3->click();
-    QVERIFY(form.Memo2->toPlainText().startsWith(QStringLiteral("Вопрос C")));
-    form.Panel1->click();
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("    Нет данных опроса"));
+    form.orderButton->click();
+    QVERIFY(form.questionList->toPlainText().startsWith(QStringLiteral("Вопрос C")));
+    form.computeButton->click();
+    QCOMPARE(form.questionList->toPlainText(), QStringLiteral("    Нет данных опроса"));
     QCOMPARE(labelTexts(form).mid(1), before.mid(1));
 }
 
@@ -392,8 +394,8 @@ void ResultsWindowsTest::journalListsGrades() {
     ModalDriver driver;
     int pointSize = 0;
     driver.then([&](QWidget* dialog) {
-        pointSize = program.journal().Memo1->font().pointSize();
-        static_cast<JournalWindow*>(dialog)->Panel1->click();
+        pointSize = program.journal().journalList->font().pointSize();
+        static_cast<JournalWindow*>(dialog)->exitButton->click();
     });
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -417,7 +419,7 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     TempWork work;
     writeJournal(work, {{"21.12.2006", "Иванов", "5"}});
     Program program(work);
-    program.journal().Memo1->setPlainText(QStringLiteral("earlier"));
+    program.journal().journalList->setPlainText(QStringLiteral("earlier"));
     QFile::remove(work.file(results_files::kJournalFile));
     ModalDriver driver;
     driver.thenAccept();
@@ -426,7 +428,7 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
     QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.journal().Memo1->toPlainText().isEmpty());
+    QVERIFY(program.journal().journalList->toPlainText().isEmpty());
 }
 
 void ResultsWindowsTest::clearingJournal_data() {
@@ -462,10 +464,10 @@ void ResultsWindowsTest::clearingJournal() {
     bool openAfterGuard = false;
     ModalDriver driver;
     driver.then([&](QWidget*) {
-        window.Panel2->click();
-        listAfterGuard = window.Memo1->toPlainText();
+        window.clearButton->click();
+        listAfterGuard = window.journalList->toPlainText();
         openAfterGuard = window.isVisible();
-        window.Panel1->click();
+        window.exitButton->click();
     });
     driver.thenPassword(entry);
     const bool asked = !confirmation.isEmpty();
@@ -523,29 +525,29 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     };
 
     StatisticsWindow& form = program.statistics();
-    form.Panel1->click();
+    form.computeButton->click();
     const QStringList labels = labelTexts(form);
-    const QString statisticsList = form.Memo2->toPlainText();
+    const QString statisticsList = form.questionList->toPlainText();
     blockFile(results_files::kStatisticsFile);
     ModalDriver driver;
     driver.thenPassword(QString()).thenAccept();
-    form.Panel2->click();
+    form.clearButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen[1].title, QStringLiteral("Error"));
     QVERIFY2(driver.seen[1].text.contains(results_files::kStatisticsFile),
              qPrintable(driver.seen[1].text));
     QCOMPARE(labelTexts(form), labels);
-    QCOMPARE(form.Memo2->toPlainText(), statisticsList);
+    QCOMPARE(form.questionList->toPlainText(), statisticsList);
 
     JournalWindow& window = program.journal();
     QString journalList;
     QString listAfterGuard;
     driver.then([&](QWidget*) {
-        journalList = window.Memo1->toPlainText();
+        journalList = window.journalList->toPlainText();
         blockFile(results_files::kJournalFile);
-        window.Panel2->click();
-        listAfterGuard = window.Memo1->toPlainText();
-        window.Panel1->click();
+        window.clearButton->click();
+        listAfterGuard = window.journalList->toPlainText();
+        window.exitButton->click();
     });
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Journal);
@@ -573,9 +575,9 @@ void ResultsWindowsTest::windowsOpenAwayFromClearing() {
     const QByteArray journalBytes = work.bytes(results_files::kJournalFile);
     const QByteArray statisticsBytes = work.bytes(results_files::kStatisticsFile);
     Program program(work);
-    QWidget* harmless = journal ? static_cast<QWidget*>(program.journal().Memo1)
-                                : static_cast<QWidget*>(program.statistics().Panel1);
-    PanelButton* clear = journal ? program.journal().Panel2 : program.statistics().Panel2;
+    QWidget* harmless = journal ? static_cast<QWidget*>(program.journal().journalList)
+                                : static_cast<QWidget*>(program.statistics().computeButton);
+    PanelButton* clear = journal ? program.journal().clearButton : program.statistics().clearButton;
 
     QList<QWidget*> focusOnOpening;
     bool clearIsDefault = true;

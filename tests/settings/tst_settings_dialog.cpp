@@ -64,7 +64,7 @@ private Q_SLOTS:
     void startUpProblemsAreReported_data();
     void startUpProblemsAreReported();
     void wrongPasswordShowsNothing();
-    void timer1RunsItsHandlerSafely();
+    void countdownTimerRunsItsHandlerSafely();
 };
 
 void SettingsDialogTest::openingShowsPreviousSettings_data() {
@@ -101,9 +101,9 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
     QString label;
     QWidget* focused = nullptr;
     driver.thenPassword(QString()).then([&](QWidget* dialog) {
-        label = program.dialog().Label1->text();
+        label = program.dialog().bankSizeLabel->text();
         focused = dialog->focusWidget();
-        program.dialog().CancelBtn->click();
+        program.dialog().exitButton->click();
         QVERIFY(!dialog->isVisible());
     });
     program.openSettings();
@@ -113,9 +113,9 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Настройка"));
     QCOMPARE(driver.seen.at(1).text, memo);
     QCOMPARE(label, QStringLiteral("Всего вопросов - 7"));
-    QCOMPARE(focused, program.dialog().Edit2);
-    QCOMPARE(program.dialog().Timer1->interval(), 1000);
-    QVERIFY(!program.dialog().Timer1->isActive());
+    QCOMPARE(focused, program.dialog().questionCountField);
+    QCOMPARE(program.dialog().countdownTimer->interval(), 1000);
+    QVERIFY(!program.dialog().countdownTimer->isActive());
 }
 
 void SettingsDialogTest::missingFileStopsOpening_data() {
@@ -181,14 +181,15 @@ void SettingsDialogTest::okSavesOrRejects() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
         SettingsDialog& dialog = program.dialog();
-        QLineEdit* edits[] = {dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5, dialog.Edit6};
+        QLineEdit* edits[] = {dialog.questionCountField, dialog.excellentField, dialog.goodField,
+                              dialog.satisfactoryField, dialog.unsatisfactoryField};
         for (int i = 0; i < 5; ++i) {
             QTest::keyClicks(edits[i], typed[i]);
         }
         if (bankGone) {
             QFile::remove(work.file(QStringLiteral("danye.dat")));
         }
-        dialog.OKBtn->click();
+        dialog.okButton->click();
     });
     if (!shown.isEmpty()) {
         driver.thenAccept();
@@ -205,7 +206,7 @@ void SettingsDialogTest::okSavesOrRejects() {
     const TestSettingsRecord accepted{"10", "9-10", "7-8", "05-06", "0-4"};
     QCOMPARE(work.bytes(QStringLiteral("fn.dat")), saved ? accepted.encode() : before);
     // The entries stay for the next opening.
-    QCOMPARE(program.dialog().Edit4->text(), typed[2]);
+    QCOMPARE(program.dialog().goodField->text(), typed[2]);
 }
 
 void SettingsDialogTest::applyStoresTimeSettings() {
@@ -218,40 +219,41 @@ void SettingsDialogTest::applyStoresTimeSettings() {
     int noticeCleared = 0;
     program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
     SettingsDialog& dialog = program.dialog();
-    QVERIFY(!dialog.CheckBox1->isChecked());
+    QVERIFY(!dialog.timeLimitBox->isChecked());
     for (QWidget* w :
-         {static_cast<QWidget*>(dialog.CheckBox2), static_cast<QWidget*>(dialog.Edit1),
-          static_cast<QWidget*>(dialog.UpDown1), static_cast<QWidget*>(dialog.Label3)}) {
+         {static_cast<QWidget*>(dialog.showClockBox), static_cast<QWidget*>(dialog.minutesField),
+          static_cast<QWidget*>(dialog.minutesCounter),
+          static_cast<QWidget*>(dialog.timeIntervalLabel)}) {
         QVERIFY(!w->isEnabled());
     }
-    QCOMPARE(dialog.Edit1->text(), QStringLiteral("1"));
-    QCOMPARE(dialog.UpDown1->position(), 1);
+    QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
+    QCOMPARE(dialog.minutesCounter->position(), 1);
 
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.CheckBox1->click();
-        QVERIFY(dialog.CheckBox2->isEnabled() && dialog.Edit1->isEnabled() &&
-                dialog.Label3->isEnabled());
+        dialog.timeLimitBox->click();
+        QVERIFY(dialog.showClockBox->isEnabled() && dialog.minutesField->isEnabled() &&
+                dialog.timeIntervalLabel->isEnabled());
         // The countdown starts from the current minutes, not from the field.
         QCOMPARE(program.state.remainingMinutes, 6);
         QCOMPARE(program.state.remainingSeconds, 1);
-        dialog.CheckBox2->click();
-        dialog.Edit1->selectAll();
-        QTest::keyClicks(dialog.Edit1, QStringLiteral("7"));
-        QTest::keyClick(dialog.Edit1, Qt::Key_Up);
-        QCOMPARE(dialog.Edit1->text(), QStringLiteral("8"));
-        dialog.Button1->click();
+        dialog.showClockBox->click();
+        dialog.minutesField->selectAll();
+        QTest::keyClicks(dialog.minutesField, QStringLiteral("7"));
+        QTest::keyClick(dialog.minutesField, Qt::Key_Up);
+        QCOMPARE(dialog.minutesField->text(), QStringLiteral("8"));
+        dialog.applyButton->click();
         QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, true}));
 
-        dialog.CheckBox1->click();
-        QVERIFY(!dialog.CheckBox2->isChecked());
-        QVERIFY(!dialog.CheckBox2->isEnabled() && !dialog.Edit1->isEnabled() &&
-                !dialog.UpDown1->isEnabled() && !dialog.Label3->isEnabled());
-        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0"));
+        dialog.timeLimitBox->click();
+        QVERIFY(!dialog.showClockBox->isChecked());
+        QVERIFY(!dialog.showClockBox->isEnabled() && !dialog.minutesField->isEnabled() &&
+                !dialog.minutesCounter->isEnabled() && !dialog.timeIntervalLabel->isEnabled());
+        QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
         QCOMPARE(program.state.remainingMinutes, 0);
-        dialog.Button1->click();
+        dialog.applyButton->click();
         QVERIFY(dialog.isVisible());
-        dialog.Button2->click();
+        dialog.timeExitButton->click();
     });
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -284,18 +286,18 @@ void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
     SettingsDialog& dialog = program.dialog();
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.Edit1->selectAll();
-        QTest::keyClick(dialog.Edit1, Qt::Key_Delete);
-        QTest::keyClicks(dialog.Edit1, typed);
-        dialog.Button1->click();
-        dialog.Button2->click();
+        dialog.minutesField->selectAll();
+        QTest::keyClick(dialog.minutesField, Qt::Key_Delete);
+        QTest::keyClicks(dialog.minutesField, typed);
+        dialog.applyButton->click();
+        dialog.timeExitButton->click();
     });
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(storedTimeSettings(work).minutes, stored);
-    QCOMPARE(dialog.Edit1->text(), QString::number(stored));
-    QCOMPARE(dialog.UpDown1->position(), stored);
+    QCOMPARE(dialog.minutesField->text(), QString::number(stored));
+    QCOMPARE(dialog.minutesCounter->position(), stored);
 }
 
 void SettingsDialogTest::tickingWithNoMinutesSaysNoLimit() {
@@ -306,13 +308,13 @@ void SettingsDialogTest::tickingWithNoMinutesSaysNoLimit() {
     SettingsDialog& dialog = program.dialog();
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.CheckBox1->click();  // with the field's 1 minute: nothing to say
-        dialog.CheckBox1->click();  // unticked: the field shows 0
-        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0"));
+        dialog.timeLimitBox->click();  // with the field's 1 minute: nothing to say
+        dialog.timeLimitBox->click();  // unticked: the field shows 0
+        QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
         QCOMPARE(driver.seen.size(), 2);
-        dialog.CheckBox1->click();
-        QVERIFY(dialog.CheckBox1->isChecked());
-        dialog.Button2->click();
+        dialog.timeLimitBox->click();
+        QVERIFY(dialog.timeLimitBox->isChecked());
+        dialog.timeExitButton->click();
     });
     driver.thenAccept();
     program.openSettings();
@@ -347,11 +349,11 @@ void SettingsDialogTest::timeSettingsLoadTicksBoxes() {
     program.start();
     const SettingsDialog& dialog = program.dialog();
     QCOMPARE(program.state.currentTimeSettings, stored);
-    QCOMPARE(dialog.CheckBox1->isChecked(), limitOn);
-    QCOMPARE(dialog.CheckBox2->isChecked(), limitOn && showClock);
-    QCOMPARE(dialog.Edit1->isEnabled(), limitOn);
-    QCOMPARE(dialog.Edit1->text(), limitOn ? QString::number(minutes) : QStringLiteral("1"));
-    QCOMPARE(dialog.UpDown1->position(), limitOn ? minutes : 1);
+    QCOMPARE(dialog.timeLimitBox->isChecked(), limitOn);
+    QCOMPARE(dialog.showClockBox->isChecked(), limitOn && showClock);
+    QCOMPARE(dialog.minutesField->isEnabled(), limitOn);
+    QCOMPARE(dialog.minutesField->text(), limitOn ? QString::number(minutes) : QStringLiteral("1"));
+    QCOMPARE(dialog.minutesCounter->position(), limitOn ? minutes : 1);
     QCOMPARE(program.state.remainingMinutes, limitOn ? minutes : 0);
     QCOMPARE(program.state.remainingSeconds, limitOn ? 1 : 0);
 
@@ -360,7 +362,7 @@ void SettingsDialogTest::timeSettingsLoadTicksBoxes() {
     writeTimeSettings(work, TimeSettingsRecord{});
     program.dialog().loadTimeSettings();
     QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
-    QCOMPARE(dialog.CheckBox1->isChecked(), limitOn);
+    QCOMPARE(dialog.timeLimitBox->isChecked(), limitOn);
 }
 
 void SettingsDialogTest::startUpProblemsAreReported_data() {
@@ -388,7 +390,7 @@ void SettingsDialogTest::startUpProblemsAreReported() {
     QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
     QCOMPARE(driver.seen.first().text, message);
     // The load did not run: no limit, and the rest of the program was created.
-    QVERIFY(!program.dialog().CheckBox1->isChecked());
+    QVERIFY(!program.dialog().timeLimitBox->isChecked());
     QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
     QVERIFY(program.forms().settingsGuard);
     QVERIFY(program.enabled(Button::Settings));
@@ -409,7 +411,7 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
     QCOMPARE(driver.seen.at(1).text,
              QStringLiteral("           Забыли пароль?\n           Повторите заново."));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(program.forms().settingsGuard->Password->text().isEmpty());
+    QVERIFY(program.forms().settingsGuard->passwordField->text().isEmpty());
 
     // The right password opens the dialog.
     driver.thenPassword(QStringLiteral("right")).thenEscape();
@@ -419,20 +421,20 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
              QStringLiteral("Количество вопросов в тесте - "));
 }
 
-void SettingsDialogTest::timer1RunsItsHandlerSafely() {
+void SettingsDialogTest::countdownTimerRunsItsHandlerSafely() {
     TempWork work;
     work.writeQuestionCount(3);
     Program program(work);
     program.start();
     int ticks = 0;
-    program.dialog().setTimer1Handler([&] {
+    program.dialog().setCountdownTickHandler([&] {
         ++ticks;
-        program.dialog().Timer1->stop();
+        program.dialog().countdownTimer->stop();
         throw RunTimeError::fileNotFound();
     });
     ModalDriver driver;
     driver.thenAccept();
-    program.dialog().Timer1->start();
+    program.dialog().countdownTimer->start();
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
     QTRY_COMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));

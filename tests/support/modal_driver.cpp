@@ -33,8 +33,16 @@ QString ModalDriver::textOf(QWidget* dialog) {
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
         return box->text();
     }
-    if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+    if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("messageText"))) {
         return memo->toPlainText();
+    }
+    // The settings dialog shows the previous settings in a box of its own.
+    if (auto* previous = dialog->findChild<QPlainTextEdit*>(QStringLiteral("previousSettings"))) {
+        return previous->toPlainText();
+    }
+    // The journal window shows its grade lines.
+    if (auto* journal = dialog->findChild<QPlainTextEdit*>(QStringLiteral("journalList"))) {
+        return journal->toPlainText();
     }
     return {};
 }
@@ -99,7 +107,7 @@ ModalDriver& ModalDriver::thenAccept() {
                 return;
             }
         }
-        if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))) {
+        if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"))) {
             ok->click();
             return;
         }
@@ -109,8 +117,8 @@ ModalDriver& ModalDriver::thenAccept() {
 
 ModalDriver& ModalDriver::thenPassword(const QString& text) {
     return then([text](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(text);
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(text);
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
 }
 

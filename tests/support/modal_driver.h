@@ -16,7 +16,7 @@ class QWidget;
 
 struct SeenDialog {
     QString title;
-    QString text;  // a message box's text, a message dialog's memo, else empty
+    QString text;  // a message box's text, a message dialog's text, else empty
 };
 
 class ModalDriver : public QObject {
@@ -30,7 +30,7 @@ public:
     ModalDriver& then(Answer answer);
     // Presses the box's OK (or its only/default button).
     ModalDriver& thenAccept();
-    // Types text into the field "Password" and presses OKBtn.
+    // Types text into a guard's password field and presses its OK.
     ModalDriver& thenPassword(const QString& text);
     // Presses a message box's No.
     ModalDriver& thenNo();

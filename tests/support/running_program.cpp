@@ -16,7 +16,7 @@ bool RunningProgram::enabled(Button button) const {
 
 ModalDriver::Answer typeName(const QString& name) {
     return [name](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText(name);
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     };
 }

@@ -33,5 +33,5 @@ public:
     std::unique_ptr<ProgramWindows> windows;
 };
 
-// Types a name into a name dialog's Edit1 (the test's or the student's) and presses its OK.
+// Types a name into a name dialog's field (the test's or the student's) and presses its OK.
 ModalDriver::Answer typeName(const QString& name);

@@ -51,20 +51,23 @@ struct Program : SessionFolder, RunningProgram {
         settings_files::saveTimeSettings(work.folder, time);
         work.writeActiveTestNames({"Math"});
         start();
-        main().Panel7->click();
+        main().testingButton->click();
     }
 
     TestingWindow& testing() const { return *forms().testing; }
     SettingsDialog& settings() const { return *forms().settings; }
-    QTimer& timer() const { return *settings().Timer1; }
-    QString memo(int n) const {
-        return testing().findChild<QPlainTextEdit*>(QStringLiteral("Memo%1").arg(n))->toPlainText();
+    QTimer& timer() const { return *settings().countdownTimer; }
+    // The text on screen: 1 is the question, 2 to 5 are the answers.
+    QString shownText(int n) const {
+        const QString name =
+            n == 1 ? QStringLiteral("questionText") : QStringLiteral("answerText%1").arg(n - 1);
+        return testing().findChild<QPlainTextEdit*>(name)->toPlainText();
     }
 
     // Начать тестировать, answering the name dialog with name.
     void startSession(const QString& name = kPupil) {
         driver.then(typeName(name));
-        testing().Button4->click();
+        testing().startButton->click();
     }
 
     void chooseRadio(int n) const { testing().radioButtons()[n - 1]->click(); }
@@ -73,19 +76,19 @@ struct Program : SessionFolder, RunningProgram {
             testing().checkBoxes()[box - 1]->click();
         }
     }
-    void next() const { testing().Button1->click(); }
+    void next() const { testing().nextButton->click(); }
     // Дальше from the keyboard: the focus on it, then Space.
     void nextByKeyboard() const {
-        testing().Button1->setFocus();
-        QTest::keyClick(testing().Button1, Qt::Key_Space);
+        testing().nextButton->setFocus();
+        QTest::keyClick(testing().nextButton, Qt::Key_Space);
     }
     void clickAnswerText(int n) const {
-        QTest::mouseClick(testing().answerMemos()[n - 1]->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(testing().answerTexts()[n - 1]->viewport(), Qt::LeftButton, {},
                           QPoint(12, 12));
     }
     void ticks(int count) const {
         for (int i = 0; i < count; ++i) {
-            testing().Timer1Timer();
+            testing().tickCountdown();
         }
     }
 };
@@ -151,60 +154,60 @@ void TestingWindowTest::sessionWithReview() {
     QVERIFY(form.isVisible());
     QVERIFY(!form.parentWidget());
     QCOMPARE(form.windowTitle(), QStringLiteral("Math"));
-    QVERIFY(!form.Button1->isEnabled());
-    QVERIFY(!form.RadioButton1->isEnabled());
+    QVERIFY(!form.nextButton->isEnabled());
+    QVERIFY(!form.answerRadio1->isEnabled());
 
     program.startSession();
     QCOMPARE(program.driver.seen.size(), 1);
     QCOMPARE(program.driver.seen[0].title, QStringLiteral("Фамилия, имя ученика"));
-    QVERIFY(!form.Button4->isEnabled());
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
-    QCOMPARE(program.memo(2), QStringLiteral("A1"));
-    QCOMPARE(program.memo(5), QStringLiteral("D1"));
+    QVERIFY(!form.startButton->isEnabled());
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(2), QStringLiteral("A1"));
+    QCOMPARE(program.shownText(5), QStringLiteral("D1"));
     QVERIFY(radiosShown(form));
-    QCOMPARE(form.RadioButton1->accessibleName(), QStringLiteral("Ответ 1: A1"));
-    QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Вопрос"));
-    QCOMPARE(form.Memo6->accessibleName(), QStringLiteral("ОЦЕНКА"));
-    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(form.answerRadio1->accessibleName(), QStringLiteral("Ответ 1: A1"));
+    QCOMPARE(form.questionText->accessibleName(), QStringLiteral("Вопрос"));
+    QCOMPARE(form.gradeField->accessibleName(), QStringLiteral("ОЦЕНКА"));
+    QVERIFY(!form.nextButton->isEnabled());
     // Several radio buttons before Дальше: the last one counts (right).
     program.chooseRadio(3);
-    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.nextButton->isEnabled());
     program.chooseRadio(1);
     program.next();
 
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
     QVERIFY(checkBoxesShown(form));
-    QVERIFY(!form.RadioButton1->isChecked());
-    QVERIFY(!form.Button1->isEnabled());
-    QCOMPARE(form.CheckBox4->accessibleName(), QStringLiteral("Ответ 4: D2"));
+    QVERIFY(!form.answerRadio1->isChecked());
+    QVERIFY(!form.nextButton->isEnabled());
+    QCOMPARE(form.answerCheckBox4->accessibleName(), QStringLiteral("Ответ 4: D2"));
     program.tick({1, 3});  // two of three: wrong
     program.next();
 
     QVERIFY(radiosShown(form));
-    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!form.answerCheckBox1->isChecked());
     program.chooseRadio(3);
     program.next();
 
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
-    QVERIFY(!form.Button4->isEnabled());
-    QVERIFY(form.Button5->isEnabled());
-    QVERIFY(!form.Button1->isEnabled());
-    QVERIFY(!form.RadioButton1->isEnabled());
-    QCOMPARE(form.Label2->text(), QStringLiteral("Правильные ответы"));
-    QCOMPARE(program.memo(1),
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
+    QVERIFY(!form.startButton->isEnabled());
+    QVERIFY(form.correctAnswersButton->isEnabled());
+    QVERIFY(!form.nextButton->isEnabled());
+    QVERIFY(!form.answerRadio1->isEnabled());
+    QCOMPARE(form.answersHeading->text(), QStringLiteral("Правильные ответы"));
+    QCOMPARE(program.shownText(1),
              QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2"));
-    QCOMPARE(program.memo(2), QStringLiteral("A2"));
-    QCOMPARE(program.memo(3), QStringLiteral("C2"));
-    QCOMPARE(program.memo(4), QStringLiteral("D2"));
-    QVERIFY(program.memo(5).isEmpty());
-    QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(program.shownText(2), QStringLiteral("A2"));
+    QCOMPARE(program.shownText(3), QStringLiteral("C2"));
+    QCOMPARE(program.shownText(4), QStringLiteral("D2"));
+    QVERIFY(program.shownText(5).isEmpty());
+    QCOMPARE(form.answerText1->palette().color(QPalette::Text), QColor(Qt::red));
 
-    form.Button5->click();
-    QCOMPARE(program.memo(1), QStringLiteral("Все"));
-    QVERIFY(form.Label2->text().isEmpty());
-    QVERIFY(form.Button4->isEnabled());
-    QVERIFY(!form.Button5->isEnabled());
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
+    form.correctAnswersButton->click();
+    QCOMPARE(program.shownText(1), QStringLiteral("Все"));
+    QVERIFY(form.answersHeading->text().isEmpty());
+    QVERIFY(form.startButton->isEnabled());
+    QVERIFY(!form.correctAnswersButton->isEnabled());
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
 
     const auto statistics = results_files::readStatistics(program.work.folder);
     QCOMPARE(statistics.size(), std::size_t(3));
@@ -217,9 +220,9 @@ void TestingWindowTest::sessionWithReview() {
 
     // The next session starts black and with an empty grade; the name is asked again.
     program.startSession(QStringLiteral("Second"));
-    QCOMPARE(form.Memo2->palette().color(QPalette::Text), QColor(Qt::black));
-    QVERIFY(form.Memo6->toPlainText().isEmpty());
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(form.answerText1->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(form.gradeField->toPlainText().isEmpty());
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -230,22 +233,22 @@ void TestingWindowTest::perfectSessionPraises() {
     // them in place and question 3 shows them as 2, 3, 4, 1.
     program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
     program.startSession();
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 3"));
-    QCOMPARE(program.memo(2), QStringLiteral("B3"));
-    QCOMPARE(program.memo(4), QStringLiteral("D3"));
-    QCOMPARE(program.memo(5), QStringLiteral("A3"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 3"));
+    QCOMPARE(program.shownText(2), QStringLiteral("B3"));
+    QCOMPARE(program.shownText(4), QStringLiteral("D3"));
+    QCOMPARE(program.shownText(5), QStringLiteral("A3"));
     QVERIFY(radiosShown(form));
     program.chooseRadio(3);  // D3, the correct answer 4
     program.next();
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 1"));
-    QCOMPARE(program.memo(2), QStringLiteral("B1"));
-    QCOMPARE(program.memo(3), QStringLiteral("A1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 1"));
+    QCOMPARE(program.shownText(2), QStringLiteral("B1"));
+    QCOMPARE(program.shownText(3), QStringLiteral("A1"));
     program.chooseRadio(1);  // B1, the correct answer 2
     program.next();
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
-    QCOMPARE(program.memo(1), QStringLiteral("           Молодец"));
-    QVERIFY(form.Button4->isEnabled());
-    QVERIFY(!form.Button5->isEnabled());
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(program.shownText(1), QStringLiteral("           Молодец"));
+    QVERIFY(form.startButton->isEnabled());
+    QVERIFY(!form.correctAnswersButton->isEnabled());
     const auto statistics = results_files::readStatistics(program.work.folder);
     QCOMPARE(statistics.size(), std::size_t(2));
     QCOMPARE(statistics[0].questionText, std::string("Question 3"));
@@ -270,35 +273,35 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TestingWindow& form = program.testing();
     program.startSession();
-    QCOMPARE(form.focusWidget(), form.RadioButton1);
-    QTest::keyClick(form.RadioButton1, Qt::Key_Space);
-    QVERIFY(form.RadioButton1->isChecked());
+    QCOMPARE(form.focusWidget(), form.answerRadio1);
+    QTest::keyClick(form.answerRadio1, Qt::Key_Space);
+    QVERIFY(form.answerRadio1->isChecked());
     program.nextByKeyboard();
     // The second question has several right answers: its first check box.
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
-    QCOMPARE(form.focusWidget(), form.CheckBox1);
-    for (QCheckBox* box : {form.CheckBox1, form.CheckBox3, form.CheckBox4}) {
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(form.focusWidget(), form.answerCheckBox1);
+    for (QCheckBox* box : {form.answerCheckBox1, form.answerCheckBox3, form.answerCheckBox4}) {
         QTest::keyClick(box, Qt::Key_Space);
     }
     program.nextByKeyboard();
-    QCOMPARE(form.focusWidget(), form.RadioButton1);
+    QCOMPARE(form.focusWidget(), form.answerRadio1);
     program.chooseRadio(lastAnswer);
     program.nextByKeyboard();
 
     if (review) {
-        QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("4"));
-        QCOMPARE(form.focusWidget(), form.Button5);
-        QTest::keyClick(form.Button5, Qt::Key_Space);
-        QCOMPARE(program.memo(1), QStringLiteral("Все"));
+        QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
+        QCOMPARE(form.focusWidget(), form.correctAnswersButton);
+        QTest::keyClick(form.correctAnswersButton, Qt::Key_Space);
+        QCOMPARE(program.shownText(1), QStringLiteral("Все"));
     } else {
-        QCOMPARE(program.memo(1), QStringLiteral("           Молодец"));
+        QCOMPARE(program.shownText(1), QStringLiteral("           Молодец"));
     }
-    QCOMPARE(form.focusWidget(), form.Button4);
+    QCOMPARE(form.focusWidget(), form.startButton);
     // The next student starts from the keyboard as well.
     program.driver.then(typeName(QStringLiteral("Second")));
-    QTest::keyClick(form.Button4, Qt::Key_Space);
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
-    QCOMPARE(form.focusWidget(), form.RadioButton1);
+    QTest::keyClick(form.startButton, Qt::Key_Space);
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(form.focusWidget(), form.answerRadio1);
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -307,15 +310,15 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
     TestingWindow& form = program.testing();
     // Before a session the texts tick nothing.
     program.clickAnswerText(1);
-    QVERIFY(!form.RadioButton1->isChecked());
+    QVERIFY(!form.answerRadio1->isChecked());
     program.startSession();
     program.clickAnswerText(2);
-    QVERIFY(form.RadioButton2->isChecked());
-    QVERIFY(form.Button1->isEnabled());
-    QCOMPARE(form.focusWidget(), form.RadioButton2);
+    QVERIFY(form.answerRadio2->isChecked());
+    QVERIFY(form.nextButton->isEnabled());
+    QCOMPARE(form.focusWidget(), form.answerRadio2);
     program.clickAnswerText(1);  // the right one
-    QVERIFY(form.RadioButton1->isChecked());
-    QVERIFY(!form.RadioButton2->isChecked());
+    QVERIFY(form.answerRadio1->isChecked());
+    QVERIFY(!form.answerRadio2->isChecked());
     program.next();
 
     // A check box is toggled by each click on its text.
@@ -324,18 +327,18 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
         program.clickAnswerText(answer);
     }
     QCOMPARE(ticked(form), (std::vector<bool>{true, false, true, true}));
-    QCOMPARE(form.focusWidget(), form.CheckBox2);
-    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.focusWidget(), form.answerCheckBox2);
+    QVERIFY(form.nextButton->isEnabled());
     program.next();
     program.clickAnswerText(3);
     program.next();
     // The answers chosen on their texts were scored: all three right.
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
     QCOMPARE(results_files::readStatistics(program.work.folder).at(1).outcome, std::string("y"));
     // With the session over the texts tick nothing again.
     program.clickAnswerText(1);
-    QVERIFY(!form.RadioButton1->isChecked());
-    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.answerRadio1->isChecked());
+    QVERIFY(!form.nextButton->isEnabled());
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -368,12 +371,12 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
         QCOMPARE(results_files::readStatistics(program.work.folder).size(),
                  std::size_t(statisticsRecords));
     }
-    QCOMPARE(form.Memo6->toPlainText(), grade);
+    QCOMPARE(form.gradeField->toPlainText(), grade);
     QVERIFY(!program.timer().isActive());
-    QVERIFY(form.Button4->isEnabled());
-    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(form.startButton->isEnabled());
+    QVERIFY(!form.nextButton->isEnabled());
     for (QRadioButton* radio :
-         {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4}) {
+         {form.answerRadio1, form.answerRadio2, form.answerRadio3, form.answerRadio4}) {
         QVERIFY(!radio->isEnabled());
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
@@ -420,7 +423,7 @@ void TestingWindowTest::startRefusals() {
     program.next();
     program.chooseRadio(2);
     program.next();
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
 
     if (cause == QStringLiteral("too few")) {
         question_bank::writeLineCount(program.work.folder, 13);
@@ -436,7 +439,7 @@ void TestingWindowTest::startRefusals() {
     } else {
         program.driver.thenAccept();
     }
-    form.Button4->click();
+    form.startButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QVERIFY(program.driver.unexpected.isEmpty());
     const SeenDialog& shown = program.driver.seen.last();
@@ -447,8 +450,8 @@ void TestingWindowTest::startRefusals() {
         QCOMPARE(shown.text, text);
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
-    QVERIFY(form.Button4->isEnabled());
-    QVERIFY(!form.RadioButton1->isEnabled());
+    QVERIFY(form.startButton->isEnabled());
+    QVERIFY(!form.answerRadio1->isEnabled());
     QVERIFY(!program.timer().isActive());
     if (QFile::exists(program.work.file(results_files::kJournalFile))) {
         QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
@@ -471,20 +474,20 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     TestingWindow& form = program.testing();
     program.startSession();
     QVERIFY(program.timer().isActive());
-    QVERIFY(form.Label9->isVisibleTo(&form));
-    QVERIFY(!form.Label10->isVisibleTo(&form));
+    QVERIFY(form.remainingTime->isVisibleTo(&form));
+    QVERIFY(!form.timeUpNotice->isVisibleTo(&form));
 
-    // The first second comes from the settings dialog's own Timer1, the others straight from the
-    // tick handler.
+    // The first second comes from the settings dialog's own countdown timer, the others straight
+    // from the tick handler.
     QVERIFY(QMetaObject::invokeMethod(&program.timer(), "timeout", Qt::DirectConnection));
     // A screen reader reads the label's name with the time on it.
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(form.Label9);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(form.remainingTime);
     QVERIFY(spoken);
-    QStringList shown{form.Label9->text()};
+    QStringList shown{form.remainingTime->text()};
     QStringList heard{spoken->text(QAccessible::Name)};
     for (int i = 1; i < 60; ++i) {
         program.ticks(1);
-        shown << form.Label9->text();
+        shown << form.remainingTime->text();
         heard << spoken->text(QAccessible::Name);
     }
     if (showClock) {
@@ -505,22 +508,22 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     program.ticks(1);
     QVERIFY(!program.timer().isActive());
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(form.Label10->isVisibleTo(&form));
-    QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
-    QVERIFY(!form.Label9->isVisibleTo(&form));
+    QVERIFY(form.timeUpNotice->isVisibleTo(&form));
+    QCOMPARE(form.timeUpNotice->text(), QStringLiteral("Время истекло"));
+    QVERIFY(!form.remainingTime->isVisibleTo(&form));
     // Nothing answered: nothing in the statistics, a 2 in the journal, "Все" at once.
     QVERIFY(results_files::readStatistics(program.work.folder).empty());
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("2"));
-    QCOMPARE(program.memo(1), QStringLiteral("Все"));
-    QVERIFY(form.Button4->isEnabled());
-    QCOMPARE(form.focusWidget(), form.Button4);
+    QCOMPARE(program.shownText(1), QStringLiteral("Все"));
+    QVERIFY(form.startButton->isEnabled());
+    QCOMPARE(form.focusWidget(), form.startButton);
     QCOMPARE(program.state.remainingMinutes, 1);
     QCOMPARE(program.state.remainingSeconds, 1);
 
     // The next start hides the old notice.
     program.startSession();
-    QVERIFY(!form.Label10->isVisibleTo(&form));
-    QVERIFY(form.Label9->text().isEmpty());
+    QVERIFY(!form.timeUpNotice->isVisibleTo(&form));
+    QVERIFY(form.remainingTime->text().isEmpty());
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -532,17 +535,17 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     program.next();
     program.chooseRadio(4);  // chosen, Дальше not yet pressed
     program.ticks(5);
-    QCOMPARE(form.Label9->text(), QStringLiteral("01:56"));
+    QCOMPARE(form.remainingTime->text(), QStringLiteral("01:56"));
 
-    form.Button3->click();
+    form.exitButton->click();
     QVERIFY(!form.isVisible());
-    QVERIFY(form.Label9->text().isEmpty());
+    QVERIFY(form.remainingTime->text().isEmpty());
     QVERIFY(program.timer().isActive());
-    program.main().Panel7->click();
+    program.main().testingButton->click();
     QVERIFY(form.isVisible());
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
-    QVERIFY(form.RadioButton4->isChecked());
-    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QVERIFY(form.answerRadio4->isChecked());
+    QVERIFY(form.nextButton->isEnabled());
 
     form.close();
     program.ticks(2 * 60 + 1 - 5);
@@ -552,7 +555,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QCOMPARE(results_files::readStatistics(program.work.folder),
              (std::vector<StatisticsRecord>{{1, "Question 1", "y", "22.12.2026"}}));
     QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("3"));
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("3"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -561,17 +564,17 @@ void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
     TestingWindow& form = program.testing();
     program.startSession();
     // The start's time settings load ticked the box; the teacher unticks it mid-session.
-    QVERIFY(program.settings().CheckBox1->isChecked());
+    QVERIFY(program.settings().timeLimitBox->isChecked());
     program.ticks(3);
-    program.settings().CheckBox1->setChecked(false);
+    program.settings().timeLimitBox->setChecked(false);
     QVERIFY(!program.timer().isActive());
-    QVERIFY(!form.Label9->isVisibleTo(&form));
+    QVERIFY(!form.remainingTime->isVisibleTo(&form));
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(2);
     program.next();
-    QCOMPARE(form.Memo6->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
     QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
     QVERIFY(program.fakes.tone.beeps.empty());
 }
@@ -592,7 +595,7 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
                                          {perStudent.toStdString(), "2-2", "1-1", "0-0", "0-0"});
     }
     program.driver.thenPassword(QString()).thenEscape();
-    program.testing().Button4->click();
+    program.testing().startButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QVERIFY(program.driver.unexpected.isEmpty());
     QCOMPARE(program.driver.seen.size(), 2);
@@ -602,7 +605,7 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
                             "контроля."));
     // The start ends there: no name asked, no session.
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
-    QVERIFY(program.testing().Button4->isEnabled());
+    QVERIFY(program.testing().startButton->isEnabled());
     QVERIFY(results_files::readJournal(program.work.folder).empty());
 }
 
@@ -611,19 +614,19 @@ void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     TestingWindow& form = program.testing();
     program.startSession();
     program.ticks(5);
-    QCOMPARE(form.Label9->text(), QStringLiteral("00:56"));
+    QCOMPARE(form.remainingTime->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
-    program.main().Panel11->click();
+    program.main().settingsButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());
     program.ticks(1);
-    QCOMPARE(form.Label9->text(), QStringLiteral("00:55"));
+    QCOMPARE(form.remainingTime->text(), QStringLiteral("00:55"));
     program.ticks(54);
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     program.ticks(1);
-    QCOMPARE(program.memo(1), QStringLiteral("Все"));
-    QCOMPARE(form.Label10->text(), QStringLiteral("Время истекло"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Все"));
+    QCOMPARE(form.timeUpNotice->text(), QStringLiteral("Время истекло"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -657,19 +660,19 @@ void TestingWindowTest::pictures() {
         program.driver.thenAccept();
     }
     QTRY_COMPARE(program.driver.pending(), std::size_t(0));
-    QCOMPARE(form.Image1->isVisibleTo(&form), shown);
+    QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
                                                          QLatin1Char('"')));
     }
     // The question is on screen and can be answered.
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 1\nQuestion 1"));
-    QCOMPARE(program.memo(2), QStringLiteral("A1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     program.chooseRadio(2);  // wrong, so the question comes back in the review
     program.next();
-    QVERIFY(!form.Image1->isVisibleTo(&form));
-    QCOMPARE(program.memo(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QVERIFY(!form.questionPicture->isVisibleTo(&form));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
     program.chooseRadio(1);
 
     // The review page of the wrong answer shows its picture the same way.
@@ -678,16 +681,16 @@ void TestingWindowTest::pictures() {
     }
     program.next();
     QTRY_COMPARE(program.driver.pending(), std::size_t(0));
-    QCOMPARE(program.memo(1),
+    QCOMPARE(program.shownText(1),
              QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1"));
-    QCOMPARE(form.Image1->isVisibleTo(&form), shown);
+    QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
                                                          QLatin1Char('"')));
     }
-    form.Button5->click();
-    QCOMPARE(program.memo(1), QStringLiteral("Все"));
-    QVERIFY(!form.Image1->isVisibleTo(&form));
+    form.correctAnswersButton->click();
+    QCOMPARE(program.shownText(1), QStringLiteral("Все"));
+    QVERIFY(!form.questionPicture->isVisibleTo(&form));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 

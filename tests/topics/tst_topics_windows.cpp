@@ -68,8 +68,8 @@ struct Program : RunningProgram {
     }
     QStringList listed() const {
         QStringList result;
-        for (int i = 0; i < topics().ListBox1->count(); ++i) {
-            result << topics().ListBox1->item(i)->text();
+        for (int i = 0; i < topics().topicList->count(); ++i) {
+            result << topics().topicList->item(i)->text();
         }
         return result;
     }
@@ -94,10 +94,10 @@ struct NamelessAttempt {
 // test.
 ModalDriver::Answer tryWithoutName(NamelessAttempt& attempt, const QString& name) {
     return [&attempt, name](QWidget* widget) {
-        auto* field = widget->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* field = widget->findChild<QLineEdit*>(QStringLiteral("nameField"));
         attempt.fieldEnabled = field->isEnabled();
         field->clear();
-        widget->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        widget->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         attempt.openAfterOk = widget->isVisible();
         typeName(name)(widget);
     };
@@ -142,8 +142,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 
     driver.thenPassword(QString());
     program.click(Button::Create);
-    program.main().Memo1->setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
-                                       typedQuestion(2, "2"));
+    program.main().testText->setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
+                                          typedQuestion(2, "2"));
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
     program.click(Button::Save);
@@ -161,25 +161,25 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
     QCOMPARE(question_bank::readLineCount(work.folder), 14);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
-    QCOMPARE(program.main().Label2->text(), QStringLiteral("География"));
+    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("География"));
 
     // A correction: the name is shown in a disabled field and the stored copy is replaced.
     driver.thenPassword(QString());
     program.click(Button::Correct);
-    program.main().Memo1->appendPlainText(typedQuestion(3, "2"));
+    program.main().testText->appendPlainText(typedQuestion(3, "2"));
     QString shownName;
     bool fieldEnabled = true;
     driver.then([&](QWidget* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
         shownName = field->text();
         fieldEnabled = field->isEnabled();
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(shownName, QStringLiteral("География"));
     QVERIFY(!fieldEnabled);
-    QVERIFY(program.nameDialog().Edit1->isEnabled());
+    QVERIFY(program.nameDialog().nameField->isEnabled());
     QCOMPARE(question_bank::countQuestions(work.file(QStringLiteral("dannye1.dat"))), 3);
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
     QCOMPARE(program.list().size(), std::size_t(1));
@@ -217,7 +217,7 @@ void TopicsWindowsTest::namingErrorsCloseTheDialog() {
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(correction ? Button::Correct : Button::Create);
-    program.main().Memo1->appendPlainText(typedQuestion(3, "2"));
+    program.main().testText->appendPlainText(typedQuestion(3, "2"));
     if (correction) {
         driver.thenAccept();
     } else {
@@ -267,7 +267,7 @@ void TopicsWindowsTest::guardWaysOutEnableTheMainWindow() {
     bool mainEnabledAtMessage = false;
     driver.then([&](QWidget* guard) {
         mainEnabledInGuard = program.main().isEnabled();
-        auto* field = guard->findChild<QLineEdit*>(QStringLiteral("Password"));
+        auto* field = guard->findChild<QLineEdit*>(QStringLiteral("passwordField"));
         field->setText(QStringLiteral("wrong"));
         if (way == QLatin1String("missing")) {
             QFile::remove(work.file(QStringLiteral("par.dat")));
@@ -275,13 +275,13 @@ void TopicsWindowsTest::guardWaysOutEnableTheMainWindow() {
             work.writeBytes(QStringLiteral("par.dat"), QByteArray());
         }
         if (way == QLatin1String("cancel")) {
-            guard->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            guard->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         } else if (way == QLatin1String("escape")) {
             QTest::keyClick(guard, Qt::Key_Escape);
         } else if (way == QLatin1String("close")) {
             guard->close();
         } else {
-            guard->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            guard->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         }
     });
     if (!message.isEmpty()) {
@@ -290,7 +290,7 @@ void TopicsWindowsTest::guardWaysOutEnableTheMainWindow() {
             if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
                 messageBox->buttons().first()->click();
             } else {
-                box->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                box->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
             }
         });
     }
@@ -333,17 +333,17 @@ void TopicsWindowsTest::choosingATest() {
     program.openTopics(driver);
     QVERIFY(!program.main().isEnabled());
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("Short"), QStringLiteral("Длинная")}));
-    program.topics().ListBox1->setCurrentRow(1);
-    program.topics().Button1->click();
+    program.topics().topicList->setCurrentRow(1);
+    program.topics().chooseButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye5.dat")));
     QCOMPARE(active_test::readName(work.folder), cp1251::encode(QStringLiteral("Длинная")));
     QCOMPARE(question_bank::readLineCount(work.folder), 84);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Длинная"));
-    QCOMPARE(program.main().Label2->text(), QStringLiteral("Длинная"));
+    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Длинная"));
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
-    program.topics().Button5->click();
+    program.topics().exitButton->click();
     QVERIFY(program.main().isEnabled());
     QCOMPARE(
         program.enabledButtons(),
@@ -363,9 +363,9 @@ void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
     const QByteArray lines = work.bytes(QStringLiteral("kv.dat"));
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(1);
+    program.topics().topicList->setCurrentRow(1);
     driver.thenAccept();
-    program.topics().Button1->click();
+    program.topics().chooseButton->click();
     QCOMPARE(driver.seen.last().text, QStringLiteral("File not found"));
     QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
@@ -376,19 +376,23 @@ void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
 }
 
 void TopicsWindowsTest::messagesWithoutSelection_data() {
-    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<QString>("message");
-    QTest::addRow("choose") << 1 << false << QStringLiteral("Вы не выбрали тему.");
-    QTest::addRow("delete") << 2 << false << QStringLiteral("Вы не выбрали тему для удаления");
-    QTest::addRow("add") << 3 << false << QStringLiteral("Вы не выбрали тему для добавления");
-    QTest::addRow("save") << 4 << false << QStringLiteral("Вы не добавили тему для сохранения");
-    QTest::addRow("save before add")
-        << 4 << true << QStringLiteral("Вы не нажали кнопку \"Добавить\"");
+    QTest::addRow("choose") << QStringLiteral("chooseButton") << false
+                            << QStringLiteral("Вы не выбрали тему.");
+    QTest::addRow("delete") << QStringLiteral("deleteButton") << false
+                            << QStringLiteral("Вы не выбрали тему для удаления");
+    QTest::addRow("add") << QStringLiteral("addButton") << false
+                         << QStringLiteral("Вы не выбрали тему для добавления");
+    QTest::addRow("save") << QStringLiteral("saveButton") << false
+                          << QStringLiteral("Вы не добавили тему для сохранения");
+    QTest::addRow("save before add") << QStringLiteral("saveButton") << true
+                                     << QStringLiteral("Вы не нажали кнопку \"Добавить\"");
 }
 
 void TopicsWindowsTest::messagesWithoutSelection() {
-    QFETCH(int, button);
+    QFETCH(QString, button);
     QFETCH(bool, selected);
     QFETCH(QString, message);
     TempWork work;
@@ -400,17 +404,17 @@ void TopicsWindowsTest::messagesWithoutSelection() {
     ModalDriver driver;
     program.openTopics(driver);
     // As after a deletion: the focus on a button and no entry selected.
-    program.topics().Button5->setFocus();
+    program.topics().exitButton->setFocus();
     program.topics().refreshList();
     if (selected) {
-        program.topics().ListBox1->setCurrentRow(1);
+        program.topics().topicList->setCurrentRow(1);
     }
     QStringList files;
     for (const QString& name : QDir(work.dir.path()).entryList(QDir::Files)) {
         files << name + QLatin1Char('=') + QString::fromLatin1(work.bytes(name).toHex());
     }
     driver.thenAccept();
-    program.topics().findChild<QPushButton*>(QStringLiteral("Button%1").arg(button))->click();
+    program.topics().findChild<QPushButton*>(button)->click();
     QCOMPARE(driver.seen.last().text, message);
     QVERIFY(driver.unexpected.isEmpty());
     QStringList after;
@@ -420,7 +424,7 @@ void TopicsWindowsTest::messagesWithoutSelection() {
     QCOMPARE(after, files);
     QVERIFY(!program.topics().mergeInProgress());
     QVERIFY(!program.state.mergeFlag);
-    QVERIFY(program.topics().Button5->isEnabled());
+    QVERIFY(program.topics().exitButton->isEnabled());
 }
 
 void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
@@ -433,9 +437,9 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(0);
+    program.topics().topicList->setCurrentRow(0);
     driver.thenAccept().thenAccept();
-    program.topics().Button2->click();
+    program.topics().deleteButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QCOMPARE(driver.seen.at(1).text, QStringLiteral("Вы действительно хотите удалить?"));
     QCOMPARE(driver.seen.at(2).text,
@@ -447,19 +451,19 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye1.dat"))));
     QCOMPARE(program.listed(), QStringList{QStringLiteral("B")});
     QVERIFY(program.state.activeTestName.empty());
-    QVERIFY(program.main().Label2->text().isEmpty());
+    QVERIFY(program.main().topicLabel->text().isEmpty());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("A"));
-    program.topics().Button5->click();
+    program.topics().exitButton->click();
     QCOMPARE(program.enabledButtons(), (QStringList{"Создать", "Темы", "Справка", "Выход"}));
 
     // A merge made now is a test at once: its buttons follow it.
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(0);
-    program.topics().Button3->click();
+    program.topics().topicList->setCurrentRow(0);
+    program.topics().addButton->click();
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("C"))).thenAccept();
-    program.topics().Button4->click();
+    program.topics().saveButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.at(driver.seen.size() - 1).text, kNoName);
@@ -467,7 +471,7 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QCOMPARE(program.list().back(), (TopicRecord{"C", "dannye3.dat", 3}));
     QCOMPARE(question_bank::readLineCount(work.folder), 14);
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
-    program.topics().Button5->click();
+    program.topics().exitButton->click();
     QVERIFY(program.enabled(Button::Testing));
     QCOMPARE(program.enabledButtons().size(), 12);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("C"));
@@ -475,12 +479,12 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     // Deleting the last test leaves an empty list and no active test.
     program.openTopics(driver);
     for (int i = 0; i < 2; ++i) {
-        program.topics().ListBox1->setCurrentRow(0);
+        program.topics().topicList->setCurrentRow(0);
         driver.thenAccept();
         if (i == 1) {
             driver.thenAccept();  // C is the active test
         }
-        program.topics().Button2->click();
+        program.topics().deleteButton->click();
     }
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(program.listed().isEmpty());
@@ -504,14 +508,14 @@ void TopicsWindowsTest::deletingIsCancelled() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(0);
+    program.topics().topicList->setCurrentRow(0);
     const QByteArray list = work.bytes(topic_list::kListFile);
     if (escape) {
         driver.thenEscape();
     } else {
         driver.thenNo();
     }
-    program.topics().Button2->click();
+    program.topics().deleteButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(work.bytes(topic_list::kListFile), list);
@@ -529,14 +533,14 @@ void TopicsWindowsTest::deletingTheSecondOfFour() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(1);
+    program.topics().topicList->setCurrentRow(1);
     driver.thenAccept();
-    program.topics().Button2->click();
+    program.topics().deleteButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.listed(),
              (QStringList{QStringLiteral("T1"), QStringLiteral("T4"), QStringLiteral("T3")}));
-    QVERIFY(program.topics().ListBox1->selectedItems().isEmpty());
+    QVERIFY(program.topics().topicList->selectedItems().isEmpty());
     QCOMPARE(program.list().at(1), (TopicRecord{"T4", "dannye4.dat", 4}));
     QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye2.dat"))));
     QCOMPARE(program.state.activeTestName, "T1");
@@ -553,21 +557,21 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     const QByteArray stored = work.bytes(QStringLiteral("dannye1.dat"));
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().ListBox1->setCurrentRow(0);
-    program.topics().Button3->click();
+    program.topics().topicList->setCurrentRow(0);
+    program.topics().addButton->click();
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 6);
     QVERIFY(program.topics().mergeInProgress());
-    for (QPushButton* b :
-         {program.topics().Button1, program.topics().Button2, program.topics().Button5}) {
+    for (QPushButton* b : {program.topics().chooseButton, program.topics().deleteButton,
+                           program.topics().exitButton}) {
         QVERIFY(!b->isEnabled());
     }
-    QVERIFY(program.topics().Button3->isEnabled() && program.topics().Button4->isEnabled());
+    QVERIFY(program.topics().addButton->isEnabled() && program.topics().saveButton->isEnabled());
     QCloseEvent close;
     QApplication::sendEvent(&program.topics(), &close);
     QVERIFY(program.topics().isVisible());
 
     driver.then(typeName(QStringLiteral("Двойная")));
-    program.topics().Button4->click();
+    program.topics().saveButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     const std::string name = cp1251::encode(QStringLiteral("Двойная"));
@@ -578,12 +582,12 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored);
     QCOMPARE(question_bank::readLineCount(work.folder), 42);
     QCOMPARE(active_test::readName(work.folder), name);
-    QCOMPARE(program.main().Label2->text(), QStringLiteral("Двойная"));
+    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Двойная"));
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("Active"), QStringLiteral("Двойная")}));
     QVERIFY(!program.state.mergeFlag);
     QVERIFY(program.state.newTestFlag);
     QVERIFY(!program.topics().mergeInProgress());
-    QVERIFY(program.topics().Button5->isEnabled());
+    QVERIFY(program.topics().exitButton->isEnabled());
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
 }
@@ -598,8 +602,8 @@ void TopicsWindowsTest::leavingTheTopicsWindow() {
     program.openTopics(driver);
     QVERIFY(program.topics().isVisible());
     QCOMPARE(program.topics().windowTitle(), QStringLiteral("Темы"));
-    QCOMPARE(program.topics().Button1->text(), QStringLiteral("\"ОК\"  Выбор темы"));
-    QCOMPARE(program.topics().Button1->toolTip(),
+    QCOMPARE(program.topics().chooseButton->text(), QStringLiteral("\"ОК\"  Выбор темы"));
+    QCOMPARE(program.topics().chooseButton->toolTip(),
              QStringLiteral("Выделите тему из списка\nщелчком левой клавиши мыши.\nНажмите на "
                             "кнопку. Тема станет активной."));
     QVERIFY(!program.topics().windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -645,7 +649,7 @@ void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
     Stacking guard;
     driver.then([&](QWidget* dialog) {
         guard = stackingOf(program, dialog);
-        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();  // no password set
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();  // no password set
     });
     program.click(Button::Topics);
     QVERIFY(QTest::qWaitForWindowActive(&program.topics()));
@@ -653,19 +657,19 @@ void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
     verifyStacking(guard);
     verifyStacking(stackingOf(program, &program.topics()));
 
-    program.topics().ListBox1->setCurrentRow(1);
-    program.topics().Button3->click();
+    program.topics().topicList->setCurrentRow(1);
+    program.topics().addButton->click();
     Stacking nameDialog;
     driver.then([&](QWidget* dialog) {
         nameDialog = stackingOf(program, dialog);
         typeName(QStringLiteral("Merged"))(dialog);
     });
-    program.topics().Button4->click();
+    program.topics().saveButton->click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     verifyStacking(nameDialog);
 
-    program.topics().Button5->click();
+    program.topics().exitButton->click();
     QVERIFY(program.main().isEnabled());
     program.openTopics(driver);
     verifyStacking(stackingOf(program, &program.topics()));
@@ -690,17 +694,17 @@ void TopicsWindowsTest::focusedListSelectsItsFirstEntry() {
     program.start();
     program.openTopics(driver);
     TopicsWindow& topics = program.topics();
-    topics.Button5->setFocus();
+    topics.exitButton->setFocus();
     topics.refreshList();
-    QVERIFY(topics.ListBox1->selectedItems().isEmpty());
+    QVERIFY(topics.topicList->selectedItems().isEmpty());
     if (byTab) {
-        QTest::keyClick(topics.Button5, Qt::Key_Tab);
+        QTest::keyClick(topics.exitButton, Qt::Key_Tab);
     } else {
-        topics.ListBox1->setFocus();
+        topics.topicList->setFocus();
     }
-    QVERIFY(topics.ListBox1->hasFocus());
-    QCOMPARE(topics.ListBox1->currentRow(), 0);
-    topics.Button1->click();
+    QVERIFY(topics.topicList->hasFocus());
+    QCOMPARE(topics.topicList->currentRow(), 0);
+    topics.chooseButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);  // the start's message and the guard
     QCOMPARE(active_test::readName(work.folder), "First");
@@ -743,7 +747,7 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
             label = nameLabel->text();
             buddy = nameLabel->buddy();
         }
-        fieldEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->isEnabled();
+        fieldEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->isEnabled();
         if (closeBox) {
             QCloseEvent close;
             QApplication::sendEvent(dialog, &close);
@@ -753,14 +757,14 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     };
     if (saved == QLatin1String("merge")) {
         program.openTopics(driver);
-        program.topics().ListBox1->setCurrentRow(1);
-        program.topics().Button3->click();
+        program.topics().topicList->setCurrentRow(1);
+        program.topics().addButton->click();
         driver.then(leave);
-        program.topics().Button4->click();
+        program.topics().saveButton->click();
     } else {
         driver.thenPassword(QString());
         program.click(correction ? Button::Correct : Button::Create);
-        program.main().Memo1->setPlainText(typedQuestion(7, "2"));
+        program.main().testText->setPlainText(typedQuestion(7, "2"));
         driver.then(leave);
         program.click(Button::Save);
     }
@@ -768,9 +772,9 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.nameDialog().isVisible());
     QCOMPARE(label, QStringLiteral("Имя теста:"));
-    QCOMPARE(buddy, program.nameDialog().Edit1);
+    QCOMPARE(buddy, program.nameDialog().nameField);
     QCOMPARE(fieldEnabled, !correction);
-    QVERIFY(program.nameDialog().Edit1->isEnabled());
+    QVERIFY(program.nameDialog().nameField->isEnabled());
 
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored1);
     QCOMPARE(work.bytes(QStringLiteral("dannye2.dat")), stored2);
@@ -780,7 +784,7 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)),
              saved == QLatin1String("merge") ? 5 : 1);
     const QString shownName = correction ? QStringLiteral("Old") : QString();
-    QCOMPARE(program.main().Label2->text(), shownName);
+    QCOMPARE(program.main().topicLabel->text(), shownName);
     QCOMPARE(program.main().windowTitle(), shownName);
     QCOMPARE(program.main().button(Button::Correct)->isEnabledTo(&program.main()), correction);
     if (correction) {
