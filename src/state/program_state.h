@@ -1,49 +1,24 @@
 #pragma once
-// The values that live for the whole run, owned by main() and passed by reference to the
-// windows that need them. Texts are CP1251 bytes, as in the data files.
-
-#include <string>
+// The values that live for the whole run: each subsystem's own state, composed here and owned
+// by main(). A window takes the parts it needs.
 
 #include "core/work_folder.h"
-#include "password/typed_password.h"
-#include "results/question_table.h"
-#include "settings/settings_records.h"
-#include "testing/session_state.h"
+#include "paper/paper_state.h"
+#include "password/edit_guard_state.h"
+#include "results/results_state.h"
+#include "settings/settings_state.h"
+#include "testing/testing_state.h"
+#include "topics/topics_state.h"
 
-struct ProgramState {
+struct ProgramState : TopicsState,
+                      EditGuardState,
+                      SettingsState,
+                      TestingState,
+                      ResultsState,
+                      PaperState {
     explicit ProgramState(WorkFolder workFolder) : folder(std::move(workFolder)) {}
 
     WorkFolder folder;
-
-    // The active test, as in fat.dat (at most 255 characters).
-    std::string activeTestName;
     // Records of danye.dat counted at start; only start-up uses it.
     int questionCount = 0;
-    // Set by Создать and by saving a merge; cleared by Корректировать.
-    bool newTestFlag = false;
-    // Set when the topics window saves a merge; cleared by the naming that follows.
-    bool mergeFlag = false;
-
-    // The edit guard's entry at its last OK, cut to 20 characters; wiped when the check that
-    // follows the guard is over.
-    TypedPassword typedPassword;
-    // The edit guard accepted the password in its current showing.
-    bool editGuardAccepted = false;
-
-    // The settings last read or being validated (fn.dat, timdat.dat).
-    TestSettingsRecord currentTestSettings;
-    TimeSettingsRecord currentTimeSettings;
-
-    // Countdown of a session with a time limit.
-    int remainingMinutes = 0;
-    int remainingSeconds = 0;
-
-    // The statistics window's per-question table of its last computation.
-    QuestionTable statisticsTable;
-
-    // The testing window's session; survives closing the window.
-    SessionState session;
-
-    // The rich-text editor's current file name.
-    QString editorFileName;
 };

@@ -219,7 +219,7 @@ ReviewPage nextReviewPage(SessionState& state) {
         page.over = true;
         return page;
     }
-    prav_otvet& entry = state.wrongList[static_cast<std::size_t>(state.reviewPosition - 1)];
+    WrongAnswer& entry = state.wrongList[static_cast<std::size_t>(state.reviewPosition - 1)];
     const SessionQuestion& question = questionAt(state, entry.questionPos);
     page.question = question.question;
     page.pictureName = question.pictureName;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A wrongly answered question, in asking order; rightAnswer is filled by the review.
-struct prav_otvet {
+struct WrongAnswer {
     int questionPos = 0;  // session table position, from 1
     std::string rightAnswer;
 };
@@ -40,7 +40,7 @@ struct SessionState {
     int currentNumber = 0;  // 1..N while answering, N+1 once finished, 0 before any start
     int answered = 0;       // questions scored so far
     int rightCount = 0;
-    std::vector<prav_otvet> wrongList;
+    std::vector<WrongAnswer> wrongList;
     int reviewPosition = 0;
 
     std::string expectedAnswer;              // the current question's key

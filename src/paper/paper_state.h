@@ -1,0 +1,9 @@
+#pragma once
+// What the paper-test subsystem keeps for the run.
+
+#include <QString>
+
+struct PaperState {
+    // The rich-text editor's current file name.
+    QString editorFileName;
+};
