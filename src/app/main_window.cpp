@@ -12,24 +12,12 @@
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
 #include "core/cp1251.h"
-#include "help/about_window.h"
-#include "help/help_window.h"
-#include "paper/generator_dialog.h"
-#include "paper/generator_guard.h"
-#include "password/edit_guard.h"
-#include "password/password_change_dialog.h"
+#include "core/work_folder.h"
+#include "password/edit_guard_state.h"
 #include "password/password_store.h"
 #include "password/typed_password.h"
-#include "results/journal_window.h"
-#include "results/statistics_window.h"
-#include "settings/settings_dialog.h"
-#include "state/forms.h"
-#include "state/program_state.h"
-#include "testing/testing_window.h"
 #include "topics/active_test.h"
-#include "topics/test_name_dialog.h"
-#include "topics/topics_guard.h"
-#include "topics/topics_window.h"
+#include "topics/topics_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -44,20 +32,17 @@ constexpr int kHintMilliseconds = 8000;
 const QString kNoQuestionsMessage = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
 
-// Shows a window that is not modal, or brings it to the front when it is already open.
-void showBeside(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 }  // namespace
 
-MainWindow::MainWindow(ProgramState& state, Services& services, Forms& forms)
-    : state_(state), services_(services), forms_(forms) {
+MainWindow::MainWindow(const WorkFolder& folder, TopicsState& topics, EditGuardState& editGuard)
+    : folder_(folder), topics_(topics), editGuard_(editGuard) {
     setObjectName(QStringLiteral("mainWindow"));
     buildLayout();
     connectHandlers();
+}
+
+void MainWindow::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 void MainWindow::buildLayout() {
@@ -180,16 +165,16 @@ void MainWindow::readStartFiles() {
     statisticsButton->setToolTip(looks::hintText(QStringLiteral(
         "Количество (в %) учащихся,\rверно  ответивших  на\rпредложенный  вопрос.")));
 
-    state_.questionCount = question_bank::countQuestions(question_bank::bankPath(state_.folder));
-    if (!question_bank::isUsable(state_.questionCount)) {
+    const int questionCount = question_bank::countQuestions(question_bank::bankPath(folder_));
+    if (!question_bank::isUsable(questionCount)) {
         showErrorBox(kNoQuestionsMessage);
     }
-    password_store::readStoredPassword(state_.folder);
-    const bool usable = question_bank::isUsable(state_.questionCount);
+    password_store::readStoredPassword(folder_);
+    const bool usable = question_bank::isUsable(questionCount);
     for (Button which : {Button::Testing, Button::Settings, Button::Correct, Button::Generator}) {
         setButtonEnabled(which, usable);
     }
-    state_.activeTestName = active_test::readName(state_.folder);
+    topics_.activeTestName = active_test::readName(folder_);
     setButtonEnabled(Button::Correct, usable && hasActiveTest());
     showActiveTestName();
 }
@@ -220,13 +205,13 @@ void MainWindow::clearAndDisableText() {
 }
 
 void MainWindow::showActiveTestName() {
-    const QString name = cp1251::decode(state_.activeTestName);
+    const QString name = cp1251::decode(topics_.activeTestName);
     setTopicLabel(name);
     setTitle(name);
 }
 
 bool MainWindow::hasActiveTest() const {
-    return !state_.activeTestName.empty();
+    return !topics_.activeTestName.empty();
 }
 
 bool MainWindow::inEditMode() const {
@@ -235,10 +220,10 @@ bool MainWindow::inEditMode() const {
 
 bool MainWindow::editGuardAccepts() {
     // The typed password lives no longer than this check.
-    const TypedPassword::WipeAtScopeEnd wipeTypedPassword(state_.typedPassword);
-    const auto stored = password_store::readStoredPassword(state_.folder);
-    forms_.editGuard->exec();
-    return state_.editGuardAccepted && password_store::verify(stored, state_.typedPassword);
+    const TypedPassword::WipeAtScopeEnd wipeTypedPassword(editGuard_.typedPassword);
+    const auto stored = password_store::readStoredPassword(folder_);
+    const bool accepted = requests_.askEditPassword();
+    return accepted && password_store::verify(stored, editGuard_.typedPassword);
 }
 
 void MainWindow::enterEditMode() {
@@ -271,7 +256,7 @@ void MainWindow::createTest() {
     if (!editGuardAccepts()) {
         return;
     }
-    state_.newTestFlag = true;
+    topics_.newTestFlag = true;
     setTopicLabel(QString());
     setTitle(QString());
     enterEditMode();
@@ -282,17 +267,16 @@ void MainWindow::correctTest() {
     if (!editGuardAccepts()) {
         return;
     }
-    state_.newTestFlag = false;
+    topics_.newTestFlag = false;
     testText->setEnabled(true);
     testText->clear();
-    testText->setPlainText(test_text::load(state_.folder).join(QLatin1Char('\n')));
+    testText->setPlainText(test_text::load(folder_).join(QLatin1Char('\n')));
     enterEditMode();
 }
 
 // Сохранить: a faulty text writes nothing and stays in edit mode for mending.
 void MainWindow::saveTest() {
-    const auto outcome =
-        test_text::save(state_.folder, test_text::splitLines(testText->toPlainText()));
+    const auto outcome = test_text::save(folder_, test_text::splitLines(testText->toPlainText()));
     if (outcome.fault) {
         showErrorBox(test_text::faultMessage(*outcome.fault));
         return;
@@ -301,7 +285,7 @@ void MainWindow::saveTest() {
         // Nothing was written: the window returns to the active test as it was.
         message_boxes::showInformation(test_text::kEmptyTextMessage);
         leaveEditMode(question_bank::isUsable(
-            question_bank::countQuestions(question_bank::bankPath(state_.folder))));
+            question_bank::countQuestions(question_bank::bankPath(folder_))));
         showActiveTestName();
         return;
     }
@@ -315,63 +299,56 @@ void MainWindow::saveTest() {
 
 // Names the saved test: a new one gets an empty field, a correction keeps the active name.
 void MainWindow::showTestNameDialog() {
-    forms_.testName->prepareAfterSave();
-    forms_.testName->exec();
+    requests_.nameSavedTest();
     setButtonEnabled(Button::Correct, hasActiveTest());
 }
 
 // Пароль
 void MainWindow::changePassword() {
-    forms_.passwordChange->exec();
+    requests_.changePassword();
 }
 
 // Журнал: a missing journal file ends the handler before the window is shown.
 void MainWindow::showJournal() {
-    forms_.journal->fill();
-    forms_.journal->exec();
+    requests_.showJournal();
 }
 
 // Темы
 void MainWindow::showTopics() {
     // The list is read first, so a missing temy.dat leaves this window enabled.
-    forms_.topics->refreshList();
+    requests_.refreshTopicList();
     setMainWindowEnabled(false);
-    forms_.topicsGuard->exec();
+    requests_.askTopicsPassword();
 }
 
 // Тестировать: the testing window is not modal, so the main window stays usable.
 void MainWindow::showTestingWindow() {
-    forms_.testing->setWindowTitle(cp1251::decode(state_.activeTestName));
-    forms_.testing->show();
-    forms_.testing->raise();
-    forms_.testing->activateWindow();
+    requests_.showTestingWindow(cp1251::decode(topics_.activeTestName));
 }
 
 // О программе
 void MainWindow::showAboutWindow() {
-    showBeside(forms_.about);
+    requests_.showAboutWindow();
 }
 
 // Генератор: a fresh task table, then the guard in front of the parameters dialog.
 void MainWindow::showGenerator() {
-    forms_.generatorParameters->prepareTasks();
-    forms_.generatorGuard->exec();
+    requests_.showGenerator();
 }
 
 // Статистика: the figures appear when the window's own Статистика is pressed.
 void MainWindow::showStatistics() {
-    forms_.statistics->prepareForShowing();
-    forms_.statistics->exec();
+    requests_.showStatistics();
 }
 
 // Настройка
 void MainWindow::showSettings() {
-    forms_.settings->openFromMainWindow();
+    requests_.showSettings();
 }
 
 // Справка
 void MainWindow::showHelpWindow() {
-    showBeside(forms_.help);
+    requests_.showHelpWindow();
 }
 
 // Выход

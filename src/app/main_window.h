@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "state/main_window_controls.h"
 
@@ -11,14 +12,39 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class PanelButton;
-struct Forms;
-struct ProgramState;
-struct Services;
+class WorkFolder;
+struct EditGuardState;
+struct TopicsState;
 
 class MainWindow : public QWidget, public MainWindowControls {
     Q_OBJECT
 public:
-    MainWindow(ProgramState& state, Services& services, Forms& forms);
+    // What the panel buttons ask of the other windows.
+    struct Requests {
+        // Shows the edit guard; true when it accepted the typed password, which it leaves in
+        // the edit guard state for the window's own check.
+        std::function<bool()> askEditPassword = [] { return false; };
+        // Names the test just saved, or writes a correction back over its stored copy.
+        std::function<void()> nameSavedTest = [] {};
+        std::function<void()> changePassword = [] {};
+        // Fills the journal from its file (which may throw) and shows it.
+        std::function<void()> showJournal = [] {};
+        // Rereads the topic list (which may throw) before the topics guard is shown.
+        std::function<void()> refreshTopicList = [] {};
+        std::function<void()> askTopicsPassword = [] {};
+        // Shows the testing window, not modal, under the given title.
+        std::function<void(const QString& title)> showTestingWindow = [](const QString&) {};
+        std::function<void()> showAboutWindow = [] {};
+        // Prepares a fresh task table and shows the generator's guard.
+        std::function<void()> showGenerator = [] {};
+        std::function<void()> showStatistics = [] {};
+        std::function<void()> showSettings = [] {};
+        std::function<void()> showHelpWindow = [] {};
+    };
+
+    MainWindow(const WorkFolder& folder, TopicsState& topics, EditGuardState& editGuard);
+
+    void setRequests(Requests requests);
 
     // Creation handler: reads danye.dat, par.dat and fat.dat and sets the buttons.
     void readStartFiles();
@@ -82,8 +108,9 @@ private:
     void showActiveTestName();
     void showTestNameDialog();
 
-    ProgramState& state_;
-    Services& services_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    TopicsState& topics_;
+    EditGuardState& editGuard_;
+    Requests requests_;
     std::array<PanelButton*, 13> buttons_{};
 };

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "state/forms.h"
+#include "app/forms.h"
 
 struct ProgramState;
 struct Services;

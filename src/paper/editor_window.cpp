@@ -21,12 +21,12 @@
 #include <QToolButton>
 
 #include "core/cp1251.h"
+#include "core/run_time_error.h"
 #include "paper/current_font.h"
 #include "paper/document_files.h"
 #include "paper/editor_file.h"
 #include "paper/font_size_field.h"
-#include "state/program_state.h"
-#include "system/services.h"
+#include "paper/paper_state.h"
 #include "system/word_launcher.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
@@ -59,8 +59,8 @@ bool confirmReplacing(const QString& fileName) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(ProgramState& state, Services& services)
-    : state_(state), services_(services), printer_(QPrinter::HighResolution) {
+EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
+    : paper_(paper), wordLauncher_(wordLauncher), printer_(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("editorWindow"));
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
@@ -285,7 +285,7 @@ void EditorWindow::showEditor() {
 }
 
 QString EditorWindow::writtenFileName() const {
-    return editor_file::writeTarget(state_.editorFileName);
+    return editor_file::writeTarget(paper_.editorFileName);
 }
 
 bool EditorWindow::writeDocument() {
@@ -306,7 +306,7 @@ bool EditorWindow::chooseSaveName() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    state_.editorFileName = dialog.selectedFiles().first();
+    paper_.editorFileName = dialog.selectedFiles().first();
     lastDirectory_ = dialog.directory().absolutePath();
     return true;
 }
@@ -330,15 +330,15 @@ void EditorWindow::openFile() {
         return;
     }
     lastDirectory_ = dialog.directory().absolutePath();
-    state_.editorFileName = dialog.selectedFiles().first();
-    document_files::loadDocument(state_.editorFileName, *documentText->document());
-    documentFile_ = state_.editorFileName;
+    paper_.editorFileName = dialog.selectedFiles().first();
+    document_files::loadDocument(paper_.editorFileName, *documentText->document());
+    documentFile_ = paper_.editorFileName;
     openInWordButton->setEnabled(true);
 }
 
 // Сохранить
 void EditorWindow::saveFile() {
-    if (!state_.editorFileName.isEmpty()) {
+    if (!paper_.editorFileName.isEmpty()) {
         writeDocument();
         message_boxes::showInformation(kSaveNotice);
         return;
@@ -500,7 +500,7 @@ void EditorWindow::openInWord() {
         return;
     }
     const QString fileName = writtenFileName();
-    if (!services_.wordLauncher.open(fileName)) {
+    if (!wordLauncher_.open(fileName)) {
         throw RunTimeError(
             QStringLiteral("Не удалось создать объект автоматизации \"Word.Application\": "
                            "текстовый процессор не найден или не запускается.\n"

@@ -16,13 +16,13 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 class UpDown;
-struct ProgramState;
-struct Services;
+struct PaperState;
+class WordLauncher;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    EditorWindow(ProgramState& state, Services& services);
+    EditorWindow(PaperState& paper, WordLauncher& wordLauncher);
 
     // What the generator does with the editor.
     void clearText();
@@ -105,8 +105,8 @@ private:
     bool writeDocument();
     QString writtenFileName() const;
 
-    ProgramState& state_;
-    Services& services_;
+    PaperState& paper_;
+    WordLauncher& wordLauncher_;
     // The file this document was last opened from or written to.
     QString documentFile_;
     QString lastDirectory_;

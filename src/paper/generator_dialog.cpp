@@ -7,15 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
-#include "paper/editor_window.h"
+#include "core/work_folder.h"
 #include "paper/paper_variants.h"
 #include "paper/task_table.h"
-#include "paper/too_few_tasks_message.h"
-#include "state/forms.h"
-#include "state/program_state.h"
 #include "system/services.h"
 #include "system/tone.h"
 #include "widgets/event_handler.h"
@@ -33,11 +31,8 @@ QLineEdit* countField(const char* name, QWidget* parent) {
 
 }  // namespace
 
-GeneratorDialog::GeneratorDialog(ProgramState& state, Services& services, Forms& forms)
-    : QDialog(nullptr, looks::fixedDialogFlags()),
-      state_(state),
-      services_(services),
-      forms_(forms) {
+GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
+    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder), services_(services) {
     setObjectName(QStringLiteral("generatorDialog"));
     setWindowTitle(QStringLiteral("Установка параметров"));
     looks::applyWindowLooks(this);
@@ -96,8 +91,12 @@ GeneratorDialog::GeneratorDialog(ProgramState& state, Services& services, Forms&
     onEvent(showAnswersBox, &QCheckBox::toggled, this, [this] { takeAnswersChoice(); });
 }
 
+void GeneratorDialog::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void GeneratorDialog::prepareTasks() {
-    tasks_ = task_table::build(question_bank::readQuestions(question_bank::bankPath(state_.folder)),
+    tasks_ = task_table::build(question_bank::readQuestions(question_bank::bankPath(folder_)),
                                services_.random);
     taskCountLabel->setText(QStringLiteral("Всего задач в тесте - ") +
                             QString::number(static_cast<qsizetype>(tasks_.size())));
@@ -127,24 +126,23 @@ void GeneratorDialog::generateVariants() {
     if (counts.fieldEmpty) {
         services_.tone.beep(1000, 200);
     }
-    EditorWindow& editor = *forms_.editor;
     const std::int64_t questions = counts.questions();
-    editor.appendLine(cp1251::decode(paper_variants::questionCountLine(questions)));
+    requests_.appendEditorLine(cp1251::decode(paper_variants::questionCountLine(questions)));
     const int taskCount = static_cast<int>(tasks_.size());
     if (questions > taskCount) {
-        forms_.tooFewTasks->exec();
+        requests_.showTooFewTasksMessage();
         return;
     }
     const std::vector<int> selection =
         paper_variants::drawSelection(questions, taskCount, services_.random);
     const std::vector<std::string> lines =
         paper_variants::lines(tasks_, selection, counts, answersFlag_);
-    editor.clearText();
+    requests_.clearEditorText();
     for (const std::string& line : lines) {
-        editor.appendLine(cp1251::decode(line));
+        requests_.appendEditorLine(cp1251::decode(line));
     }
     variantsField->setText(QStringLiteral("0"));
     tasksField->setText(QStringLiteral("0"));
     showAnswersBox->setChecked(false);
-    editor.showEditor();
+    requests_.showEditor();
 }

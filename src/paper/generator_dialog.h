@@ -3,6 +3,8 @@
 // whether to print the answer key; its OK writes the variants into the editor.
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "bank/question_record.h"
@@ -12,14 +14,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class UpDown;
-struct Forms;
-struct ProgramState;
 struct Services;
+class WorkFolder;
 
 class GeneratorDialog : public QDialog {
     Q_OBJECT
 public:
-    GeneratorDialog(ProgramState& state, Services& services, Forms& forms);
+    // What the dialog asks of the editor and of the too-few-tasks message.
+    struct Requests {
+        std::function<void(const QString& line)> appendEditorLine = [](const QString&) {};
+        std::function<void()> clearEditorText = [] {};
+        std::function<void()> showEditor = [] {};
+        std::function<void()> showTooFewTasksMessage = [] {};
+    };
+
+    GeneratorDialog(const WorkFolder& folder, Services& services);
+    void setRequests(Requests requests);
 
     // Rebuilds the task table from the question bank and shows the task count above the fields.
     void prepareTasks();
@@ -44,9 +54,9 @@ private:
     void takeAnswersChoice();
     void okPressed();
 
-    ProgramState& state_;
+    const WorkFolder& folder_;
     Services& services_;
-    Forms& forms_;
+    Requests requests_;
     std::vector<QuestionRecord> tasks_;
     bool answersFlag_ = false;
 };

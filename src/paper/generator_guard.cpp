@@ -1,15 +1,17 @@
 #include "paper/generator_guard.h"
 
-#include "paper/generator_dialog.h"
-#include "state/forms.h"
+#include <utility>
 
-GeneratorGuard::GeneratorGuard(ProgramState& state, Services& services, Forms& forms)
+GeneratorGuard::GeneratorGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Пароль -> Текстовый редактор"),
-                    QStringLiteral("Введите пароль и нажмите ОК"), Behaviour{}, state, services,
-                    forms) {
+                    QStringLiteral("Введите пароль и нажмите ОК"), Behaviour{}, folder, services) {
     setObjectName(QStringLiteral("generatorGuard"));
 }
 
+void GeneratorGuard::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void GeneratorGuard::onMatch() {
-    forms_.generatorParameters->exec();
+    requests_.openGenerator();
 }

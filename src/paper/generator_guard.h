@@ -1,13 +1,25 @@
 #pragma once
 // The password guard in front of the paper-test generator.
 
+#include <functional>
+
 #include "password/password_guard.h"
 
 class GeneratorGuard : public PasswordGuard {
     Q_OBJECT
 public:
-    GeneratorGuard(ProgramState& state, Services& services, Forms& forms);
+    // What the guard asks of the generator.
+    struct Requests {
+        // The password matched: the generator's parameters dialog opens.
+        std::function<void()> openGenerator = [] {};
+    };
+
+    GeneratorGuard(const WorkFolder& folder, Services& services);
+    void setRequests(Requests requests);
 
 protected:
     void onMatch() override;
+
+private:
+    Requests requests_;
 };

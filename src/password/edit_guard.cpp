@@ -1,44 +1,45 @@
 #include "password/edit_guard.h"
 
 #include <QLineEdit>
+#include <utility>
 
+#include "password/edit_guard_state.h"
 #include "password/password_store.h"
-#include "state/forms.h"
-#include "state/main_window_controls.h"
-#include "state/program_state.h"
 
-EditGuard::EditGuard(ProgramState& state, Services& services, Forms& forms)
+EditGuard::EditGuard(const WorkFolder& folder, EditGuardState& editGuardState, Services& services)
     : PasswordGuard(QStringLiteral("Создание и корректировка теста"),
                     QStringLiteral("Введите  пароль  и нажмите ОК"),
-                    Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, state, services,
-                    forms) {
+                    Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, folder, services),
+      editGuardState_(editGuardState) {
     setObjectName(QStringLiteral("editGuard"));
 }
 
+void EditGuard::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 bool EditGuard::entryMatches(const password_store::StoredPassword& stored) {
-    state_.typedPassword.assign(passwordField->text());
+    editGuardState_.typedPassword.assign(passwordField->text());
     emptyPasswordField(passwordField);
-    return password_store::verify(stored, state_.typedPassword);
+    return password_store::verify(stored, editGuardState_.typedPassword);
 }
 
 void EditGuard::onMatch() {
-    state_.editGuardAccepted = true;
+    editGuardState_.editGuardAccepted = true;
 }
 
 void EditGuard::onMismatch() {
-    state_.typedPassword.wipe();
+    editGuardState_.typedPassword.wipe();
 }
 
 void EditGuard::onCancelled() {
-    state_.editGuardAccepted = false;
-    state_.typedPassword.wipe();
-    if (forms_.main) {
-        forms_.main->clearAndDisableText();
-    }
+    editGuardState_.editGuardAccepted = false;
+    editGuardState_.typedPassword.wipe();
+    requests_.clearTestText();
 }
 
 void EditGuard::showEvent(QShowEvent* event) {
-    state_.editGuardAccepted = false;
-    state_.typedPassword.wipe();
+    editGuardState_.editGuardAccepted = false;
+    editGuardState_.typedPassword.wipe();
     PasswordGuard::showEvent(event);
 }

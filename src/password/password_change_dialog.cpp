@@ -4,13 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "password/current_password_message.h"
 #include "password/password_change.h"
 #include "password/password_mismatch_message.h"
-#include "state/forms.h"
-#include "state/program_state.h"
-#include "system/services.h"
 #include "system/tone.h"
 #include "widgets/looks.h"
 
@@ -34,11 +32,10 @@ QLabel* labelFor(const QString& name, const QString& text, QLineEdit* buddy, QWi
 
 }  // namespace
 
-PasswordChangeDialog::PasswordChangeDialog(ProgramState& state, Services& services, Forms& forms)
+PasswordChangeDialog::PasswordChangeDialog(const WorkFolder& folder, Tone& tone)
     : GuardDialog(QStringLiteral("Смена пароля"), QStringLiteral("Введите новый пароль:")),
-      state_(state),
-      services_(services),
-      forms_(forms) {
+      folder_(folder),
+      tone_(tone) {
     setObjectName(QStringLiteral("passwordChangeDialog"));
     currentPasswordField = maskedEdit(QStringLiteral("currentPasswordField"), this);
     currentPasswordLabel =
@@ -62,16 +59,20 @@ PasswordChangeDialog::PasswordChangeDialog(ProgramState& state, Services& servic
     setTabOrder(okButton, cancelButton);
 }
 
+void PasswordChangeDialog::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void PasswordChangeDialog::checkEntry() {
-    const auto outcome = password_change::change(state_.folder, currentPasswordField->text(),
+    const auto outcome = password_change::change(folder_, currentPasswordField->text(),
                                                  passwordField->text(), confirmationField->text());
     if (outcome.confirmationDiffers) {
-        services_.tone.beep(1000, 200);
-        forms_.mismatchMessage->exec();
+        tone_.beep(1000, 200);
+        requests_.showPasswordMismatchMessage();
     }
     if (outcome.currentWrong) {
-        services_.tone.beep(1000, 200);
-        forms_.currentPasswordMessage->exec();
+        tone_.beep(1000, 200);
+        requests_.showCurrentPasswordMessage();
     }
 }
 

@@ -1,18 +1,29 @@
 #pragma once
 // The password change dialog: sets, changes or removes the password of every guard.
 
+#include <functional>
+
 #include "widgets/guard_dialog.h"
 
 class QLabel;
 class QLineEdit;
-struct Forms;
-struct ProgramState;
-struct Services;
+class Tone;
+class WorkFolder;
 
 class PasswordChangeDialog : public GuardDialog {
     Q_OBJECT
 public:
-    PasswordChangeDialog(ProgramState& state, Services& services, Forms& forms);
+    // The messages the dialog shows after a refused change.
+    struct Requests {
+        // The confirmation differs from the new password.
+        std::function<void()> showPasswordMismatchMessage = [] {};
+        // The current password typed is wrong.
+        std::function<void()> showCurrentPasswordMessage = [] {};
+    };
+
+    PasswordChangeDialog(const WorkFolder& folder, Tone& tone);
+
+    void setRequests(Requests requests);
 
     // The base's prompt label and password field take the new password.
     QLabel* currentPasswordLabel = nullptr;
@@ -28,7 +39,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    ProgramState& state_;
-    Services& services_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    Tone& tone_;
+    Requests requests_;
 };

@@ -4,22 +4,20 @@
 
 #include <QLineEdit>
 #include <string>
+#include <utility>
 
 #include "core/cp1251.h"
 #include "password/password_store.h"
-#include "password/wrong_password_message.h"
-#include "state/forms.h"
-#include "state/program_state.h"
 #include "system/services.h"
 #include "system/tone.h"
 
 PasswordGuard::PasswordGuard(const QString& caption, const QString& prompt, Behaviour behaviour,
-                             ProgramState& state, Services& services, Forms& forms)
-    : GuardDialog(caption, prompt),
-      state_(state),
-      services_(services),
-      forms_(forms),
-      behaviour_(behaviour) {}
+                             const WorkFolder& folder, Services& services)
+    : GuardDialog(caption, prompt), folder_(folder), services_(services), behaviour_(behaviour) {}
+
+void PasswordGuard::setShowWrongPasswordMessage(std::function<void()> show) {
+    showWrongPasswordMessage_ = std::move(show);
+}
 
 bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
     struct WipedEntry {
@@ -30,7 +28,7 @@ bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
 }
 
 void PasswordGuard::checkEntry() {
-    const auto stored = password_store::readStoredPassword(state_.folder);
+    const auto stored = password_store::readStoredPassword(folder_);
     if (entryMatches(stored)) {
         onMatch();
         return;
@@ -42,5 +40,5 @@ void PasswordGuard::checkEntry() {
         hide();
     }
     onMismatch();
-    forms_.wrongPassword->exec();
+    showWrongPasswordMessage_();
 }

@@ -1,15 +1,16 @@
 #pragma once
 // A guard dialog that checks its entry against the stored password: on a match it runs the
-// guarded action, on a mismatch it beeps (unless told not to) and shows the wrong-password
+// guarded action, on a mismatch it beeps (unless told not to) and asks for the wrong-password
 // message.
+
+#include <functional>
 
 #include "widgets/guard_dialog.h"
 
 namespace password_store {
 struct StoredPassword;
 }
-struct Forms;
-struct ProgramState;
+class WorkFolder;
 struct Services;
 
 class PasswordGuard : public GuardDialog {
@@ -21,7 +22,10 @@ public:
     };
 
     PasswordGuard(const QString& caption, const QString& prompt, Behaviour behaviour,
-                  ProgramState& state, Services& services, Forms& forms);
+                  const WorkFolder& folder, Services& services);
+
+    // Shows the wrong-password message after a refused entry; it runs before the check returns.
+    void setShowWrongPasswordMessage(std::function<void()> show);
 
 protected:
     void checkEntry() override;
@@ -32,10 +36,10 @@ protected:
     // Runs after the beep and before the wrong-password message.
     virtual void onMismatch() {}
 
-    ProgramState& state_;
+    const WorkFolder& folder_;
     Services& services_;
-    Forms& forms_;
 
 private:
     Behaviour behaviour_;
+    std::function<void()> showWrongPasswordMessage_ = [] {};
 };

@@ -3,11 +3,10 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <utility>
 
-#include "results/journal_guard.h"
+#include "core/work_folder.h"
 #include "results/journal_lines.h"
-#include "state/forms.h"
-#include "state/program_state.h"
 #include "testing/results_files.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
@@ -19,8 +18,8 @@ constexpr int kListPointSize = 10;
 
 }  // namespace
 
-JournalWindow::JournalWindow(ProgramState& state, Forms& forms)
-    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
+JournalWindow::JournalWindow(const WorkFolder& folder)
+    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder) {
     setObjectName(QStringLiteral("journalWindow"));
     setWindowTitle(QStringLiteral("     Журнал оценок"));
     looks::applyWindowLooks(this);
@@ -58,12 +57,16 @@ JournalWindow::JournalWindow(ProgramState& state, Forms& forms)
     onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });
 }
 
+void JournalWindow::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void JournalWindow::fill() {
     journalList->clear();
     QFont font = journalList->font();
     font.setPointSize(kListPointSize);
     journalList->setFont(font);
-    const QStringList lines = journal_lines::lines(results_files::readJournal(state_.folder));
+    const QStringList lines = journal_lines::lines(results_files::readJournal(folder_));
     if (!lines.isEmpty()) {
         journalList->setPlainText(lines.join(QLatin1Char('\n')));
     }
@@ -85,5 +88,5 @@ void JournalWindow::closeWindow() {
 
 // Очистить
 void JournalWindow::askPasswordToClear() {
-    forms_.journalGuard->exec();
+    requests_.askPasswordToClear();
 }

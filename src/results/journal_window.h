@@ -3,16 +3,23 @@
 // journal behind its password guard.
 
 #include <QDialog>
+#include <functional>
 
 class QPlainTextEdit;
 class PanelButton;
-struct Forms;
-struct ProgramState;
+class WorkFolder;
 
 class JournalWindow : public QDialog {
     Q_OBJECT
 public:
-    JournalWindow(ProgramState& state, Forms& forms);
+    // What the window asks of the rest of the program.
+    struct Requests {
+        // Очистить: the password guard in front of emptying the journal.
+        std::function<void()> askPasswordToClear = [] {};
+    };
+
+    explicit JournalWindow(const WorkFolder& folder);
+    void setRequests(Requests requests);
 
     // Fills the list from the journal file; a missing file throws, and the window is not shown.
     void fill();
@@ -30,6 +37,6 @@ private:
     void closeWindow();
     void askPasswordToClear();
 
-    ProgramState& state_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    Requests requests_;
 };

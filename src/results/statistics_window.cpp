@@ -5,14 +5,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "core/work_folder.h"
 #include "results/question_statistics.h"
-#include "results/statistics_guard.h"
+#include "results/results_state.h"
 #include "results/statistics_report.h"
-#include "state/forms.h"
-#include "state/program_state.h"
 #include "system/calendar.h"
-#include "system/services.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
@@ -29,15 +28,20 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(ProgramState& state, Services& services, Forms& forms)
+StatisticsWindow::StatisticsWindow(const WorkFolder& folder, ResultsState& results,
+                                   Calendar& calendar)
     : QDialog(nullptr, looks::fixedDialogFlags()),
-      state_(state),
-      services_(services),
-      forms_(forms) {
+      folder_(folder),
+      results_(results),
+      calendar_(calendar) {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
     buildLayout();
     connectHandlers();
+}
+
+void StatisticsWindow::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 void StatisticsWindow::buildLayout() {
@@ -181,14 +185,13 @@ void StatisticsWindow::showList(const QStringList& lines) {
 // Статистика: the question list first, then the journal figures; an error in the journal leaves
 // the list on screen.
 void StatisticsWindow::computeStatistics() {
-    const auto questions = statistics_report::questions(state_.folder, state_.statisticsTable);
+    const auto questions = statistics_report::questions(folder_, results_.statisticsTable);
     if (questions.heading) {
         questionsHeading->setText(*questions.heading);
     }
     showList(questions.lines);
 
-    const auto journal =
-        statistics_report::journal(state_.folder, services_.calendar.decimalSeparator());
+    const auto journal = statistics_report::journal(folder_, calendar_.decimalSeparator());
     journalPeriod->setText(journal.period);
     if (!journal.mean) {
         meanGrade->clear();
@@ -211,13 +214,13 @@ void StatisticsWindow::computeStatistics() {
 
 // Очистить
 void StatisticsWindow::askPasswordToClear() {
-    forms_.statisticsGuard->exec();
+    requests_.askPasswordToClear();
 }
 
 // Упорядочить: the last computation again, lowest percentage first.
 void StatisticsWindow::orderQuestions() {
-    question_statistics::orderByPercent(state_.statisticsTable);
-    showList(question_statistics::listLines(state_.statisticsTable,
+    question_statistics::orderByPercent(results_.statisticsTable);
+    showList(question_statistics::listLines(results_.statisticsTable,
                                             question_statistics::kOrderSeparatorLength));
 }
 

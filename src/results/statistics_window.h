@@ -3,18 +3,26 @@
 // grade figures of the journal, with ordering and clearing of the question statistics.
 
 #include <QDialog>
+#include <functional>
 
+class Calendar;
 class QLabel;
 class QPlainTextEdit;
 class PanelButton;
-struct Forms;
-struct ProgramState;
-struct Services;
+class WorkFolder;
+struct ResultsState;
 
 class StatisticsWindow : public QDialog {
     Q_OBJECT
 public:
-    StatisticsWindow(ProgramState& state, Services& services, Forms& forms);
+    // What the window asks of the rest of the program.
+    struct Requests {
+        // Очистить: the password guard in front of emptying the question statistics.
+        std::function<void()> askPasswordToClear = [] {};
+    };
+
+    StatisticsWindow(const WorkFolder& folder, ResultsState& results, Calendar& calendar);
+    void setRequests(Requests requests);
 
     // Creation handler: the heading of the journal figures.
     void showJournalHeading();
@@ -60,7 +68,8 @@ private:
     // Clears the question list at 10 points and fills it with lines.
     void showList(const QStringList& lines);
 
-    ProgramState& state_;
-    Services& services_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    ResultsState& results_;
+    Calendar& calendar_;
+    Requests requests_;
 };

@@ -16,14 +16,12 @@
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
 #include "core/run_time_error.h"
+#include "core/work_folder.h"
 #include "settings/previous_settings.h"
 #include "settings/settings_check.h"
-#include "settings/settings_error_message.h"
 #include "settings/settings_files.h"
-#include "settings/settings_guard.h"
+#include "settings/settings_state.h"
 #include "settings/time_limit.h"
-#include "state/forms.h"
-#include "state/program_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -50,14 +48,14 @@ QLineEdit* namedEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
-int bankQuestionCount(const ProgramState& state) {
-    return question_bank::countQuestions(question_bank::bankPath(state.folder));
+int bankQuestionCount(const WorkFolder& folder) {
+    return question_bank::countQuestions(question_bank::bankPath(folder));
 }
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(ProgramState& state, Forms& forms)
-    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), forms_(forms) {
+SettingsDialog::SettingsDialog(const WorkFolder& folder, SettingsState& settings)
+    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder), settings_(settings) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Настройка"));
     looks::applyWindowLooks(this);
@@ -218,7 +216,7 @@ void SettingsDialog::connectHandlers() {
 }
 
 void SettingsDialog::loadClockAndTimeSettings() {
-    QImageReader reader(state_.folder.file(kClockPicture));
+    QImageReader reader(folder_.file(kClockPicture));
     const QImage clock = reader.read();
     if (clock.isNull()) {
         throw RunTimeError(kClockPicture + QStringLiteral(": ") + reader.errorString());
@@ -231,19 +229,19 @@ void SettingsDialog::loadClockAndTimeSettings() {
 void SettingsDialog::loadTimeSettings() {
     // A running countdown belongs to its session: loading the settings gives it no extra time.
     struct KeepRunningCountdown {
-        ProgramState& state;
+        SettingsState& settings;
         const bool running;
-        const int minutes = state.remainingMinutes;
-        const int seconds = state.remainingSeconds;
+        const int minutes = settings.remainingMinutes;
+        const int seconds = settings.remainingSeconds;
         ~KeepRunningCountdown() {
             if (running) {
-                state.remainingMinutes = minutes;
-                state.remainingSeconds = seconds;
+                settings.remainingMinutes = minutes;
+                settings.remainingSeconds = seconds;
             }
         }
-    } keep{state_, countdownTimer->isActive()};
-    time_limit::load(state_);
-    const TimeSettingsRecord loaded = state_.currentTimeSettings;
+    } keep{settings_, countdownTimer->isActive()};
+    time_limit::load(settings_, folder_);
+    const TimeSettingsRecord loaded = settings_.currentTimeSettings;
     if (!loaded.timeLimitOn) {
         return;
     }
@@ -257,21 +255,25 @@ void SettingsDialog::loadTimeSettings() {
 
 void SettingsDialog::showThroughGuard(const QStringList& memoLines) {
     previousSettings->setPlainText(memoLines.join(QLatin1Char('\n')));
-    forms_.settingsGuard->exec();
+    requests_.askPasswordToOpen();
 }
 
 void SettingsDialog::openFromMainWindow() {
     bankSizeLabel->setText(QStringLiteral("Всего вопросов - ") +
-                           QString::number(bankQuestionCount(state_)));
+                           QString::number(bankQuestionCount(folder_)));
     previousSettings->clear();
-    const auto stored = settings_files::readTestSettings(state_.folder);
+    const auto stored = settings_files::readTestSettings(folder_);
     if (stored) {
-        state_.currentTestSettings = *stored;
+        settings_.currentTestSettings = *stored;
     }
     const QStringList lines =
-        previous_settings::memoLines(state_.currentTestSettings, stored.has_value());
+        previous_settings::memoLines(settings_.currentTestSettings, stored.has_value());
     loadTimeSettings();
     showThroughGuard(lines);
+}
+
+void SettingsDialog::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 void SettingsDialog::setCountdownTickHandler(std::function<void()> handler) {
@@ -291,39 +293,37 @@ void SettingsDialog::okPressed() {
 }
 
 void SettingsDialog::checkAndSaveTestSettings() {
-    const int bankCount = bankQuestionCount(state_);
+    const int bankCount = bankQuestionCount(folder_);
     const settings_check::SettingsEntries entries{
         cp1251::encode(questionCountField->text()), cp1251::encode(excellentField->text()),
         cp1251::encode(goodField->text()), cp1251::encode(satisfactoryField->text()),
         cp1251::encode(unsatisfactoryField->text())};
-    if (settings_check::checkEntries(entries, bankCount, state_.currentTestSettings)) {
-        settings_files::saveTestSettings(state_.folder, state_.currentTestSettings);
+    if (settings_check::checkEntries(entries, bankCount, settings_.currentTestSettings)) {
+        settings_files::saveTestSettings(folder_, settings_.currentTestSettings);
     } else {
-        forms_.settingsError->exec();
+        requests_.showEntriesRejected();
     }
 }
 
 // Применить: the counter's position is stored, so the field shows it in place of a number
 // beyond the range or a text that is no number.
 void SettingsDialog::applyTimeLimit() {
-    time_limit::apply(state_, minutesCounter->position());
-    minutesField->setText(QString::number(state_.currentTimeSettings.minutes));
+    time_limit::apply(settings_, folder_, minutesCounter->position());
+    minutesField->setText(QString::number(settings_.currentTimeSettings.minutes));
 }
 
 // Время ответа
 void SettingsDialog::switchTimeLimit() {
     if (timeLimitBox->isChecked()) {
         setTimeControlsEnabled(true);
-        time_limit::switchOn(state_, showClockBox->isChecked());
+        time_limit::switchOn(settings_, showClockBox->isChecked());
         return;
     }
     showClockBox->setChecked(false);
     setTimeControlsEnabled(false);
     minutesField->setText(QStringLiteral("0"));
-    time_limit::switchOff(state_);
-    if (forms_.clearTimeoutNotice) {
-        forms_.clearTimeoutNotice();
-    }
+    time_limit::switchOff(settings_);
+    requests_.clearTimeoutNotice();
 }
 
 void SettingsDialog::warnIfNoMinutes() {
@@ -334,7 +334,7 @@ void SettingsDialog::warnIfNoMinutes() {
 
 // Показывать время
 void SettingsDialog::switchShowClock() {
-    time_limit::setShowClock(state_, timeLimitBox->isChecked(), showClockBox->isChecked());
+    time_limit::setShowClock(settings_, timeLimitBox->isChecked(), showClockBox->isChecked());
 }
 
 void SettingsDialog::passCountdownTick() {

@@ -15,13 +15,25 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class UpDown;
-struct Forms;
-struct ProgramState;
+class WorkFolder;
+struct SettingsState;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(ProgramState& state, Forms& forms);
+    // What the dialog asks of the rest of the program.
+    struct Requests {
+        // The password guard in front of the dialog, modal.
+        std::function<void()> askPasswordToOpen = [] {};
+        // OK with entries that cannot be saved: the settings error window, modal.
+        std::function<void()> showEntriesRejected = [] {};
+        // "Время ответа" unticked: the testing window's time-out notice goes.
+        std::function<void()> clearTimeoutNotice = [] {};
+    };
+
+    SettingsDialog(const WorkFolder& folder, SettingsState& settings);
+
+    void setRequests(Requests requests);
 
     // Creation handler: loads clock.bmp into the clock picture, then runs the time settings load.
     // A missing picture throws before the load.
@@ -86,7 +98,8 @@ private:
     void setTimeControlsEnabled(bool enabled);
     void okPressed();
 
-    ProgramState& state_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    SettingsState& settings_;
+    Requests requests_;
     std::function<void()> countdownTickHandler_;
 };

@@ -1,16 +1,18 @@
 #include "settings/settings_guard.h"
 
-#include "settings/settings_dialog.h"
-#include "state/forms.h"
+#include <utility>
 
-SettingsGuard::SettingsGuard(ProgramState& state, Services& services, Forms& forms)
+SettingsGuard::SettingsGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Настройка"), QStringLiteral("Введите пароль и нажмите Ок."),
-                    Behaviour{.beepOnMismatch = true, .hideOnMismatch = false}, state, services,
-                    forms) {
+                    Behaviour{.beepOnMismatch = true, .hideOnMismatch = false}, folder, services) {
     setObjectName(QStringLiteral("settingsGuard"));
+}
+
+void SettingsGuard::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 // The settings dialog opens on top of the guard, which closes after it.
 void SettingsGuard::onMatch() {
-    forms_.settings->exec();
+    requests_.openSettings();
 }

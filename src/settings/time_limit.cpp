@@ -1,51 +1,51 @@
 #include "settings/time_limit.h"
 
 #include "settings/settings_files.h"
-#include "state/program_state.h"
+#include "settings/settings_state.h"
 
 namespace time_limit {
 
 namespace {
 
-void setCountdownToLimit(ProgramState& state) {
-    state.remainingMinutes = state.currentTimeSettings.minutes;
-    state.remainingSeconds = 1;
+void setCountdownToLimit(SettingsState& settings) {
+    settings.remainingMinutes = settings.currentTimeSettings.minutes;
+    settings.remainingSeconds = 1;
 }
 
 }  // namespace
 
-void switchOn(ProgramState& state, bool clockBoxTicked) {
-    TimeSettingsRecord& current = state.currentTimeSettings;
+void switchOn(SettingsState& settings, bool clockBoxTicked) {
+    TimeSettingsRecord& current = settings.currentTimeSettings;
     current.timeLimitOn = true;
     current.timeLimitMirror = true;
-    setCountdownToLimit(state);
+    setCountdownToLimit(settings);
     if (clockBoxTicked) {
         current.showClock = true;
     }
 }
 
-void switchOff(ProgramState& state) {
-    TimeSettingsRecord& current = state.currentTimeSettings;
+void switchOff(SettingsState& settings) {
+    TimeSettingsRecord& current = settings.currentTimeSettings;
     current.timeLimitOn = false;
     current.timeLimitMirror = false;
     current.showClock = false;
-    state.remainingMinutes = 0;
+    settings.remainingMinutes = 0;
 }
 
-void setShowClock(ProgramState& state, bool limitBoxTicked, bool clockBoxTicked) {
-    state.currentTimeSettings.showClock = limitBoxTicked && clockBoxTicked;
+void setShowClock(SettingsState& settings, bool limitBoxTicked, bool clockBoxTicked) {
+    settings.currentTimeSettings.showClock = limitBoxTicked && clockBoxTicked;
 }
 
-void load(ProgramState& state) {
-    state.currentTimeSettings = settings_files::readTimeSettings(state.folder);
-    if (state.currentTimeSettings.timeLimitOn) {
-        setCountdownToLimit(state);
+void load(SettingsState& settings, const WorkFolder& folder) {
+    settings.currentTimeSettings = settings_files::readTimeSettings(folder);
+    if (settings.currentTimeSettings.timeLimitOn) {
+        setCountdownToLimit(settings);
     }
 }
 
-void apply(ProgramState& state, int minutes) {
-    state.currentTimeSettings.minutes = minutes;
-    settings_files::saveTimeSettings(state.folder, state.currentTimeSettings);
+void apply(SettingsState& settings, const WorkFolder& folder, int minutes) {
+    settings.currentTimeSettings.minutes = minutes;
+    settings_files::saveTimeSettings(folder, settings.currentTimeSettings);
 }
 
 }  // namespace time_limit

@@ -1,7 +1,7 @@
 #include "testing/countdown.h"
 
 #include "core/short_string.h"
-#include "state/program_state.h"
+#include "settings/settings_state.h"
 
 namespace countdown {
 
@@ -13,24 +13,24 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
-bool hasLimit(const ProgramState& state) {
-    return state.currentTimeSettings.minutes > 0;
+bool hasLimit(const SettingsState& settings) {
+    return settings.currentTimeSettings.minutes > 0;
 }
 
-void arm(ProgramState& state) {
-    state.remainingMinutes = state.currentTimeSettings.minutes;
-    state.remainingSeconds = 1;
+void arm(SettingsState& settings) {
+    settings.remainingMinutes = settings.currentTimeSettings.minutes;
+    settings.remainingSeconds = 1;
 }
 
-Tick tick(ProgramState& state) {
+Tick tick(SettingsState& settings) {
     Tick result;
-    --state.remainingSeconds;
-    result.text = remainingTimeText(state.remainingMinutes, state.remainingSeconds);
-    result.announced = isAnnounced(state.remainingMinutes, state.remainingSeconds);
-    if (state.remainingMinutes > 0 || state.remainingSeconds > 0) {
-        if (state.remainingSeconds <= 0 && state.remainingMinutes > 0) {
-            state.remainingSeconds = 60;
-            --state.remainingMinutes;
+    --settings.remainingSeconds;
+    result.text = remainingTimeText(settings.remainingMinutes, settings.remainingSeconds);
+    result.announced = isAnnounced(settings.remainingMinutes, settings.remainingSeconds);
+    if (settings.remainingMinutes > 0 || settings.remainingSeconds > 0) {
+        if (settings.remainingSeconds <= 0 && settings.remainingMinutes > 0) {
+            settings.remainingSeconds = 60;
+            --settings.remainingMinutes;
         }
         return result;
     }

@@ -1,19 +1,19 @@
 #pragma once
-// The countdown of a session with a time limit: the remaining minutes and seconds of
-// ProgramState, counted down once a second, shown as "mm:ss".
+// The countdown of a session with a time limit: the remaining minutes and seconds of the
+// settings state, counted down once a second, shown as "mm:ss".
 
 #include <string>
 
-struct ProgramState;
+struct SettingsState;
 
 namespace countdown {
 
 // A limit of at least one minute in the current time settings runs a countdown.
-bool hasLimit(const ProgramState& state);
+bool hasLimit(const SettingsState& settings);
 
 // The counters at the start of a countdown: the limit's minutes and 1 second, so the first
 // tick shows the whole limit.
-void arm(ProgramState& state);
+void arm(SettingsState& settings);
 
 struct Tick {
     std::string text;  // "mm:ss" after this tick
@@ -22,7 +22,7 @@ struct Tick {
 };
 
 // One second passes; when minutes and seconds have both run out, the time is up.
-Tick tick(ProgramState& state);
+Tick tick(SettingsState& settings);
 
 // Whether the time shown as minutes:seconds is told to a screen reader: each whole minute, and
 // every ten seconds of the last minute. The time-out itself is told by its own notice.

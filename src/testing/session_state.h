@@ -1,6 +1,6 @@
 #pragma once
 // One student's testing session: the questions as shown, the drawn order, the answers so far,
-// the grade and the review position. Lives in ProgramState for the whole run, so closing the
+// the grade and the review position. Lives in TestingState for the whole run, so closing the
 // testing window neither ends nor resets a session. Texts are CP1251.
 
 #include <array>

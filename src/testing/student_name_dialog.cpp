@@ -8,9 +8,8 @@
 
 #include "core/cp1251.h"
 #include "core/short_string.h"
-#include "state/program_state.h"
 #include "system/calendar.h"
-#include "system/services.h"
+#include "testing/testing_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 
@@ -21,8 +20,8 @@ constexpr std::size_t kDateMax = 15;
 
 }  // namespace
 
-StudentNameDialog::StudentNameDialog(ProgramState& state, Services& services)
-    : QDialog(nullptr, looks::fixedDialogFlags()), state_(state), services_(services) {
+StudentNameDialog::StudentNameDialog(TestingState& testing, const Calendar& calendar)
+    : QDialog(nullptr, looks::fixedDialogFlags()), testing_(testing), calendar_(calendar) {
     setObjectName(QStringLiteral("studentNameDialog"));
     setWindowTitle(QStringLiteral("Фамилия, имя ученика"));
     looks::applyWindowLooks(this);
@@ -60,9 +59,9 @@ void StudentNameDialog::focusNameField() {
 
 void StudentNameDialog::acceptName() {
     nameField->setFocus();
-    state_.session.studentName = short_string::cut(cp1251::encode(nameField->text()), kNameMax);
+    testing_.session.studentName = short_string::cut(cp1251::encode(nameField->text()), kNameMax);
     nameField->clear();
-    state_.session.sessionDate =
-        short_string::cut(cp1251::encode(services_.calendar.todayShortDate()), kDateMax);
+    testing_.session.sessionDate =
+        short_string::cut(cp1251::encode(calendar_.todayShortDate()), kDateMax);
     accept();
 }

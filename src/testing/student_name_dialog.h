@@ -6,13 +6,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct ProgramState;
-struct Services;
+class Calendar;
+struct TestingState;
 
 class StudentNameDialog : public QDialog {
     Q_OBJECT
 public:
-    StudentNameDialog(ProgramState& state, Services& services);
+    StudentNameDialog(TestingState& testing, const Calendar& calendar);
 
     QLabel* prompt = nullptr;
     QLineEdit* nameField = nullptr;
@@ -25,6 +25,6 @@ private:
     void focusNameField();
     void acceptName();
 
-    ProgramState& state_;
-    Services& services_;
+    TestingState& testing_;
+    const Calendar& calendar_;
 };

@@ -9,18 +9,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "core/cp1251.h"
-#include "settings/settings_dialog.h"
-#include "state/forms.h"
-#include "state/program_state.h"
+#include "core/work_folder.h"
+#include "settings/settings_state.h"
 #include "system/services.h"
 #include "system/tone.h"
 #include "testing/countdown.h"
 #include "testing/question_picture.h"
 #include "testing/session.h"
-#include "testing/student_name_dialog.h"
+#include "testing/testing_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -70,17 +68,19 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 }  // namespace
 
-TestingWindow::TestingWindow(ProgramState& state, Services& services, Forms& forms)
-    : state_(state), services_(services), forms_(forms) {
+TestingWindow::TestingWindow(const WorkFolder& folder, TestingState& testing,
+                             SettingsState& settings, Services& services)
+    : folder_(folder), testing_(testing), settings_(settings), services_(services) {
     setObjectName(QStringLiteral("testingWindow"));
     setWindowTitle(QStringLiteral("Тест"));
     buildLayout();
     connectHandlers();
-    forms_.clearTimeoutNotice = [this] { withdrawTimeLimit(); };
 }
 
-TestingWindow::~TestingWindow() {
-    forms_.clearTimeoutNotice = [] {};
+TestingWindow::~TestingWindow() = default;
+
+void TestingWindow::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 void TestingWindow::buildLayout() {
@@ -260,11 +260,6 @@ void TestingWindow::nameAnswerControls(int row) {
     checks_[row]->setAccessibleName(name);
 }
 
-void TestingWindow::attachCountdownTimer(SettingsDialog& settings) {
-    timer_ = settings.countdownTimer;
-    settings.setCountdownTickHandler([this] { tickCountdown(); });
-}
-
 void TestingWindow::showCurrentStep() {
     nextButton->setEnabled(false);
     setTextColour(Qt::black);
@@ -274,21 +269,21 @@ void TestingWindow::showCurrentStep() {
     }
     correctAnswersButton->setEnabled(false);
     clearAnswerControls();
-    if (state_.session.phase != SessionPhase::Answering) {
+    if (testing_.session.phase != SessionPhase::Answering) {
         setAnswerControlsEnabled(false);
     }
-    session::prepareCurrentQuestion(state_.session);
+    session::prepareCurrentQuestion(testing_.session);
     showAnswerControls();
-    if (session::currentQuestion(state_.session)) {
+    if (session::currentQuestion(testing_.session)) {
         showQuestion();
         focusFirstAnswer();
-    } else if (state_.session.currentNumber > state_.session.questionsPerStudent) {
+    } else if (testing_.session.currentNumber > testing_.session.questionsPerStudent) {
         finishStep();
     }
 }
 
 void TestingWindow::showAnswerControls() {
-    showRadioButtons(!session::isMultiAnswer(state_.session));
+    showRadioButtons(!session::isMultiAnswer(testing_.session));
 }
 
 void TestingWindow::showRadioButtons(bool radios) {
@@ -327,9 +322,9 @@ void TestingWindow::setTextColour(const QColor& colour) {
 }
 
 void TestingWindow::showQuestion() {
-    const SessionQuestion& question = *session::currentQuestion(state_.session);
+    const SessionQuestion& question = *session::currentQuestion(testing_.session);
     questionText->setPlainText(QStringLiteral("Вопрос ") +
-                               QString::number(state_.session.currentNumber));
+                               QString::number(testing_.session.currentNumber));
     questionText->appendPlainText(cp1251::decode(question.question));
     for (int row = 0; row < 4; ++row) {
         answerTexts_[row]->setPlainText(cp1251::decode(question.answers[row]));
@@ -345,7 +340,7 @@ void TestingWindow::showPicture(const std::string& pictureName) {
     }
     const QString name = cp1251::decode(pictureName);
     QPixmap picture;
-    if (kind == question_picture::Kind::WorkFolder && picture.load(state_.folder.file(name))) {
+    if (kind == question_picture::Kind::WorkFolder && picture.load(folder_.file(name))) {
         questionPicture->setPixmap(picture);
         questionPicture->show();
         return;
@@ -365,8 +360,8 @@ void TestingWindow::showPicture(const std::string& pictureName) {
 void TestingWindow::startTesting() {
     showRadioButtons(true);
     remainingTime->clear();
-    loadTimeSettings();
-    const session::StartCheck check = session::checkStart(state_.folder);
+    requests_.loadTimeSettings();
+    const session::StartCheck check = session::checkStart(folder_);
     if (check.refusal == session::StartRefusal::NoSettings) {
         showSettingsWithMessage();
         return;
@@ -375,10 +370,10 @@ void TestingWindow::startTesting() {
         message_boxes::showInformation(kTooFewQuestions);
         return;
     }
-    if (forms_.studentName->exec() != QDialog::Accepted) {
+    if (!requests_.askStudentName()) {
         return;
     }
-    session::begin(state_.session, check.plan, services_.random);
+    session::begin(testing_.session, check.plan, services_.random);
     startCountdown();
     startButton->setEnabled(false);
     gradeField->clear();
@@ -391,7 +386,7 @@ void TestingWindow::answerChosen(int /*number*/) {
 }
 
 void TestingWindow::answerTicked(int number, bool ticked) {
-    session::setTicked(state_.session, number, ticked);
+    session::setTicked(testing_.session, number, ticked);
     nextButton->setEnabled(true);
 }
 
@@ -406,10 +401,10 @@ int TestingWindow::selectedRadio() const {
 
 // Дальше
 void TestingWindow::goToNextQuestion() {
-    if (!session::currentQuestion(state_.session)) {
+    if (!session::currentQuestion(testing_.session)) {
         return;
     }
-    session::answer(state_.session, selectedRadio());
+    session::answer(testing_.session, selectedRadio());
     questionPicture->hide();
     showCurrentStep();
     nextButton->setEnabled(false);
@@ -438,7 +433,7 @@ void TestingWindow::finishStep() {
     steps.showGrade = [this](const std::string& grade) {
         gradeField->setPlainText(cp1251::decode(grade));
     };
-    switch (session::finish(state_.session, state_.folder, services_.calendar, steps)) {
+    switch (session::finish(testing_.session, folder_, services_.calendar, steps)) {
         case session::FinishResult::AlreadyFinished:
             return;
         case session::FinishResult::Praise:
@@ -462,7 +457,7 @@ void TestingWindow::showNextCorrection() {
     setTextColour(Qt::red);
     answersHeading->setText(QStringLiteral("Правильные ответы"));
     questionText->appendPlainText(kReviewHeader);
-    const session::ReviewPage page = session::nextReviewPage(state_.session);
+    const session::ReviewPage page = session::nextReviewPage(testing_.session);
     if (page.over) {
         startButton->setEnabled(true);
         startButton->setFocus(Qt::OtherFocusReason);
@@ -481,31 +476,27 @@ void TestingWindow::showNextCorrection() {
 
 void TestingWindow::startCountdown() {
     timeUpNotice->hide();
-    if (!countdown::hasLimit(state_)) {
+    if (!countdown::hasLimit(settings_)) {
         remainingTime->hide();
         return;
     }
-    countdown::arm(state_);
-    if (timer_) {
-        timer_->start();
-    }
+    countdown::arm(settings_);
+    requests_.startCountdownTimer();
     remainingTime->show();
 }
 
 void TestingWindow::stopCountdown() {
-    if (timer_) {
-        timer_->stop();
-    }
-    countdown::arm(state_);
+    requests_.stopCountdownTimer();
+    countdown::arm(settings_);
 }
 
 void TestingWindow::tickCountdown() {
-    if (state_.session.phase != SessionPhase::Answering) {
+    if (testing_.session.phase != SessionPhase::Answering) {
         stopCountdown();
         return;
     }
-    const countdown::Tick tick = countdown::tick(state_);
-    if (state_.currentTimeSettings.showClock) {
+    const countdown::Tick tick = countdown::tick(settings_);
+    if (settings_.currentTimeSettings.showClock) {
         remainingTime->setText(QString::fromLatin1(tick.text));
         if (tick.announced) {
             remainingTime->announce();
@@ -514,32 +505,23 @@ void TestingWindow::tickCountdown() {
     if (!tick.timeUp) {
         return;
     }
-    if (timer_) {
-        timer_->stop();
-    }
+    requests_.stopCountdownTimer();
     timeUpNotice->show();
     services_.tone.beep(1000, 200);
     timeUpNotice->setText(QStringLiteral("Время истекло"));
     remainingTime->hide();
-    session::timeOut(state_.session);
+    session::timeOut(testing_.session);
     showCurrentStep();
 }
 
 void TestingWindow::withdrawTimeLimit() {
-    if (timer_) {
-        timer_->stop();
-    }
+    requests_.stopCountdownTimer();
     remainingTime->hide();
     timeUpNotice->clear();
     timeUpNotice->hide();
 }
 
-// The time settings load of the settings dialog also ticks its time boxes.
-void TestingWindow::loadTimeSettings() {
-    forms_.settings->loadTimeSettings();
-}
-
 // No settings or no questions: the teacher is asked for them through the settings guard.
 void TestingWindow::showSettingsWithMessage() {
-    forms_.settings->showThroughGuard(kNoQuestionsOrSettings);
+    requests_.showSettingsThroughGuard(kNoQuestionsOrSettings);
 }

@@ -2,8 +2,10 @@
 // The testing window: students sit the active test here one after another, see their grade
 // and the corrections of their wrong answers.
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "testing/remaining_time_label.h"
@@ -14,24 +16,39 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
-class SettingsDialog;
-struct Forms;
-struct ProgramState;
+class WorkFolder;
 struct Services;
+struct SettingsState;
+struct TestingState;
 
 class TestingWindow : public QWidget {
     Q_OBJECT
 public:
-    TestingWindow(ProgramState& state, Services& services, Forms& forms);
+    // What the window asks of the rest of the program.
+    struct Requests {
+        // The student name dialog, modal; true when the student gave a name.
+        std::function<bool()> askStudentName = [] { return false; };
+        // Reads the time settings anew before a start; the settings dialog's time boxes follow.
+        std::function<void()> loadTimeSettings = [] {};
+        // No settings or no questions: the settings behind their password guard, with these
+        // lines in the previous settings box.
+        std::function<void(const QStringList& lines)> showSettingsThroughGuard =
+            [](const QStringList&) {};
+        // The one-second timer whose ticks come to tickCountdown.
+        std::function<void()> startCountdownTimer = [] {};
+        std::function<void()> stopCountdownTimer = [] {};
+    };
+
+    TestingWindow(const WorkFolder& folder, TestingState& testing, SettingsState& settings,
+                  Services& services);
     ~TestingWindow() override;
+
+    void setRequests(Requests requests);
 
     // The step routine: shows the current question, or finishes the session past the last one.
     // Runs at creation too.
     void showCurrentStep();
 
-    // The settings dialog's one-second timer drives the countdown; its ticks come here.
-    void attachCountdownTimer(SettingsDialog& settings);
     // One second of the countdown has passed.
     void tickCountdown();
     // The time limit was switched off in the settings: the running countdown stops, the clock
@@ -93,14 +110,14 @@ private:
     void showPicture(const std::string& pictureName);
     void startCountdown();
     void stopCountdown();
-    void loadTimeSettings();
     void showSettingsWithMessage();
     int selectedRadio() const;
 
-    ProgramState& state_;
+    const WorkFolder& folder_;
+    TestingState& testing_;
+    SettingsState& settings_;
     Services& services_;
-    Forms& forms_;
-    QTimer* timer_ = nullptr;
+    Requests requests_;
     std::array<QPlainTextEdit*, 4> answerTexts_{};
     std::array<QRadioButton*, 4> radios_{};
     std::array<QCheckBox*, 4> checks_{};

@@ -6,24 +6,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/cp1251.h"
-#include "state/forms.h"
+#include "core/work_folder.h"
 #include "state/main_window_controls.h"
-#include "state/program_state.h"
 #include "topics/active_test.h"
 #include "topics/main_window_updates.h"
 #include "topics/topic_library.h"
-#include "topics/topics_window.h"
+#include "topics/topics_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 
-TestNameDialog::TestNameDialog(ProgramState& state, Forms& forms)
+TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics,
+                               MainWindowControls& main)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::CustomizeWindowHint),
-      state_(state),
-      forms_(forms) {
+      folder_(folder),
+      topics_(topics),
+      main_(main) {
     setObjectName(QStringLiteral("testNameDialog"));
     setWindowTitle(QStringLiteral("Имя теста"));
     looks::applyWindowLooks(this);
@@ -51,12 +53,16 @@ TestNameDialog::TestNameDialog(ProgramState& state, Forms& forms)
     connect(okButton, &QPushButton::clicked, this, &TestNameDialog::acceptName);
 }
 
+void TestNameDialog::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void TestNameDialog::prepareAfterSave() {
     nameField->clear();
-    if (state_.newTestFlag) {
+    if (topics_.newTestFlag) {
         nameField->setEnabled(true);
     } else {
-        nameField->setText(cp1251::decode(state_.activeTestName));
+        nameField->setText(cp1251::decode(topics_.activeTestName));
         nameField->setEnabled(false);
     }
 }
@@ -70,28 +76,28 @@ void TestNameDialog::acceptName() {
 }
 
 bool TestNameDialog::nameTheTest() {
-    if (state_.newTestFlag) {
+    if (topics_.newTestFlag) {
         if (nameField->text().isEmpty()) {
             message_boxes::showPlainMessage(QStringLiteral("ВВедите имя темы"));
             nameField->setFocus();
             return false;
         }
-        state_.activeTestName =
-            topic_library::enterNewTopic(state_.folder, cp1251::encode(nameField->text()));
-        if (state_.mergeFlag) {
-            main_window_updates::showChosenTest(*forms_.main, state_.activeTestName);
+        topics_.activeTestName =
+            topic_library::enterNewTopic(folder_, cp1251::encode(nameField->text()));
+        if (topics_.mergeFlag) {
+            main_window_updates::showChosenTest(main_, topics_.activeTestName);
         } else {
-            const QString name = cp1251::decode(state_.activeTestName);
-            forms_.main->setTopicLabel(name);
-            forms_.main->setTitle(name);
+            const QString name = cp1251::decode(topics_.activeTestName);
+            main_.setTopicLabel(name);
+            main_.setTitle(name);
         }
     } else {
-        topic_library::writeBackCorrection(state_.folder, state_.activeTestName);
+        topic_library::writeBackCorrection(folder_, topics_.activeTestName);
         nameField->setEnabled(true);
     }
-    if (state_.mergeFlag) {
-        forms_.topics->refreshList();
-        state_.mergeFlag = false;
+    if (topics_.mergeFlag) {
+        requests_.refreshTopicList();
+        topics_.mergeFlag = false;
     }
     return true;
 }
@@ -102,21 +108,21 @@ void TestNameDialog::reject() {
 }
 
 void TestNameDialog::leaveUnnamed() {
-    state_.mergeFlag = false;
+    topics_.mergeFlag = false;
     nameField->setEnabled(true);
-    if (!state_.newTestFlag) {
+    if (!topics_.newTestFlag) {
         return;  // the corrected questions stay in danye.dat under the active name
     }
     // The name goes before fat.dat is written, so Корректировать is off even if that fails.
-    state_.activeTestName.clear();
-    main_window_updates::showUnnamedTest(*forms_.main);
-    active_test::clear(state_.folder);
+    topics_.activeTestName.clear();
+    main_window_updates::showUnnamedTest(main_);
+    active_test::clear(folder_);
 }
 
 void TestNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    if (state_.newTestFlag) {
+    if (topics_.newTestFlag) {
         nameField->setEnabled(true);
         nameField->setFocus();
     }

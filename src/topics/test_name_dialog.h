@@ -4,17 +4,27 @@
 // window manager's close) leaves without naming or writing anything back.
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct Forms;
-struct ProgramState;
+class MainWindowControls;
+class WorkFolder;
+struct TopicsState;
 
 class TestNameDialog : public QDialog {
     Q_OBJECT
 public:
-    TestNameDialog(ProgramState& state, Forms& forms);
+    // What the dialog asks of the others.
+    struct Requests {
+        // A merged test was named: the topics window shows the list with it.
+        std::function<void()> refreshTopicList = [] {};
+    };
+
+    TestNameDialog(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main);
+
+    void setRequests(Requests requests);
 
     QLabel* nameLabel = nullptr;
     QLineEdit* nameField = nullptr;
@@ -38,6 +48,8 @@ private:
     bool nameTheTest();
     void leaveUnnamed();
 
-    ProgramState& state_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    TopicsState& topics_;
+    MainWindowControls& main_;
+    Requests requests_;
 };

@@ -1,15 +1,19 @@
 // The topics guard: the password in front of the topics window.
 #include "topics/topics_guard.h"
 
-#include "state/forms.h"
-#include "state/main_window_controls.h"
-#include "topics/topics_window.h"
+#include <utility>
 
-TopicsGuard::TopicsGuard(ProgramState& state, Services& services, Forms& forms)
+#include "state/main_window_controls.h"
+
+TopicsGuard::TopicsGuard(const WorkFolder& folder, Services& services, MainWindowControls& main)
     : PasswordGuard(QStringLiteral("Темы"), QString(),
-                    Behaviour{.beepOnMismatch = false, .hideOnMismatch = false}, state, services,
-                    forms) {
+                    Behaviour{.beepOnMismatch = false, .hideOnMismatch = false}, folder, services),
+      main_(main) {
     setObjectName(QStringLiteral("topicsGuard"));
+}
+
+void TopicsGuard::setRequests(Requests requests) {
+    requests_ = std::move(requests);
 }
 
 void TopicsGuard::checkEntry() {
@@ -29,9 +33,7 @@ void TopicsGuard::checkEntry() {
 
 void TopicsGuard::onMatch() {
     matched_ = true;
-    forms_.topics->show();
-    forms_.topics->raise();
-    forms_.topics->activateWindow();
+    requests_.showTopicsWindow();
 }
 
 void TopicsGuard::onMismatch() {
@@ -43,5 +45,5 @@ void TopicsGuard::onCancelled() {
 }
 
 void TopicsGuard::enableMainWindow() {
-    forms_.main->setMainWindowEnabled(true);
+    main_.setMainWindowEnabled(true);
 }

@@ -7,24 +7,25 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/cp1251.h"
 #include "core/short_string.h"
-#include "state/forms.h"
+#include "core/work_folder.h"
 #include "state/main_window_controls.h"
-#include "state/program_state.h"
 #include "topics/main_window_updates.h"
-#include "topics/test_name_dialog.h"
 #include "topics/topic_library.h"
 #include "topics/topic_list.h"
+#include "topics/topics_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 
-TopicsWindow::TopicsWindow(ProgramState& state, Forms& forms)
+TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      state_(state),
-      forms_(forms) {
+      folder_(folder),
+      topics_(topics),
+      main_(main) {
     setObjectName(QStringLiteral("topicsWindow"));
     setWindowTitle(QStringLiteral("Темы"));
     looks::applyWindowLooks(this);
@@ -72,6 +73,10 @@ TopicsWindow::TopicsWindow(ProgramState& state, Forms& forms)
     onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveTopics(); });
 }
 
+void TopicsWindow::setRequests(Requests requests) {
+    requests_ = std::move(requests);
+}
+
 void TopicsWindow::finishCreation() {
     chooseButton->setToolTip(looks::hintText(
         QStringLiteral("Выделите тему из списка\rщелчком левой клавиши мыши.\rНажмите на кнопку. "
@@ -86,7 +91,7 @@ void TopicsWindow::finishCreation() {
 }
 
 void TopicsWindow::refreshList() {
-    names_ = topic_list::names(state_.folder);
+    names_ = topic_list::names(folder_);
     topicList->clear();
     for (const std::string& name : names_) {
         topicList->addItem(cp1251::decode(name));
@@ -138,8 +143,8 @@ void TopicsWindow::chooseTopic() {
         message_boxes::showPlainMessage(QStringLiteral("Вы не выбрали тему."));
         return;
     }
-    state_.activeTestName = topic_library::chooseTopic(state_.folder, selectedTopicName_);
-    main_window_updates::showChosenTest(*forms_.main, state_.activeTestName);
+    topics_.activeTestName = topic_library::chooseTopic(folder_, selectedTopicName_);
+    main_window_updates::showChosenTest(main_, topics_.activeTestName);
 }
 
 void TopicsWindow::deleteTopic() {
@@ -157,10 +162,10 @@ void TopicsWindow::deleteTopic() {
                            "выбирите новую тему"));
     };
     steps.activeCleared = [this] {
-        state_.activeTestName.clear();
-        main_window_updates::showActiveTestDeleted(*forms_.main);
+        topics_.activeTestName.clear();
+        main_window_updates::showActiveTestDeleted(main_);
     };
-    topic_library::deleteTopic(state_.folder, selectedTopicName_, state_.activeTestName, steps);
+    topic_library::deleteTopic(folder_, selectedTopicName_, topics_.activeTestName, steps);
     refreshList();
 }
 
@@ -170,7 +175,7 @@ void TopicsWindow::addToActiveTest() {
         return;
     }
     mergeInProgress_ = true;
-    topic_library::addToActive(state_.folder, selectedTopicName_);
+    topic_library::addToActive(folder_, selectedTopicName_);
     setMerging(true);
 }
 
@@ -184,15 +189,15 @@ void TopicsWindow::saveMergedTest() {
         return;
     }
     refreshList();
-    state_.newTestFlag = true;
-    state_.mergeFlag = true;
+    topics_.newTestFlag = true;
+    topics_.mergeFlag = true;
     mergeInProgress_ = false;
     setMerging(false);
-    forms_.testName->exec();
+    requests_.nameMergedTest();
 }
 
 void TopicsWindow::leaveTopics() {
-    forms_.main->setMainWindowEnabled(true);
+    main_.setMainWindowEnabled(true);
     hide();
 }
 

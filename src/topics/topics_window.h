@@ -2,18 +2,28 @@
 // The topics window: choose the active test, delete tests, merge several into a new one.
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QListWidget;
 class QPushButton;
-struct Forms;
-struct ProgramState;
+class MainWindowControls;
+class WorkFolder;
+struct TopicsState;
 
 class TopicsWindow : public QWidget {
     Q_OBJECT
 public:
-    TopicsWindow(ProgramState& state, Forms& forms);
+    // What the window asks of the others.
+    struct Requests {
+        // Opens the test-name dialog for the merged questions just saved.
+        std::function<void()> nameMergedTest = [] {};
+    };
+
+    TopicsWindow(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main);
+
+    void setRequests(Requests requests);
 
     // Runs once after creation: the buttons' hints and a clear merge-in-progress flag.
     void finishCreation();
@@ -53,8 +63,10 @@ private:
     // While merging only Добавить and Сохранить can be pressed.
     void setMerging(bool merging);
 
-    ProgramState& state_;
-    Forms& forms_;
+    const WorkFolder& folder_;
+    TopicsState& topics_;
+    MainWindowControls& main_;
+    Requests requests_;
     // The list's names as stored (CP1251), so a selection compares byte for byte.
     std::vector<std::string> names_;
     std::string selectedTopicName_;

@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
@@ -26,7 +27,6 @@
 #include "paper/too_few_tasks_message.h"
 #include "running_program.h"
 #include "settings/settings_files.h"
-#include "state/forms.h"
 #include "system/random_source.h"
 #include "testing/results_files.h"
 #include "testing/testing_window.h"

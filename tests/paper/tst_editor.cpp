@@ -40,7 +40,7 @@ const QString kExitNotice = QStringLiteral(
     "перезапустите ее. \n\rЕсли не сохраняли текст то перезапускать программу не нужно");
 
 struct Editor {
-    Editor() : state(work.folder), form(state, fakes.services) {
+    Editor() : state(work.folder), form(state, fakes.wordLauncher) {
         form.appendLine(QStringLiteral("Вариант  1"));
         form.appendLine(QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     }

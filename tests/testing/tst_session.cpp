@@ -10,7 +10,7 @@
 #include "core/run_time_error.h"
 #include "fakes.h"
 #include "settings/settings_files.h"
-#include "state/program_state.h"
+#include "settings/settings_state.h"
 #include "testing/countdown.h"
 #include "testing/grading.h"
 #include "testing/results_files.h"
@@ -484,7 +484,7 @@ void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
 }
 
 void SessionTest::countdownOfOneMinute() {
-    ProgramState state{WorkFolder(QDir::tempPath())};
+    SettingsState state;
     state.currentTimeSettings.minutes = 1;
     QVERIFY(countdown::hasLimit(state));
     countdown::arm(state);
@@ -533,7 +533,7 @@ void SessionTest::announcedTimes() {
 }
 
 void SessionTest::countdownAnnouncements() {
-    ProgramState state{WorkFolder(QDir::tempPath())};
+    SettingsState state;
     state.currentTimeSettings.minutes = 2;
     countdown::arm(state);
     QStringList announced;

@@ -1,6 +1,6 @@
 #pragma once
-// Pointers to the windows that call each other, filled in creation order at start-up. A window
-// that does not exist leaves its pointer null.
+// Pointers to every window, filled in creation order at start-up, so that tests can reach any
+// of them through ProgramWindows. A window that does not exist yet leaves its pointer null.
 
 #include <functional>
 
