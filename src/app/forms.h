@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class MainWindowControls;
 class MainWindow;
 class JournalGuard;
 class EditGuard;
@@ -32,7 +31,6 @@ class TopicsGuard;
 
 struct Forms {
     MainWindow* mainWindow = nullptr;
-    MainWindowControls* main = nullptr;
     JournalGuard* journalGuard = nullptr;
     EditGuard* editGuard = nullptr;
     PasswordChangeDialog* passwordChange = nullptr;

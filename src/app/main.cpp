@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "app/program_state.h"
 #include "app/program_windows.h"
-#include "state/program_state.h"
 #include "system/calendar.h"
 #include "system/random_source.h"
 #include "system/services.h"

@@ -25,7 +25,12 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
+
+// The buttons that work on the active test.
+constexpr Button kTestButtons[] = {Button::Correct,  Button::Password, Button::Journal,
+                                   Button::Testing,  Button::About,    Button::Statistics,
+                                   Button::Settings, Button::Generator};
 
 constexpr int kHintMilliseconds = 8000;
 
@@ -204,10 +209,34 @@ void MainWindow::clearAndDisableText() {
     testText->setEnabled(false);
 }
 
-void MainWindow::showActiveTestName() {
-    const QString name = cp1251::decode(topics_.activeTestName);
+void MainWindow::showChosenTest(const QString& name) {
+    showTestName(name);
+    setButtonEnabled(Button::Create, true);
+    for (Button which : kTestButtons) {
+        setButtonEnabled(which, true);
+    }
+}
+
+void MainWindow::showTestName(const QString& name) {
     setTopicLabel(name);
     setTitle(name);
+}
+
+void MainWindow::showActiveTestDeleted() {
+    setTopicLabel(QString());
+    for (Button which : kTestButtons) {
+        setButtonEnabled(which, false);
+    }
+}
+
+void MainWindow::showUnnamedTest() {
+    setTopicLabel(QString());
+    setTitle(QString());
+    setButtonEnabled(Button::Correct, false);
+}
+
+void MainWindow::showActiveTestName() {
+    showTestName(cp1251::decode(topics_.activeTestName));
 }
 
 bool MainWindow::hasActiveTest() const {

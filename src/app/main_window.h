@@ -6,8 +6,6 @@
 #include <array>
 #include <functional>
 
-#include "state/main_window_controls.h"
-
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -16,9 +14,26 @@ class WorkFolder;
 struct EditGuardState;
 struct TopicsState;
 
-class MainWindow : public QWidget, public MainWindowControls {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The panel buttons, left to right.
+    enum class Button {
+        Create,
+        Correct,
+        Save,
+        Password,
+        Topics,
+        Journal,
+        Testing,
+        About,
+        Statistics,
+        Settings,
+        Generator,
+        Help,
+        Exit,
+    };
+
     // What the panel buttons ask of the other windows.
     struct Requests {
         // Shows the edit guard; true when it accepted the typed password, which it leaves in
@@ -69,12 +84,25 @@ public:
 
     PanelButton* button(Button which) const;
 
-    // MainWindowControls
-    void setButtonEnabled(Button which, bool enabled) override;
-    void setTopicLabel(const QString& text) override;
-    void setTitle(const QString& text) override;
-    void setMainWindowEnabled(bool enabled) override;
-    void clearAndDisableText() override;
+    void setButtonEnabled(Button which, bool enabled);
+    void setTopicLabel(const QString& text);
+    void setTitle(const QString& text);
+    void setMainWindowEnabled(bool enabled);
+    // The edit guard's cancel empties and disables the test text field.
+    void clearAndDisableText();
+
+    // How the window follows the active test when the topics windows change it.
+    // A chosen (or newly merged) test: its name as topic label and title, and every button
+    // that works on a test enabled again.
+    void showChosenTest(const QString& name);
+    // A new test was named: its name as topic label and title.
+    void showTestName(const QString& name);
+    // The active test was deleted: the topic label is emptied (the title stays) and only
+    // Создать, Темы, Справка and Выход keep working.
+    void showActiveTestDeleted();
+    // Saved questions were left without a name: no test is active, so the topic label and the
+    // title are empty and Корректировать is disabled (it would write them over another test).
+    void showUnnamedTest();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

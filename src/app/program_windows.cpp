@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/main_window.h"
+#include "app/program_state.h"
 #include "help/about_window.h"
 #include "help/help_window.h"
 #include "paper/editor_window.h"
@@ -23,7 +24,6 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_error_message.h"
 #include "settings/settings_guard.h"
-#include "state/program_state.h"
 #include "system/services.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
@@ -48,7 +48,6 @@ void showBeside(QWidget* window) {
 ProgramWindows::ProgramWindows(ProgramState& state, Services& services) {
     mainWindow_ = std::make_unique<MainWindow>(state.folder, state, state);
     forms_.mainWindow = mainWindow_.get();
-    forms_.main = mainWindow_.get();
     runHandler([this] { mainWindow_->readStartFiles(); });
 
     journalGuard_ = std::make_unique<JournalGuard>(state.folder, services);
@@ -116,14 +115,14 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services) {
     passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
     forms_.mismatchMessage = passwordMismatchMessage_.get();
 
-    testNameDialog_ = std::make_unique<TestNameDialog>(state.folder, state, *mainWindow_);
+    testNameDialog_ = std::make_unique<TestNameDialog>(state.folder, state);
     forms_.testName = testNameDialog_.get();
 
-    topicsWindow_ = std::make_unique<TopicsWindow>(state.folder, state, *mainWindow_);
+    topicsWindow_ = std::make_unique<TopicsWindow>(state.folder, state);
     forms_.topics = topicsWindow_.get();
     runHandler([this] { topicsWindow_->finishCreation(); });
 
-    topicsGuard_ = std::make_unique<TopicsGuard>(state.folder, services, *mainWindow_);
+    topicsGuard_ = std::make_unique<TopicsGuard>(state.folder, services);
     forms_.topicsGuard = topicsGuard_.get();
 
     generatorDialog_->setRequests({
@@ -157,9 +156,22 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services) {
     statisticsGuard_->setRequests(
         {.showStatisticsCleared = [this] { statisticsWindow_->showStatisticsCleared(); }});
 
-    topicsWindow_->setRequests({.nameMergedTest = [this] { testNameDialog_->exec(); }});
-    testNameDialog_->setRequests({.refreshTopicList = [this] { topicsWindow_->refreshList(); }});
-    topicsGuard_->setRequests({.showTopicsWindow = [this] { showBeside(topicsWindow_.get()); }});
+    topicsWindow_->setRequests({
+        .nameMergedTest = [this] { testNameDialog_->exec(); },
+        .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
+        .showActiveTestDeleted = [this] { mainWindow_->showActiveTestDeleted(); },
+        .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
+    });
+    testNameDialog_->setRequests({
+        .refreshTopicList = [this] { topicsWindow_->refreshList(); },
+        .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
+        .showTestName = [this](const QString& name) { mainWindow_->showTestName(name); },
+        .showUnnamedTest = [this] { mainWindow_->showUnnamedTest(); },
+    });
+    topicsGuard_->setRequests({
+        .showTopicsWindow = [this] { showBeside(topicsWindow_.get()); },
+        .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
+    });
 
     settingsDialog_->setRequests({
         .askPasswordToOpen = [this] { settingsGuard_->exec(); },

@@ -10,22 +10,18 @@
 
 #include "core/cp1251.h"
 #include "core/work_folder.h"
-#include "state/main_window_controls.h"
 #include "topics/active_test.h"
-#include "topics/main_window_updates.h"
 #include "topics/topic_library.h"
 #include "topics/topics_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 
-TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics,
-                               MainWindowControls& main)
+TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::CustomizeWindowHint),
       folder_(folder),
-      topics_(topics),
-      main_(main) {
+      topics_(topics) {
     setObjectName(QStringLiteral("testNameDialog"));
     setWindowTitle(QStringLiteral("Имя теста"));
     looks::applyWindowLooks(this);
@@ -84,12 +80,11 @@ bool TestNameDialog::nameTheTest() {
         }
         topics_.activeTestName =
             topic_library::enterNewTopic(folder_, cp1251::encode(nameField->text()));
+        const QString name = cp1251::decode(topics_.activeTestName);
         if (topics_.mergeFlag) {
-            main_window_updates::showChosenTest(main_, topics_.activeTestName);
+            requests_.showChosenTest(name);
         } else {
-            const QString name = cp1251::decode(topics_.activeTestName);
-            main_.setTopicLabel(name);
-            main_.setTitle(name);
+            requests_.showTestName(name);
         }
     } else {
         topic_library::writeBackCorrection(folder_, topics_.activeTestName);
@@ -115,7 +110,7 @@ void TestNameDialog::leaveUnnamed() {
     }
     // The name goes before fat.dat is written, so Корректировать is off even if that fails.
     topics_.activeTestName.clear();
-    main_window_updates::showUnnamedTest(main_);
+    requests_.showUnnamedTest();
     active_test::clear(folder_);
 }
 

@@ -9,7 +9,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class MainWindowControls;
 class WorkFolder;
 struct TopicsState;
 
@@ -20,9 +19,15 @@ public:
     struct Requests {
         // A merged test was named: the topics window shows the list with it.
         std::function<void()> refreshTopicList = [] {};
+        // A merged test was named: the main window shows it as the chosen test.
+        std::function<void(const QString& name)> showChosenTest = [](const QString&) {};
+        // A new test was named: the main window shows its name.
+        std::function<void(const QString& name)> showTestName = [](const QString&) {};
+        // A new or merged test was left unnamed: the main window shows that no test is active.
+        std::function<void()> showUnnamedTest = [] {};
     };
 
-    TestNameDialog(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main);
+    TestNameDialog(const WorkFolder& folder, TopicsState& topics);
 
     void setRequests(Requests requests);
 
@@ -50,6 +55,5 @@ private:
 
     const WorkFolder& folder_;
     TopicsState& topics_;
-    MainWindowControls& main_;
     Requests requests_;
 };

@@ -3,12 +3,9 @@
 
 #include <utility>
 
-#include "state/main_window_controls.h"
-
-TopicsGuard::TopicsGuard(const WorkFolder& folder, Services& services, MainWindowControls& main)
+TopicsGuard::TopicsGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Темы"), QString(),
-                    Behaviour{.beepOnMismatch = false, .hideOnMismatch = false}, folder, services),
-      main_(main) {
+                    Behaviour{.beepOnMismatch = false, .hideOnMismatch = false}, folder, services) {
     setObjectName(QStringLiteral("topicsGuard"));
 }
 
@@ -45,5 +42,5 @@ void TopicsGuard::onCancelled() {
 }
 
 void TopicsGuard::enableMainWindow() {
-    main_.setMainWindowEnabled(true);
+    requests_.enableMainWindow();
 }

@@ -6,8 +6,6 @@
 
 #include "password/password_guard.h"
 
-class MainWindowControls;
-
 class TopicsGuard : public PasswordGuard {
     Q_OBJECT
 public:
@@ -15,9 +13,12 @@ public:
     struct Requests {
         // The right password: the topics window comes up in front.
         std::function<void()> showTopicsWindow = [] {};
+        // Every way out but the right password: the main window, disabled while the guard is
+        // shown, works again.
+        std::function<void()> enableMainWindow = [] {};
     };
 
-    TopicsGuard(const WorkFolder& folder, Services& services, MainWindowControls& main);
+    TopicsGuard(const WorkFolder& folder, Services& services);
 
     void setRequests(Requests requests);
 
@@ -30,7 +31,6 @@ protected:
 private:
     void enableMainWindow();
 
-    MainWindowControls& main_;
     Requests requests_;
     bool matched_ = false;
 };

@@ -12,8 +12,6 @@
 #include "core/cp1251.h"
 #include "core/short_string.h"
 #include "core/work_folder.h"
-#include "state/main_window_controls.h"
-#include "topics/main_window_updates.h"
 #include "topics/topic_library.h"
 #include "topics/topic_list.h"
 #include "topics/topics_state.h"
@@ -21,11 +19,10 @@
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 
-TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main)
+TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       folder_(folder),
-      topics_(topics),
-      main_(main) {
+      topics_(topics) {
     setObjectName(QStringLiteral("topicsWindow"));
     setWindowTitle(QStringLiteral("Темы"));
     looks::applyWindowLooks(this);
@@ -144,7 +141,7 @@ void TopicsWindow::chooseTopic() {
         return;
     }
     topics_.activeTestName = topic_library::chooseTopic(folder_, selectedTopicName_);
-    main_window_updates::showChosenTest(main_, topics_.activeTestName);
+    requests_.showChosenTest(cp1251::decode(topics_.activeTestName));
 }
 
 void TopicsWindow::deleteTopic() {
@@ -163,7 +160,7 @@ void TopicsWindow::deleteTopic() {
     };
     steps.activeCleared = [this] {
         topics_.activeTestName.clear();
-        main_window_updates::showActiveTestDeleted(main_);
+        requests_.showActiveTestDeleted();
     };
     topic_library::deleteTopic(folder_, selectedTopicName_, topics_.activeTestName, steps);
     refreshList();
@@ -197,7 +194,7 @@ void TopicsWindow::saveMergedTest() {
 }
 
 void TopicsWindow::leaveTopics() {
-    main_.setMainWindowEnabled(true);
+    requests_.enableMainWindow();
     hide();
 }
 

@@ -8,7 +8,6 @@
 
 class QListWidget;
 class QPushButton;
-class MainWindowControls;
 class WorkFolder;
 struct TopicsState;
 
@@ -19,9 +18,15 @@ public:
     struct Requests {
         // Opens the test-name dialog for the merged questions just saved.
         std::function<void()> nameMergedTest = [] {};
+        // The main window shows the chosen test and enables what works on it.
+        std::function<void(const QString& name)> showChosenTest = [](const QString&) {};
+        // The main window shows that no test is active any more.
+        std::function<void()> showActiveTestDeleted = [] {};
+        // Выход: the main window, disabled while the topics are open, works again.
+        std::function<void()> enableMainWindow = [] {};
     };
 
-    TopicsWindow(const WorkFolder& folder, TopicsState& topics, MainWindowControls& main);
+    TopicsWindow(const WorkFolder& folder, TopicsState& topics);
 
     void setRequests(Requests requests);
 
@@ -65,7 +70,6 @@ private:
 
     const WorkFolder& folder_;
     TopicsState& topics_;
-    MainWindowControls& main_;
     Requests requests_;
     // The list's names as stored (CP1251), so a selection compares byte for byte.
     std::vector<std::string> names_;

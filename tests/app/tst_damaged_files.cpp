@@ -37,7 +37,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 enum class Damage { Missing, Empty, Truncated, RandomBytes, LengthsAboveMaximum, Directory };
 enum class Action {

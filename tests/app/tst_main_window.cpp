@@ -20,7 +20,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const QString kNoQuestions = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");

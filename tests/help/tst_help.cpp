@@ -23,7 +23,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const QStringList kContents = {
     "Создание (изменение) пароля.",

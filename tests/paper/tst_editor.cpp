@@ -21,12 +21,12 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/program_state.h"
 #include "core/cp1251.h"
 #include "fakes.h"
 #include "modal_driver.h"
 #include "paper/document_files.h"
 #include "paper/editor_window.h"
-#include "state/program_state.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 

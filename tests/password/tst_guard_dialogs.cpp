@@ -19,7 +19,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const char* const kTitleBar = "QMdiSubWindowTitleBar";
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const QString kMismatchText = QStringLiteral(
     "        Новый пароль и пароль для\n        подтверждения не совпадают.\n        Повторите "

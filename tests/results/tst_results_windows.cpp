@@ -25,7 +25,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const QString kWrongPassword =
     QStringLiteral("           Забыли пароль?\n           Повторите заново.");

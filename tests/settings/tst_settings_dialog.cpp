@@ -23,7 +23,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const QString kErrorLines = QStringLiteral(
     "Вы неверно заполнили или количество\nвопросов в тесте превышает их\nобщее количество.\n"

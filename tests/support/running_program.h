@@ -5,16 +5,16 @@
 #include <QString>
 #include <memory>
 
+#include "app/main_window.h"
+#include "app/program_state.h"
 #include "app/program_windows.h"
 #include "fakes.h"
 #include "modal_driver.h"
-#include "state/main_window_controls.h"
-#include "state/program_state.h"
 #include "work_fixture.h"
 
 class RunningProgram {
 public:
-    using Button = MainWindowControls::Button;
+    using Button = MainWindow::Button;
 
     explicit RunningProgram(const TempWork& work) : state(work.folder) {}
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Button = MainWindowControls::Button;
+using Button = MainWindow::Button;
 
 const Button kAllButtons[] = {
     Button::Create,    Button::Correct, Button::Save,  Button::Password,   Button::Topics,
