@@ -7,30 +7,6 @@
 
 struct ProgramState;
 struct Services;
-class MainWindow;
-class JournalGuard;
-class EditGuard;
-class PasswordChangeDialog;
-class TestingWindow;
-class StudentNameDialog;
-class AboutWindow;
-class WrongPasswordMessage;
-class JournalWindow;
-class StatisticsWindow;
-class StatisticsGuard;
-class SettingsDialog;
-class SettingsErrorMessage;
-class SettingsGuard;
-class EditorWindow;
-class GeneratorDialog;
-class GeneratorGuard;
-class TooFewTasksMessage;
-class HelpWindow;
-class CurrentPasswordMessage;
-class PasswordMismatchMessage;
-class TestNameDialog;
-class TopicsWindow;
-class TopicsGuard;
 
 class ProgramWindows {
 public:

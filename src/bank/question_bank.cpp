@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kLineCountSize = 4;
 
-std::vector<QByteArray> encodeAll(const std::vector<QuestionRecord>& records) {
-    std::vector<QByteArray> encoded;
-    encoded.reserve(records.size());
-    for (const QuestionRecord& record : records) {
-        encoded.push_back(record.encode());
-    }
-    return encoded;
-}
-
 QByteArray joinedRecords(const std::vector<QuestionRecord>& records) {
     QByteArray contents;
     contents.reserve(static_cast<qsizetype>(records.size()) * QuestionRecord::kSize);
@@ -44,19 +35,15 @@ int countQuestions(const QString& path) {
 }
 
 std::vector<QuestionRecord> readQuestions(const QString& path) {
-    std::vector<QuestionRecord> records;
-    for (const QByteArray& bytes : record_file::readAll(path, QuestionRecord::kSize)) {
-        records.push_back(QuestionRecord::decode(bytes));
-    }
-    return records;
+    return record_file::readRecords<QuestionRecord>(path);
 }
 
 void writeQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
-    record_file::rewrite(path, encodeAll(records));
+    record_file::rewrite(path, record_file::encodeAll(records));
 }
 
 void appendQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
-    record_file::append(path, QuestionRecord::kSize, encodeAll(records));
+    record_file::append(path, QuestionRecord::kSize, record_file::encodeAll(records));
 }
 
 QString bankPath(const WorkFolder& folder) {

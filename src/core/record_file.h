@@ -29,6 +29,27 @@ void rewrite(const QString& path, const std::vector<QByteArray>& records);
 // overwritten); a failed write leaves the file's records as they were.
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records);
 
+// Every whole record of the file, decoded by the record type (which has kSize and decode()).
+template <typename Record>
+std::vector<Record> readRecords(const QString& path) {
+    std::vector<Record> records;
+    for (const QByteArray& bytes : readAll(path, Record::kSize)) {
+        records.push_back(Record::decode(bytes));
+    }
+    return records;
+}
+
+// The records' bytes, one entry per record, in order.
+template <typename Record>
+std::vector<QByteArray> encodeAll(const std::vector<Record>& records) {
+    std::vector<QByteArray> encoded;
+    encoded.reserve(records.size());
+    for (const Record& record : records) {
+        encoded.push_back(record.encode());
+    }
+    return encoded;
+}
+
 }  // namespace record_file
 
 namespace whole_file {

@@ -16,6 +16,7 @@
 #include "paper/task_table.h"
 #include "system/services.h"
 #include "system/tone.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/up_down.h"
@@ -60,12 +61,8 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     tasksLabel->setObjectName(QStringLiteral("tasksLabel"));
     tasksLabel->setBuddy(tasksField);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setAutoDefault(false);
+    okButton = dialog_buttons::ok(this);
+    cancelButton = dialog_buttons::cancel(this);
 
     auto* counts = new QGridLayout;
     counts->addWidget(variantsField, 0, 0);

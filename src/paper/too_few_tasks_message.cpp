@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/looks.h"
 
 TooFewTasksMessage::TooFewTasksMessage() : QDialog(nullptr, Qt::Tool) {
@@ -14,9 +15,7 @@ TooFewTasksMessage::TooFewTasksMessage() : QDialog(nullptr, Qt::Tool) {
         looks::hintText(QStringLiteral("У вас нет столько задач.\r Повторите заново.")), this);
     messageText->setObjectName(QStringLiteral("messageText"));
     messageText->setFont(looks::tahoma(13));
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton = dialog_buttons::ok(this);
     okButton->setAccessibleDescription(messageText->text());
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 

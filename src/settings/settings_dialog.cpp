@@ -22,6 +22,7 @@
 #include "settings/settings_files.h"
 #include "settings/settings_state.h"
 #include "settings/time_limit.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -126,9 +127,7 @@ QWidget* SettingsDialog::buildSettingsSide() {
              QStringLiteral("например,  0-3"));
     column->addLayout(grid);
 
-    okButton = new QPushButton(QStringLiteral("OK"), side);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton = dialog_buttons::ok(side);
     exitButton = new QPushButton(QStringLiteral("Выход"), side);
     exitButton->setObjectName(QStringLiteral("exitButton"));
     exitButton->setAutoDefault(false);

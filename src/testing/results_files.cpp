@@ -5,29 +5,13 @@
 
 namespace results_files {
 
-namespace {
-
-template <typename Record>
-std::vector<Record> readRecords(const QString& path) {
-    std::vector<Record> records;
-    for (const QByteArray& bytes : record_file::readAll(path, Record::kSize)) {
-        records.push_back(Record::decode(bytes));
-    }
-    return records;
-}
-
-}  // namespace
-
 void appendStatistics(const WorkFolder& folder, const std::vector<StatisticsRecord>& records) {
-    std::vector<QByteArray> encoded;
-    for (const StatisticsRecord& record : records) {
-        encoded.push_back(record.encode());
-    }
-    record_file::append(folder.file(kStatisticsFile), StatisticsRecord::kSize, encoded);
+    record_file::append(folder.file(kStatisticsFile), StatisticsRecord::kSize,
+                        record_file::encodeAll(records));
 }
 
 std::vector<StatisticsRecord> readStatistics(const WorkFolder& folder) {
-    return readRecords<StatisticsRecord>(folder.file(kStatisticsFile));
+    return record_file::readRecords<StatisticsRecord>(folder.file(kStatisticsFile));
 }
 
 void emptyStatistics(const WorkFolder& folder) {
@@ -39,7 +23,7 @@ void appendJournalEntry(const WorkFolder& folder, const JournalRecord& record) {
 }
 
 std::vector<JournalRecord> readJournal(const WorkFolder& folder) {
-    return readRecords<JournalRecord>(folder.file(kJournalFile));
+    return record_file::readRecords<JournalRecord>(folder.file(kJournalFile));
 }
 
 void emptyJournal(const WorkFolder& folder) {

@@ -10,6 +10,7 @@
 #include "core/short_string.h"
 #include "system/calendar.h"
 #include "testing/testing_state.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 
@@ -34,9 +35,7 @@ StudentNameDialog::StudentNameDialog(TestingState& testing, const Calendar& cale
     nameField->setObjectName(QStringLiteral("nameField"));
     nameField->setFont(looks::tahoma(13));
     prompt->setBuddy(nameField);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton = dialog_buttons::ok(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);

@@ -13,6 +13,7 @@
 #include "topics/active_test.h"
 #include "topics/topic_library.h"
 #include "topics/topics_state.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -31,9 +32,7 @@ TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics)
     nameField->setFixedWidth(353);
     nameLabel = new QLabel(QStringLiteral("Имя теста:"), this);
     nameLabel->setBuddy(nameField);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton = dialog_buttons::ok(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* field = new QHBoxLayout;

@@ -12,11 +12,7 @@ QString listPath(const WorkFolder& folder) {
 }
 
 std::vector<TopicRecord> read(const WorkFolder& folder) {
-    std::vector<TopicRecord> records;
-    for (const QByteArray& bytes : record_file::readAll(listPath(folder), TopicRecord::kSize)) {
-        records.push_back(TopicRecord::decode(bytes));
-    }
-    return records;
+    return record_file::readRecords<TopicRecord>(listPath(folder));
 }
 
 std::vector<std::string> names(const WorkFolder& folder) {
@@ -83,12 +79,7 @@ std::vector<TopicRecord> removeAt(const WorkFolder& folder, std::vector<TopicRec
                                   std::size_t position) {
     records[position] = records.back();
     records.pop_back();
-    std::vector<QByteArray> encoded;
-    encoded.reserve(records.size());
-    for (const TopicRecord& record : records) {
-        encoded.push_back(record.encode());
-    }
-    record_file::rewrite(listPath(folder), encoded);
+    record_file::rewrite(listPath(folder), record_file::encodeAll(records));
     return records;
 }
 

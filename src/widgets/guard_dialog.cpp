@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 
@@ -54,12 +55,8 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     }
     layout->addWidget(passwordField);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setAutoDefault(false);
+    okButton = dialog_buttons::ok(this);
+    cancelButton = dialog_buttons::cancel(this);
     for (QPushButton* button : {okButton, cancelButton}) {
         button->setFont(looks::tahoma(11, true));
     }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/looks.h"
 
 MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
@@ -36,9 +37,7 @@ MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
     messageText->setFixedSize(width + 40,
                               metrics.lineSpacing() * static_cast<int>(lines.size()) + 16);
 
-    okButton = new QPushButton(buttonCaption, this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton = dialog_buttons::ok(this, buttonCaption);
     // The text never takes the focus, so the button that has it reads the message out.
     okButton->setAccessibleDescription(messageText->accessibleName());
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
