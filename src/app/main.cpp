@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/first_paint_exit.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/program_windows.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     Services services{tone, random, calendar, wordLauncher};
 
     ProgramWindows windows(state, services);
+    first_paint_exit::watch(&windows.main());
     windows.main().show();
     looks::centreOnScreen(&windows.main());
     return application.exec();

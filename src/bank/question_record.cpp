@@ -26,9 +26,7 @@ QByteArray QuestionRecord::encode() const {
     return bytes;
 }
 
-QuestionRecord QuestionRecord::decode(const QByteArray& bytes) {
-    Q_ASSERT(bytes.size() == kSize);
-    const char* data = bytes.constData();
+QuestionRecord QuestionRecord::decode(const char* data) {
     QuestionRecord record;
     record.question = short_string::read(data + kQuestionOffset, kTextMax);
     std::string* answers[] = {&record.answer1, &record.answer2, &record.answer3, &record.answer4};

@@ -20,7 +20,12 @@ struct QuestionRecord {
 
     // Texts longer than their fields are cut; unused bytes are 0.
     QByteArray encode() const;
-    static QuestionRecord decode(const QByteArray& bytes);
+    // Decodes the kSize bytes at data.
+    static QuestionRecord decode(const char* data);
+    static QuestionRecord decode(const QByteArray& bytes) {
+        Q_ASSERT(bytes.size() == kSize);
+        return decode(bytes.constData());
+    }
 
     const std::string& answer(int number) const;  // number 1..4
 

@@ -11,12 +11,12 @@ QByteArray StatisticsRecord::encode() const {
     return bytes;
 }
 
-StatisticsRecord StatisticsRecord::decode(const QByteArray& bytes) {
+StatisticsRecord StatisticsRecord::decode(const char* data) {
     StatisticsRecord record;
-    record.pendingMark = static_cast<unsigned char>(bytes[0]);
-    record.questionText = short_string::read(bytes.constData() + 1, 255);
-    record.outcome = short_string::read(bytes.constData() + 257, 5);
-    record.sessionDate = short_string::read(bytes.constData() + 263, 20);
+    record.pendingMark = static_cast<unsigned char>(data[0]);
+    record.questionText = short_string::read(data + 1, 255);
+    record.outcome = short_string::read(data + 257, 5);
+    record.sessionDate = short_string::read(data + 263, 20);
     return record;
 }
 
@@ -28,10 +28,10 @@ QByteArray JournalRecord::encode() const {
     return bytes;
 }
 
-JournalRecord JournalRecord::decode(const QByteArray& bytes) {
+JournalRecord JournalRecord::decode(const char* data) {
     JournalRecord record;
-    record.date = short_string::read(bytes.constData(), 15);
-    record.studentName = short_string::read(bytes.constData() + 16, 50);
-    record.grade = short_string::read(bytes.constData() + 67, 2);
+    record.date = short_string::read(data, 15);
+    record.studentName = short_string::read(data + 16, 50);
+    record.grade = short_string::read(data + 67, 2);
     return record;
 }

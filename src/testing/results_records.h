@@ -15,7 +15,12 @@ struct StatisticsRecord {
     std::string sessionDate;   // at most 20
 
     QByteArray encode() const;
-    static StatisticsRecord decode(const QByteArray& bytes);
+    // Decodes the kSize bytes at data.
+    static StatisticsRecord decode(const char* data);
+    static StatisticsRecord decode(const QByteArray& bytes) {
+        Q_ASSERT(bytes.size() == kSize);
+        return decode(bytes.constData());
+    }
     bool operator==(const StatisticsRecord&) const = default;
 };
 
@@ -27,6 +32,11 @@ struct JournalRecord {
     std::string grade;        // at most 2
 
     QByteArray encode() const;
-    static JournalRecord decode(const QByteArray& bytes);
+    // Decodes the kSize bytes at data.
+    static JournalRecord decode(const char* data);
+    static JournalRecord decode(const QByteArray& bytes) {
+        Q_ASSERT(bytes.size() == kSize);
+        return decode(bytes.constData());
+    }
     bool operator==(const JournalRecord&) const = default;
 };

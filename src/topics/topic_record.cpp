@@ -21,9 +21,7 @@ QByteArray TopicRecord::encode() const {
     return bytes;
 }
 
-TopicRecord TopicRecord::decode(const QByteArray& bytes) {
-    Q_ASSERT(bytes.size() == kSize);
-    const char* data = bytes.constData();
+TopicRecord TopicRecord::decode(const char* data) {
     TopicRecord record;
     record.name = short_string::read(data + kNameOffset, kTextMax);
     record.fileName = short_string::read(data + kFileNameOffset, kTextMax);

@@ -15,7 +15,12 @@ struct TopicRecord {
 
     // Texts longer than their fields are cut; unused bytes are 0.
     QByteArray encode() const;
-    static TopicRecord decode(const QByteArray& bytes);
+    // Decodes the kSize bytes at data.
+    static TopicRecord decode(const char* data);
+    static TopicRecord decode(const QByteArray& bytes) {
+        Q_ASSERT(bytes.size() == kSize);
+        return decode(bytes.constData());
+    }
 
     bool operator==(const TopicRecord&) const = default;
 };
