@@ -10,9 +10,7 @@ namespace atomic_write {
 
 namespace {
 
-int writeAll(int descriptor, const QByteArray& contents) {
-    const char* data = contents.constData();
-    qint64 left = contents.size();
+int writeAll(int descriptor, const char* data, qint64 left) {
     while (left > 0) {
         const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
         if (written < 0) {
@@ -48,34 +46,53 @@ public:
     StagedFile(StagedFile&& other) noexcept
         : target_(std::move(other.target_)),
           temporary_(std::move(other.temporary_)),
-          staged_(other.staged_) {
+          staged_(other.staged_),
+          descriptor_(other.descriptor_) {
         other.staged_ = false;
+        other.descriptor_ = -1;
     }
     ~StagedFile() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
         if (staged_) {
             ::unlink(temporary_.constData());
         }
     }
 
     int write(const QByteArray& contents) {
-        const int descriptor = ::mkstemp(temporary_.data());
-        if (descriptor < 0) {
+        int error = open();
+        if (error == 0) {
+            error = writeAll(descriptor_, contents.constData(), contents.size());
+        }
+        return finish(error);
+    }
+
+    // Creates the temporary file with the target's permissions; the contents follow through
+    // descriptor() and finish() syncs and closes it.
+    int open() {
+        descriptor_ = ::mkstemp(temporary_.data());
+        if (descriptor_ < 0) {
             return errno;
         }
         staged_ = true;
-        int error = 0;
-        if (::fchmod(descriptor, modeFor(target_)) != 0) {
+        return ::fchmod(descriptor_, modeFor(target_)) != 0 ? errno : 0;
+    }
+
+    int descriptor() const { return descriptor_; }
+
+    // Syncs and closes the file after the writes that ended with `error`.
+    int finish(int error) {
+        if (descriptor_ < 0) {
+            return error;
+        }
+        if (error == 0 && ::fsync(descriptor_) != 0) {
             error = errno;
         }
-        if (error == 0) {
-            error = writeAll(descriptor, contents);
-        }
-        if (error == 0 && ::fsync(descriptor) != 0) {
+        if (::close(descriptor_) != 0 && error == 0) {
             error = errno;
         }
-        if (::close(descriptor) != 0 && error == 0) {
-            error = errno;
-        }
+        descriptor_ = -1;
         return error;
     }
 
@@ -91,7 +108,30 @@ private:
     QByteArray target_;
     QByteArray temporary_;
     bool staged_ = false;
+    int descriptor_ = -1;
 };
+
+// Bytes copied at a time.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
+
+// Reads up to size bytes, fewer only at the end of the file; -1 with errno on failure.
+ssize_t readFully(int descriptor, char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(descriptor, data + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
 
 }  // namespace
 
@@ -116,6 +156,42 @@ Failure replaceAll(const std::vector<FileContents>& files) {
     return {};
 }
 
+Failure copy(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const int input = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        return {from, errno};
+    }
+    StagedFile staged(to);
+    Failure failure;
+    int error = staged.open();
+    if (error != 0) {
+        failure = {to, error};
+    }
+    std::vector<char> buffer(kCopyChunk);
+    while (!failure) {
+        const ssize_t got = readFully(input, buffer.data(), buffer.size());
+        if (got < 0) {
+            failure = {from, errno};
+        } else if (got > 0) {
+            if ((error = writeAll(staged.descriptor(), buffer.data(), got)) != 0) {
+                failure = {to, error};
+            }
+        }
+        if (got < static_cast<ssize_t>(buffer.size())) {
+            break;
+        }
+    }
+    ::close(input);
+    if ((error = staged.finish(failure ? failure.errorCode : 0)) != 0 && !failure) {
+        failure = {to, error};
+    }
+    if (!failure && (error = staged.takeItsPlace()) != 0) {
+        failure = {to, error};
+    }
+    return failure;
+}
+
 Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents) {
     const QByteArray name = QFile::encodeName(path);
     const int descriptor = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
@@ -128,7 +204,7 @@ Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents)
         error = errno;
     }
     if (error == 0) {
-        error = writeAll(descriptor, contents);
+        error = writeAll(descriptor, contents.constData(), contents.size());
         if (error != 0) {
             // No part of a failed write is left behind as a fragment of a record.
             [[maybe_unused]] const int cut = ::ftruncate(descriptor, before.st_size);

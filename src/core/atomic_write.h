@@ -28,6 +28,11 @@ Failure replace(const QString& path, const QByteArray& contents);
 // their names, in the order given. A failed write changes none of the files.
 Failure replaceAll(const std::vector<FileContents>& files);
 
+// Copies the file at `from` to `to` as replace() writes a file, a chunk at a time, so that a
+// file of any size passes through a fixed buffer. A failed read names `from`, a failed write
+// `to`; either way `to` is left as it was.
+Failure copy(const QString& from, const QString& to);
+
 // Writes records at offset `at` of an existing file; a failed write cuts the file back to its
 // old size.
 Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/atomic_write.h"
 #include "core/run_time_error.h"
@@ -54,6 +55,33 @@ std::vector<QByteArray> readAll(const QString& path, int recordSize) {
     return result;
 }
 
+void scan(const QString& path, int recordSize,
+          const std::function<void(const char* data, qsizetype count)>& visit) {
+    QFile file(path);
+    openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const qsizetype perChunk = std::max<qsizetype>(1, kChunkBytes / recordSize);
+    std::vector<char> buffer(static_cast<std::size_t>(perChunk * recordSize));
+    const auto capacity = static_cast<qint64>(buffer.size());
+    for (;;) {
+        // Fill the buffer up, so that every chunk but the last holds whole records only.
+        qint64 filled = 0;
+        while (filled < capacity) {
+            const qint64 got = file.read(buffer.data() + filled, capacity - filled);
+            if (got <= 0) {
+                break;
+            }
+            filled += got;
+        }
+        const qsizetype records = filled / recordSize;
+        if (records > 0) {
+            visit(buffer.data(), records);
+        }
+        if (filled < capacity) {
+            return;
+        }
+    }
+}
+
 QByteArray readFirst(const QString& path, int recordSize) {
     return readAt(path, recordSize, 0);
 }
@@ -88,6 +116,10 @@ QByteArray read(const QString& path) {
     QFile file(path);
     openExisting(file);
     return file.readAll();
+}
+
+void copy(const QString& from, const QString& to) {
+    throwIfFailed(atomic_write::copy(from, to));
 }
 
 void rewrite(const QString& path, const QByteArray& contents) {

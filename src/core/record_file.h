@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/atomic_write.h"
@@ -18,6 +19,7 @@ namespace record_file {
 // Number of whole records; a trailing fragment does not count.
 qint64 count(const QString& path, int recordSize);
 
+// Every whole record as its own array; for scanning a file, forEachRecord needs no copies.
 std::vector<QByteArray> readAll(const QString& path, int recordSize);
 QByteArray readFirst(const QString& path, int recordSize);
 QByteArray readAt(const QString& path, int recordSize, qint64 index);
@@ -29,13 +31,36 @@ void rewrite(const QString& path, const std::vector<QByteArray>& records);
 // overwritten); a failed write leaves the file's records as they were.
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records);
 
+// Records are read about this many bytes at a time (a whole number of records).
+constexpr qsizetype kChunkBytes = qsizetype{1} << 20;
+
+// Reads the file's whole records in order, a chunk at a time into one buffer, and calls
+// visit(data, count) for each chunk: `count` records of recordSize bytes at data, valid only
+// during the call. A trailing fragment is not a record. Memory does not grow with the file.
+void scan(const QString& path, int recordSize,
+          const std::function<void(const char* data, qsizetype count)>& visit);
+
+// Calls visit(data) for each whole record of the file, data pointing at its recordSize bytes
+// (valid only during the call).
+template <typename Visit>
+void forEachRecord(const QString& path, int recordSize, Visit&& visit) {
+    scan(path, recordSize, [&](const char* data, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            visit(data + i * recordSize);
+        }
+    });
+}
+
 // Every whole record of the file, decoded by the record type (which has kSize and decode()).
 template <typename Record>
 std::vector<Record> readRecords(const QString& path) {
     std::vector<Record> records;
-    for (const QByteArray& bytes : readAll(path, Record::kSize)) {
-        records.push_back(Record::decode(bytes));
-    }
+    records.reserve(static_cast<std::size_t>(count(path, Record::kSize)));
+    scan(path, Record::kSize, [&](const char* data, qsizetype inChunk) {
+        for (qsizetype i = 0; i < inChunk; ++i) {
+            records.push_back(Record::decode(data + i * Record::kSize));
+        }
+    });
     return records;
 }
 
@@ -55,6 +80,8 @@ std::vector<QByteArray> encodeAll(const std::vector<Record>& records) {
 namespace whole_file {
 
 QByteArray read(const QString& path);
+// Copies the file atomically, a chunk at a time: a failure leaves `to` as it was.
+void copy(const QString& from, const QString& to);
 // Creates or replaces the file atomically: a failure leaves the old file as it was.
 void rewrite(const QString& path, const QByteArray& contents);
 // Replaces several files so that a failure changes none of them.

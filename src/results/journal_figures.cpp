@@ -31,31 +31,35 @@ std::string generalFormat(double value) {
 
 }  // namespace
 
+void add(Figures& figures, std::string_view grade) {
+    const int value = strToInt(grade);
+    ++figures.records;
+    figures.gradeSum += value;
+    if (grade == "4" || grade == "5") {
+        ++figures.good;
+    }
+    switch (value) {
+        case 5:
+            ++figures.fives;
+            break;
+        case 4:
+            ++figures.fours;
+            break;
+        case 3:
+            ++figures.threes;
+            break;
+        case 2:
+            ++figures.twos;
+            break;
+        default:
+            break;
+    }
+}
+
 Figures compute(const std::vector<JournalRecord>& records) {
     Figures figures;
     for (const JournalRecord& record : records) {
-        const int grade = strToInt(record.grade);
-        ++figures.records;
-        figures.gradeSum += grade;
-        if (record.grade == "4" || record.grade == "5") {
-            ++figures.good;
-        }
-        switch (grade) {
-            case 5:
-                ++figures.fives;
-                break;
-            case 4:
-                ++figures.fours;
-                break;
-            case 3:
-                ++figures.threes;
-                break;
-            case 2:
-                ++figures.twos;
-                break;
-            default:
-                break;
-        }
+        add(figures, record.grade);
     }
     return figures;
 }
@@ -70,9 +74,13 @@ int qualityPercent(const Figures& figures) {
     return percent::halfEven(figures.good, figures.records);
 }
 
+QString period(std::string_view firstDate, std::string_view lastDate) {
+    return QStringLiteral("с   ") + cp1251::decode(firstDate) + QStringLiteral("  по  ") +
+           cp1251::decode(lastDate);
+}
+
 QString period(const std::vector<JournalRecord>& records) {
-    return QStringLiteral("с   ") + cp1251::decode(records.front().date) +
-           QStringLiteral("  по  ") + cp1251::decode(records.back().date);
+    return period(records.front().date, records.back().date);
 }
 
 }  // namespace journal_figures

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 #include "testing/results_records.h"
@@ -22,6 +23,10 @@ struct Figures {
     int twos = 0;
 };
 
+// Counts one more record of this grade; throws RunTimeError::invalidInteger when the grade is not
+// a whole number, leaving the figures as they were.
+void add(Figures& figures, std::string_view grade);
+
 // Throws RunTimeError::invalidInteger at the first grade that is not a whole number.
 Figures compute(const std::vector<JournalRecord>& records);
 
@@ -32,7 +37,9 @@ QString meanText(const Figures& figures, QChar decimalSeparator);
 // Share of fives and fours in whole percent, halves to even; records must not be 0.
 int qualityPercent(const Figures& figures);
 
-// "с   <first date>  по  <last date>"; records must not be empty.
+// "с   <first date>  по  <last date>", dates in CP1251.
+QString period(std::string_view firstDate, std::string_view lastDate);
+// The period from the first to the last record; records must not be empty.
 QString period(const std::vector<JournalRecord>& records);
 
 }  // namespace journal_figures

@@ -5,6 +5,7 @@
 #include "results/results_backup.h"
 #include "system/calendar.h"
 #include "system/services.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/message_boxes.h"
 
 JournalGuard::JournalGuard(const WorkFolder& folder, Services& services)
@@ -28,6 +29,9 @@ void JournalGuard::onMatch() {
         !message_boxes::confirmDestructive(results_backup::question(clearing))) {
         return;
     }
-    results_backup::keepCopyAndEmpty(folder_, clearing.fileName, clearing.copyName);
+    {
+        const BusyCursor busy;
+        results_backup::keepCopyAndEmpty(folder_, clearing.fileName, clearing.copyName);
+    }
     requests_.clearJournalList();
 }

@@ -8,12 +8,18 @@
 
 #include "testing/results_records.h"
 
+class WorkFolder;
+
 namespace journal_lines {
 
 // date, " ----- ", the name ("?? ??" when empty) lengthened with '-' to 30 characters, and the
 // grade, all run together. CP1251, like the record.
+std::string line(const JournalRecord::View& record);
 std::string line(const JournalRecord& record);
 
 QStringList lines(const std::vector<JournalRecord>& records);
+
+// The lines of ocenka2.dat joined by '\n', read a chunk at a time; empty for an empty journal.
+QString text(const WorkFolder& folder);
 
 }  // namespace journal_lines

@@ -7,7 +7,7 @@
 
 #include "core/work_folder.h"
 #include "results/journal_lines.h"
-#include "testing/results_files.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
@@ -66,9 +66,10 @@ void JournalWindow::fill() {
     QFont font = journalList->font();
     font.setPointSize(kListPointSize);
     journalList->setFont(font);
-    const QStringList lines = journal_lines::lines(results_files::readJournal(folder_));
-    if (!lines.isEmpty()) {
-        journalList->setPlainText(lines.join(QLatin1Char('\n')));
+    const BusyCursor busy;
+    const QString text = journal_lines::text(folder_);
+    if (!text.isEmpty()) {
+        journalList->setPlainText(text);
     }
 }
 

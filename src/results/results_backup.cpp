@@ -81,7 +81,7 @@ void keepCopyAndEmpty(const WorkFolder& folder, const QString& fileName, const Q
     const QString path = folder.file(fileName);
     if (holdsData(path)) {
         try {
-            whole_file::rewrite(folder.file(copyName), whole_file::read(path));
+            whole_file::copy(path, folder.file(copyName));
         } catch (const RunTimeError& error) {
             throw RunTimeError(error.message() +
                                QStringLiteral("\nФайл %1 не очищен.").arg(fileName));

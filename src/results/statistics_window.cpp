@@ -12,6 +12,7 @@
 #include "results/results_state.h"
 #include "results/statistics_report.h"
 #include "system/calendar.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
@@ -185,6 +186,7 @@ void StatisticsWindow::showList(const QStringList& lines) {
 // Статистика: the question list first, then the journal figures; an error in the journal leaves
 // the list on screen.
 void StatisticsWindow::computeStatistics() {
+    const BusyCursor busy;
     const auto questions = statistics_report::questions(folder_, results_.statisticsTable);
     if (questions.heading) {
         questionsHeading->setText(*questions.heading);

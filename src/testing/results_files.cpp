@@ -14,6 +14,12 @@ std::vector<StatisticsRecord> readStatistics(const WorkFolder& folder) {
     return record_file::readRecords<StatisticsRecord>(folder.file(kStatisticsFile));
 }
 
+void scanStatistics(const WorkFolder& folder,
+                    const std::function<void(const StatisticsRecord::View&)>& visit) {
+    record_file::forEachRecord(folder.file(kStatisticsFile), StatisticsRecord::kSize,
+                               [&](const char* data) { visit(StatisticsRecord::view(data)); });
+}
+
 void emptyStatistics(const WorkFolder& folder) {
     record_file::rewrite(folder.file(kStatisticsFile), {});
 }
@@ -24,6 +30,12 @@ void appendJournalEntry(const WorkFolder& folder, const JournalRecord& record) {
 
 std::vector<JournalRecord> readJournal(const WorkFolder& folder) {
     return record_file::readRecords<JournalRecord>(folder.file(kJournalFile));
+}
+
+void scanJournal(const WorkFolder& folder,
+                 const std::function<void(const JournalRecord::View&)>& visit) {
+    record_file::forEachRecord(folder.file(kJournalFile), JournalRecord::kSize,
+                               [&](const char* data) { visit(JournalRecord::view(data)); });
 }
 
 void emptyJournal(const WorkFolder& folder) {

@@ -3,6 +3,7 @@
 // exist ("File not found"); emptying creates or truncates it.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "testing/results_records.h"
@@ -16,10 +17,16 @@ inline const QString kJournalFile = QStringLiteral("ocenka2.dat");
 
 void appendStatistics(const WorkFolder& folder, const std::vector<StatisticsRecord>& records);
 std::vector<StatisticsRecord> readStatistics(const WorkFolder& folder);
+// Calls visit for each record in order, reading the file a chunk at a time; each view is valid
+// only during its call.
+void scanStatistics(const WorkFolder& folder,
+                    const std::function<void(const StatisticsRecord::View&)>& visit);
 void emptyStatistics(const WorkFolder& folder);
 
 void appendJournalEntry(const WorkFolder& folder, const JournalRecord& record);
 std::vector<JournalRecord> readJournal(const WorkFolder& folder);
+void scanJournal(const WorkFolder& folder,
+                 const std::function<void(const JournalRecord::View&)>& visit);
 void emptyJournal(const WorkFolder& folder);
 
 }  // namespace results_files

@@ -1,6 +1,18 @@
 #include "testing/results_records.h"
 
+#include <algorithm>
+
 #include "core/short_string.h"
+
+namespace {
+
+// The text of a short string field, read in place; a length byte above maxLength counts as
+// maxLength, as short_string::read does.
+std::string_view fieldText(const char* field, std::size_t maxLength) {
+    return {field + 1, std::min<std::size_t>(static_cast<unsigned char>(field[0]), maxLength)};
+}
+
+}  // namespace
 
 QByteArray StatisticsRecord::encode() const {
     QByteArray bytes(kSize, '\0');
@@ -11,13 +23,14 @@ QByteArray StatisticsRecord::encode() const {
     return bytes;
 }
 
+StatisticsRecord::View StatisticsRecord::view(const char* data) {
+    return {fieldText(data + 1, 255), fieldText(data + 257, 5), fieldText(data + 263, 20)};
+}
+
 StatisticsRecord StatisticsRecord::decode(const char* data) {
-    StatisticsRecord record;
-    record.pendingMark = static_cast<unsigned char>(data[0]);
-    record.questionText = short_string::read(data + 1, 255);
-    record.outcome = short_string::read(data + 257, 5);
-    record.sessionDate = short_string::read(data + 263, 20);
-    return record;
+    const View texts = view(data);
+    return {static_cast<unsigned char>(data[0]), std::string(texts.questionText),
+            std::string(texts.outcome), std::string(texts.sessionDate)};
 }
 
 QByteArray JournalRecord::encode() const {
@@ -28,10 +41,11 @@ QByteArray JournalRecord::encode() const {
     return bytes;
 }
 
+JournalRecord::View JournalRecord::view(const char* data) {
+    return {fieldText(data, 15), fieldText(data + 16, 50), fieldText(data + 67, 2)};
+}
+
 JournalRecord JournalRecord::decode(const char* data) {
-    JournalRecord record;
-    record.date = short_string::read(data, 15);
-    record.studentName = short_string::read(data + 16, 50);
-    record.grade = short_string::read(data + 67, 2);
-    return record;
+    const View texts = view(data);
+    return {std::string(texts.date), std::string(texts.studentName), std::string(texts.grade)};
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <string_view>
 
 struct StatisticsRecord {
     static constexpr int kSize = 284;
@@ -14,9 +15,18 @@ struct StatisticsRecord {
     std::string outcome;       // "y" or "n"
     std::string sessionDate;   // at most 20
 
+    // The texts of a record seen in place in its bytes, for scanning without copies.
+    struct View {
+        std::string_view questionText;
+        std::string_view outcome;
+        std::string_view sessionDate;
+    };
+
     QByteArray encode() const;
     // Decodes the kSize bytes at data.
     static StatisticsRecord decode(const char* data);
+    // The texts of the kSize bytes at data, valid as long as those bytes are.
+    static View view(const char* data);
     static StatisticsRecord decode(const QByteArray& bytes) {
         Q_ASSERT(bytes.size() == kSize);
         return decode(bytes.constData());
@@ -31,9 +41,18 @@ struct JournalRecord {
     std::string studentName;  // at most 50
     std::string grade;        // at most 2
 
+    // The texts of a record seen in place in its bytes, for scanning without copies.
+    struct View {
+        std::string_view date;
+        std::string_view studentName;
+        std::string_view grade;
+    };
+
     QByteArray encode() const;
     // Decodes the kSize bytes at data.
     static JournalRecord decode(const char* data);
+    // The texts of the kSize bytes at data, valid as long as those bytes are.
+    static View view(const char* data);
     static JournalRecord decode(const QByteArray& bytes) {
         Q_ASSERT(bytes.size() == kSize);
         return decode(bytes.constData());

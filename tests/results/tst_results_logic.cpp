@@ -1,8 +1,8 @@
 // The results computations: rounding, the question tally and its ordering, the journal figures
 // and the journal lines.
 
-#include <QElapsedTimer>
 #include <QtTest>
+#include <random>
 
 #include "core/cp1251.h"
 #include "core/run_time_error.h"
@@ -10,6 +10,9 @@
 #include "results/journal_lines.h"
 #include "results/percent.h"
 #include "results/question_statistics.h"
+#include "results/statistics_report.h"
+#include "testing/results_files.h"
+#include "work_fixture.h"
 
 namespace {
 
@@ -43,6 +46,17 @@ QStringList texts(const QuestionTable& table) {
     return result;
 }
 
+// The exchange sort the window has always used, quadratic, kept here as the reference order.
+void exchangeSort(std::vector<QuestionTally>& entries) {
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            if (entries[i].percentRight > entries[j].percentRight) {
+                std::swap(entries[i], entries[j]);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 class ResultsLogicTest : public QObject {
@@ -51,10 +65,12 @@ private Q_SLOTS:
     void percentRoundsHalvesToEven_data();
     void percentRoundsHalvesToEven();
     void tallyGroupsByExactTextInFirstOrder();
-    void tallyIsLinearInRecords();
+    void tallyKeepsEveryDistinctQuestionOfAYear();
     void listSkipsAllRightQuestions();
     void orderingIsTheExchangeSort_data();
     void orderingIsTheExchangeSort();
+    void orderingMatchesTheExchangeSortOnRandomTables();
+    void reportReadsWholeFilesInChunks();
     void journalFigures_data();
     void journalFigures();
     void invalidGradeEndsComputation();
@@ -99,8 +115,8 @@ void ResultsLogicTest::tallyGroupsByExactTextInFirstOrder() {
     QCOMPARE(table.entries, expected);
 }
 
-void ResultsLogicTest::tallyIsLinearInRecords() {
-    // A school year of distinct questions: a pairwise scan would take minutes here.
+void ResultsLogicTest::tallyKeepsEveryDistinctQuestionOfAYear() {
+    // A school year of distinct questions, each asked twice (its speed is a benchmark's).
     std::vector<StatisticsRecord> records;
     constexpr int kQuestions = 150000;
     for (int round = 0; round < 2; ++round) {
@@ -109,10 +125,7 @@ void ResultsLogicTest::tallyIsLinearInRecords() {
                 outcome("Вопрос номер " + std::to_string(q), (q + round) % 2 ? "y" : "n"));
         }
     }
-    QElapsedTimer timer;
-    timer.start();
     const QuestionTable table = question_statistics::tally(records);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(table.entries.size(), std::size_t(kQuestions));
     QCOMPARE(table.entries.back().questionText, "Вопрос номер " + std::to_string(kQuestions - 1));
     QCOMPARE(table.entries.back().percentRight, 50);
@@ -162,6 +175,86 @@ void ResultsLogicTest::orderingIsTheExchangeSort() {
     QCOMPARE(texts(table), expected);
     question_statistics::orderByPercent(table);
     QCOMPARE(texts(table), expected);
+}
+
+void ResultsLogicTest::orderingMatchesTheExchangeSortOnRandomTables() {
+    std::mt19937 random(20261222);
+    // Many small tables and a few large ones, over few and over many distinct percentages.
+    struct Shape {
+        int tables;
+        int maxSize;
+        int percents;
+    };
+    for (const Shape shape : {Shape{3000, 12, 3}, Shape{1000, 40, 101}, Shape{300, 200, 8},
+                              Shape{4, 3000, 2}, Shape{4, 3000, 101}}) {
+        for (int t = 0; t < shape.tables; ++t) {
+            const int size = std::uniform_int_distribution<int>(0, shape.maxSize)(random);
+            const int base =
+                std::uniform_int_distribution<int>(0, 100 - shape.percents + 1)(random);
+            std::uniform_int_distribution<int> percent(base, base + shape.percents - 1);
+            QuestionTable table;
+            for (int i = 0; i < size; ++i) {
+                table.entries.push_back({std::to_string(i), 1, 1, percent(random)});
+            }
+            std::vector<QuestionTally> expected = table.entries;
+            exchangeSort(expected);
+            question_statistics::orderByPercent(table);
+            if (table.entries != expected) {
+                QFAIL(qPrintable(QStringLiteral("table %1 of %2 entries over %3 percentages")
+                                     .arg(t)
+                                     .arg(size)
+                                     .arg(shape.percents)));
+            }
+        }
+    }
+}
+
+void ResultsLogicTest::reportReadsWholeFilesInChunks() {
+    // Records over several read chunks, a fragment at the end of each file, and dates that
+    // differ from record to record so that the first and the last must be the right ones.
+    TempWork work;
+    std::vector<StatisticsRecord> statistics;
+    for (int i = 0; i < 9000; ++i) {
+        statistics.push_back({1, "Q" + std::to_string(i * 7 % 1300) + std::string(i % 200, 'x'),
+                              i % 3 ? "y" : "n", "d" + std::to_string(i)});
+    }
+    work.writeBytes(results_files::kStatisticsFile, [&] {
+        QByteArray bytes;
+        for (const auto& record : statistics) {
+            bytes += record.encode();
+        }
+        return bytes + "fragment";
+    }());
+    std::vector<JournalRecord> journal;
+    for (int i = 0; i < 40000; ++i) {
+        journal.push_back({"j" + std::to_string(i), "N" + std::to_string(i), i % 2 ? "4" : "3"});
+    }
+    work.writeBytes(results_files::kJournalFile, [&] {
+        QByteArray bytes;
+        for (const auto& record : journal) {
+            bytes += record.encode();
+        }
+        return bytes + "frag";
+    }());
+
+    QuestionTable table;
+    const auto questions = statistics_report::questions(work.folder, table);
+    const QuestionTable expected = question_statistics::tally(statistics);
+    QCOMPARE(table.entries, expected.entries);
+    QCOMPARE(questions.heading, question_statistics::periodHeading(statistics));
+    QCOMPARE(*questions.heading, QStringLiteral("Статистика ответов на вопросы с  d0  по  d8999"));
+    QCOMPARE(questions.lines, question_statistics::listLines(expected, 215));
+    QVERIFY(!questions.noData);
+
+    const auto figures = statistics_report::journal(work.folder, QLatin1Char(','));
+    QCOMPARE(figures.period, QStringLiteral("с   j0  по  j39999"));
+    QCOMPARE(figures.fours, 20000);
+    QCOMPARE(figures.threes, 20000);
+    QCOMPARE(figures.mean, QStringLiteral("Средний балл - 3,5"));
+    QCOMPARE(figures.quality, QStringLiteral("Качество знаний - 50%"));
+
+    const QStringList lines = journal_lines::lines(journal);
+    QCOMPARE(journal_lines::text(work.folder), lines.join(QLatin1Char('\n')));
 }
 
 void ResultsLogicTest::journalFigures_data() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void secondClearingWritesNextCopy();
     void unwritableCopyClearsNothing_data();
     void unwritableCopyClearsNothing();
+    void failuresLeaveNoWaitCursor_data();
+    void failuresLeaveNoWaitCursor();
 };
 
 void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
@@ -700,6 +703,52 @@ void ResultsWindowsTest::unwritableCopyClearsNothing() {
     QVERIFY(QFileInfo(work.file(copy)).isDir());
     QCOMPARE(copies(work), QStringList{copy});
     QCOMPARE(window.list->toPlainText(), listBefore);
+}
+
+void ResultsWindowsTest::failuresLeaveNoWaitCursor_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addRow("statistics") << "statistics";
+    QTest::addRow("journal") << "journal";
+    QTest::addRow("clearing") << "clearing";
+}
+
+// Статистика, the journal's fill and clearing show the wait cursor while they read and copy;
+// when one fails, the cursor is back before its message comes up.
+void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
+    QFETCH(QString, step);
+    TempWork work;
+    writeSampleStatistics(work);
+    writeSampleJournal(work);
+    Program program(work);
+    ModalDriver driver;
+    bool waitingAtError = true;
+    const auto atError = [&](QWidget* dialog) {
+        waitingAtError = QGuiApplication::overrideCursor() != nullptr;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    if (step == "statistics") {
+        QFile::remove(work.file(results_files::kStatisticsFile));
+        driver.then(atError);
+        program.statistics().computeButton->click();
+    } else if (step == "journal") {
+        QFile::remove(work.file(results_files::kJournalFile));
+        driver.then(atError);
+        program.click(Button::Journal);
+    } else {
+        ResultsWindow window(program, true);
+        driver.thenPassword(QString());
+        driver.then([&](QWidget* dialog) {
+            QDir(work.folder.path()).mkdir(QStringLiteral("ocenka2-2026-12-22.dat"));
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+        driver.then(atError);
+        window.clear->click();
+    }
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QVERIFY(!waitingAtError);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(ResultsWindowsTest)

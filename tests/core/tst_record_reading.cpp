@@ -1,0 +1,174 @@
+// Reading record files a chunk at a time and copying files through a fixed buffer, over files
+// that span several chunks, in a fresh working folder.
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "core/atomic_write.h"
+#include "core/record_file.h"
+#include "core/run_time_error.h"
+#include "file_size_limit.h"
+#include "work_fixture.h"
+
+namespace {
+
+// count records of size bytes, each different from its neighbours in every byte, then fragment
+// bytes of a record that was never finished.
+QByteArray numbered(qsizetype count, int size, int fragment = 0) {
+    QByteArray bytes;
+    bytes.reserve(count * size + fragment);
+    for (qsizetype i = 0; i < count * size + fragment; ++i) {
+        bytes.append(static_cast<char>((i / size) * 7 + i % size));
+    }
+    return bytes;
+}
+
+// A record type of 284 bytes that keeps its first and last byte, as readRecords decodes it.
+struct Ends {
+    static constexpr int kSize = 284;
+    char first = 0;
+    char last = 0;
+    static Ends decode(const char* data) { return {data[0], data[kSize - 1]}; }
+    bool operator==(const Ends&) const = default;
+};
+
+QString messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RunTimeError& error) {
+        return error.message();
+    }
+    return QString();
+}
+
+QStringList namesIn(const TempWork& work) {
+    return QDir(work.folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class RecordReadingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scanSeesEveryWholeRecordOnce_data();
+    void scanSeesEveryWholeRecordOnce();
+    void readRecordsDecodesInPlace();
+    void missingFileIsNotFound();
+    void copyIsExactAndAtomic();
+    void failedCopyLeavesNothing();
+};
+
+void RecordReadingTest::scanSeesEveryWholeRecordOnce_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<int>("fragment");
+    const qsizetype perChunk = record_file::kChunkBytes / 284;
+    QTest::addRow("empty") << 284 << qsizetype{0} << 0;
+    QTest::addRow("fragment only") << 284 << qsizetype{0} << 283;
+    QTest::addRow("one chunk exactly") << 284 << perChunk << 0;
+    QTest::addRow("one past a chunk, fragment") << 284 << perChunk + 1 << 100;
+    QTest::addRow("several chunks, fragment") << 284 << 3 * perChunk + 17 << 1;
+    QTest::addRow("70-byte records") << 70 << qsizetype{40000} << 69;
+    QTest::addRow("one byte records") << 1 << record_file::kChunkBytes * 2 + 5 << 0;
+    QTest::addRow("records above a chunk")
+        << static_cast<int>(record_file::kChunkBytes + 3) << qsizetype{3} << 10;
+}
+
+void RecordReadingTest::scanSeesEveryWholeRecordOnce() {
+    QFETCH(int, size);
+    QFETCH(qsizetype, count);
+    QFETCH(int, fragment);
+    TempWork work;
+    const QByteArray bytes = numbered(count, size, fragment);
+    work.writeBytes(QStringLiteral("r.dat"), bytes);
+
+    QByteArray seen;
+    qsizetype records = 0;
+    record_file::forEachRecord(work.file(QStringLiteral("r.dat")), size, [&](const char* data) {
+        seen.append(data, size);
+        ++records;
+    });
+    QCOMPARE(records, count);
+    QVERIFY(seen == bytes.left(count * size));
+}
+
+void RecordReadingTest::readRecordsDecodesInPlace() {
+    TempWork work;
+    const qsizetype count = 2 * record_file::kChunkBytes / Ends::kSize + 5;
+    const QByteArray bytes = numbered(count, Ends::kSize, 9);
+    work.writeBytes(QStringLiteral("r.dat"), bytes);
+    std::vector<Ends> expected;
+    for (qsizetype i = 0; i < count; ++i) {
+        expected.push_back(Ends::decode(bytes.constData() + i * Ends::kSize));
+    }
+    QVERIFY(record_file::readRecords<Ends>(work.file(QStringLiteral("r.dat"))) == expected);
+}
+
+void RecordReadingTest::missingFileIsNotFound() {
+    TempWork work;
+    QDir(work.folder.path()).mkdir(QStringLiteral("folder.dat"));
+    for (const QString& name : {QStringLiteral("none.dat"), QStringLiteral("folder.dat")}) {
+        const QString path = work.file(name);
+        QCOMPARE(messageOf([&] { record_file::forEachRecord(path, 4, [](const char*) {}); }),
+                 QStringLiteral("File not found"));
+        QCOMPARE(messageOf([&] { record_file::readRecords<Ends>(path); }),
+                 QStringLiteral("File not found"));
+    }
+    QVERIFY(!QFile::exists(work.file(QStringLiteral("none.dat"))));
+}
+
+void RecordReadingTest::copyIsExactAndAtomic() {
+    TempWork work;
+    const QByteArray bytes = numbered(3 * record_file::kChunkBytes / 284 + 1, 284, 5);
+    work.writeBytes(QStringLiteral("from.dat"), bytes);
+    work.writeBytes(QStringLiteral("to.dat"), QByteArray("old"));
+    const QString to = work.file(QStringLiteral("to.dat"));
+    QVERIFY(QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    QVERIFY(!atomic_write::copy(work.file(QStringLiteral("from.dat")), to));
+    QVERIFY(work.bytes(QStringLiteral("to.dat")) == bytes);
+    QCOMPARE(QFile::permissions(to), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                         QFile::WriteUser | QFile::ReadGroup);
+    QCOMPARE(namesIn(work).filter(QStringLiteral("to.dat")), QStringList{QStringLiteral("to.dat")});
+
+    work.writeBytes(QStringLiteral("empty.dat"), QByteArray());
+    QVERIFY(!atomic_write::copy(work.file(QStringLiteral("empty.dat")), to));
+    QCOMPARE(work.bytes(QStringLiteral("to.dat")), QByteArray());
+}
+
+void RecordReadingTest::failedCopyLeavesNothing() {
+    TempWork work;
+    const QByteArray bytes = numbered(3 * record_file::kChunkBytes / 284, 284);
+    work.writeBytes(QStringLiteral("from.dat"), bytes);
+    work.writeBytes(QStringLiteral("to.dat"), QByteArray("old"));
+    const QStringList before = namesIn(work);
+    const QString from = work.file(QStringLiteral("from.dat"));
+    const QString to = work.file(QStringLiteral("to.dat"));
+
+    // The source is missing: the failure names it.
+    const QString missing = work.file(QStringLiteral("none.dat"));
+    const auto noSource = atomic_write::copy(missing, to);
+    QCOMPARE(noSource.path, missing);
+    QCOMPARE(noSource.errorCode, ENOENT);
+
+    // The disk fills up after the first chunk: the failure names the copy, and neither the
+    // target nor a temporary file is changed or left behind.
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(record_file::kChunkBytes + 1000));
+        const auto full = atomic_write::copy(from, to);
+        QCOMPARE(full.path, to);
+        QCOMPARE(full.errorCode, EFBIG);
+        QVERIFY(messageOf([&] { whole_file::copy(from, to); }).contains(QStringLiteral("to.dat")));
+    }
+
+    // A missing folder fails too.
+    QVERIFY(atomic_write::copy(from, work.file(QStringLiteral("nowhere/to.dat"))).errorCode ==
+            ENOENT);
+    QCOMPARE(work.bytes(QStringLiteral("to.dat")), QByteArray("old"));
+    QVERIFY(work.bytes(QStringLiteral("from.dat")) == bytes);
+    QCOMPARE(namesIn(work), before);
+}
+
+QTEST_GUILESS_MAIN(RecordReadingTest)
+#include "tst_record_reading.moc"
