@@ -12,11 +12,14 @@ namespace {
 
 constexpr int kLineCountSize = 4;
 
+// The records' bytes in one buffer, each encoded in place.
 QByteArray joinedRecords(const std::vector<QuestionRecord>& records) {
-    QByteArray contents;
-    contents.reserve(static_cast<qsizetype>(records.size()) * QuestionRecord::kSize);
+    QByteArray contents(static_cast<qsizetype>(records.size()) * QuestionRecord::kSize,
+                        Qt::Uninitialized);
+    char* data = contents.data();
     for (const QuestionRecord& record : records) {
-        contents.append(record.encode());
+        record.encodeInto(data);
+        data += QuestionRecord::kSize;
     }
     return contents;
 }
@@ -35,15 +38,22 @@ int countQuestions(const QString& path) {
 }
 
 std::vector<QuestionRecord> readQuestions(const QString& path) {
-    return record_file::readRecords<QuestionRecord>(path);
+    const QByteArray contents = whole_file::read(path);
+    const qsizetype count = contents.size() / QuestionRecord::kSize;  // no trailing fragment
+    std::vector<QuestionRecord> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        records.push_back(QuestionRecord::decode(contents.constData() + i * QuestionRecord::kSize));
+    }
+    return records;
 }
 
 void writeQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
-    record_file::rewrite(path, record_file::encodeAll(records));
+    whole_file::rewrite(path, joinedRecords(records));
 }
 
 void appendQuestions(const QString& path, const std::vector<QuestionRecord>& records) {
-    record_file::append(path, QuestionRecord::kSize, record_file::encodeAll(records));
+    record_file::append(path, QuestionRecord::kSize, {joinedRecords(records)});
 }
 
 QString bankPath(const WorkFolder& folder) {

@@ -1,41 +1,57 @@
 #include "bank/question_record.h"
 
 #include <QtEndian>
+#include <cstring>
 
 #include "core/short_string.h"
 
 namespace {
 
-constexpr int kQuestionOffset = 0;
-constexpr int kAnswerOffset = 256;  // answer n at 256 * n
+constexpr int kTextOffset = 256;  // text n (0 the question, 1..4 the answers) at 256 * n
 constexpr int kCodeOffset = 1280;
 constexpr int kPictureOffset = 1284;
+constexpr int kPictureEnd = kPictureOffset + 1 + static_cast<int>(QuestionRecord::kPictureMax);
 
 }  // namespace
 
 QByteArray QuestionRecord::encode() const {
-    QByteArray bytes(kSize, '\0');
-    char* data = bytes.data();
-    short_string::write(data + kQuestionOffset, kTextMax, question);
-    const std::string* answers[] = {&answer1, &answer2, &answer3, &answer4};
-    for (int i = 0; i < 4; ++i) {
-        short_string::write(data + kAnswerOffset * (i + 1), kTextMax, *answers[i]);
+    QByteArray bytes(kSize, Qt::Uninitialized);
+    encodeInto(bytes.data());
+    return bytes;
+}
+
+void QuestionRecord::encodeInto(char* data) const {
+    const std::string* texts[] = {&question, &answer1, &answer2, &answer3, &answer4};
+    for (int i = 0; i < 5; ++i) {
+        short_string::writeWhole(data + kTextOffset * i, kTextMax, *texts[i]);
     }
     qToLittleEndian<qint32>(answerCode, data + kCodeOffset);
-    short_string::write(data + kPictureOffset, kPictureMax, pictureName);
-    return bytes;
+    short_string::writeWhole(data + kPictureOffset, kPictureMax, pictureName);
+    std::memset(data + kPictureEnd, 0, kSize - kPictureEnd);
 }
 
 QuestionRecord QuestionRecord::decode(const char* data) {
     QuestionRecord record;
-    record.question = short_string::read(data + kQuestionOffset, kTextMax);
-    std::string* answers[] = {&record.answer1, &record.answer2, &record.answer3, &record.answer4};
-    for (int i = 0; i < 4; ++i) {
-        *answers[i] = short_string::read(data + kAnswerOffset * (i + 1), kTextMax);
+    std::string* texts[] = {&record.question, &record.answer1, &record.answer2, &record.answer3,
+                            &record.answer4};
+    for (int i = 0; i < 5; ++i) {
+        texts[i]->assign(textAt(data, i));
     }
-    record.answerCode = qFromLittleEndian<qint32>(data + kCodeOffset);
-    record.pictureName = short_string::read(data + kPictureOffset, kPictureMax);
+    record.answerCode = answerCodeAt(data);
+    record.pictureName.assign(pictureNameAt(data));
     return record;
+}
+
+std::string_view QuestionRecord::textAt(const char* data, int index) {
+    return short_string::view(data + kTextOffset * index, kTextMax);
+}
+
+std::string_view QuestionRecord::pictureNameAt(const char* data) {
+    return short_string::view(data + kPictureOffset, kPictureMax);
+}
+
+std::int32_t QuestionRecord::answerCodeAt(const char* data) {
+    return qFromLittleEndian<qint32>(data + kCodeOffset);
 }
 
 const std::string& QuestionRecord::answer(int number) const {

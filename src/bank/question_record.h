@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct QuestionRecord {
     static constexpr int kSize = 1316;
@@ -20,6 +21,8 @@ struct QuestionRecord {
 
     // Texts longer than their fields are cut; unused bytes are 0.
     QByteArray encode() const;
+    // Writes all kSize bytes of the record at data, as encode() makes them.
+    void encodeInto(char* data) const;
     // Decodes the kSize bytes at data.
     static QuestionRecord decode(const char* data);
     static QuestionRecord decode(const QByteArray& bytes) {
@@ -28,6 +31,12 @@ struct QuestionRecord {
     }
 
     const std::string& answer(int number) const;  // number 1..4
+
+    // The fields of the kSize bytes at data, in place: the five texts (question, answers 1 to 4)
+    // and the picture name.
+    static std::string_view textAt(const char* data, int index);  // index 0..4
+    static std::string_view pictureNameAt(const char* data);
+    static std::int32_t answerCodeAt(const char* data);
 
     bool operator==(const QuestionRecord&) const = default;
 };

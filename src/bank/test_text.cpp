@@ -1,10 +1,15 @@
 #include "bank/test_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "bank/answer_code.h"
 #include "bank/question_bank.h"
+#include "bank/question_record.h"
 #include "core/cp1251.h"
+#include "core/record_file.h"
 #include "core/run_time_error.h"
 #include "core/work_folder.h"
 
@@ -21,33 +26,43 @@ struct BlockLine {
     bool replaced = false;
 };
 
-BlockLine lineAt(const QStringList& lines, int index) {
-    BlockLine line;
-    if (index < lines.size()) {
+using Block = std::array<BlockLine, kBlockLines>;
+
+// Each line of the block starting at first, encoded once for both the check and the record.
+Block encodeBlock(const QStringList& lines, int first) {
+    Block block;
+    const int end = std::min<int>(first + kBlockLines, static_cast<int>(lines.size()));
+    for (int index = first; index < end; ++index) {
+        BlockLine& line = block[static_cast<std::size_t>(index - first)];
         line.bytes = cp1251::encode(lines.at(index), &line.replaced);
     }
-    return line;
+    return block;
 }
 
-bool isAnswerCode(const std::string& line) {
+// The answer code of a correct-answers line, or nothing when the line is not one.
+std::optional<std::int32_t> answerCodeOf(const std::string& line) {
     try {
-        answer_code::fromLine(line);
-        return true;
+        return answer_code::fromLine(line);
     } catch (const RunTimeError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-std::optional<LineProblem> problemOf(const QStringList& lines, int index, int lineInBlock) {
+std::optional<LineProblem> problemOf(const QStringList& lines, const Block& block, int index,
+                                     int lineInBlock, std::int32_t& answerCode) {
     if (index >= lines.size()) {
         return LineProblem::Missing;
     }
     if (lines.at(index).isEmpty()) {
         return LineProblem::Empty;
     }
-    const std::string bytes = cp1251::encode(lines.at(index));
-    if (lineInBlock == kAnswerCodeLine && !isAnswerCode(bytes)) {
-        return LineProblem::NotAnswerNumbers;
+    const std::string& bytes = block[static_cast<std::size_t>(lineInBlock - 1)].bytes;
+    if (lineInBlock == kAnswerCodeLine) {
+        const auto code = answerCodeOf(bytes);
+        if (!code) {
+            return LineProblem::NotAnswerNumbers;
+        }
+        answerCode = *code;
     }
     if (lineInBlock == kPictureLine && answer_code::pictureNameFromLine(bytes).empty()) {
         return LineProblem::NoPictureName;
@@ -55,10 +70,13 @@ std::optional<LineProblem> problemOf(const QStringList& lines, int index, int li
     return std::nullopt;
 }
 
-std::optional<BlockFault> checkBlock(const QStringList& lines, int first) {
+// The fault of the first wrong line of the block starting at first; without one, answerCode is
+// the block's code.
+std::optional<BlockFault> checkBlock(const QStringList& lines, const Block& block, int first,
+                                     std::int32_t& answerCode) {
     for (int i = 0; i < kBlockLines; ++i) {
         const int index = first + i;
-        if (const auto problem = problemOf(lines, index, i + 1)) {
+        if (const auto problem = problemOf(lines, block, index, i + 1, answerCode)) {
             return BlockFault{first / kBlockLines + 1, i + 1, index + 1, *problem,
                               index < lines.size() ? lines.at(index) : QString()};
         }
@@ -68,30 +86,68 @@ std::optional<BlockFault> checkBlock(const QStringList& lines, int first) {
 
 // Fills a record from a checked block starting at first; records which of its lines were
 // altered on the way into their fields.
-QuestionRecord fillRecord(const QStringList& lines, int first, std::vector<int>& altered) {
-    std::array<BlockLine, kBlockLines> block;
-    for (int i = 0; i < kBlockLines; ++i) {
-        block[i] = lineAt(lines, first + i);
-    }
+QuestionRecord fillRecord(Block& block, int first, std::int32_t answerCode,
+                          std::vector<int>& altered) {
     QuestionRecord record;
     std::string* texts[] = {&record.question, &record.answer1, &record.answer2, &record.answer3,
                             &record.answer4};
     for (int i = 0; i < 5; ++i) {
-        *texts[i] = block[i].bytes.substr(0, QuestionRecord::kTextMax);
-        if (block[i].replaced || block[i].bytes.size() > QuestionRecord::kTextMax) {
+        BlockLine& line = block[static_cast<std::size_t>(i)];
+        if (line.replaced || line.bytes.size() > QuestionRecord::kTextMax) {
             altered.push_back(first + i + 1);
         }
+        *texts[i] = std::move(line.bytes);
+        if (texts[i]->size() > QuestionRecord::kTextMax) {
+            texts[i]->resize(QuestionRecord::kTextMax);
+        }
     }
-    record.answerCode = answer_code::fromLine(block[5].bytes);
+    record.answerCode = answerCode;
     if (block[5].replaced) {
         altered.push_back(first + kAnswerCodeLine);
     }
-    record.pictureName = answer_code::pictureNameFromLine(block[6].bytes);
-    if (block[6].replaced || record.pictureName != answer_code::firstWord(block[6].bytes)) {
+    const std::string& pictureLine = block[6].bytes;
+    record.pictureName = answer_code::pictureNameFromLine(pictureLine);
+    if (block[6].replaced || record.pictureName != answer_code::firstWord(pictureLine)) {
         altered.push_back(first + kPictureLine);
     }
     return record;
 }
+
+// A QString that stands for the same text as the one before it shares its data, so the picture
+// names and codes that repeat from question to question cost no allocation each.
+class RepeatedText {
+public:
+    const QString& of(std::string_view bytes) {
+        if (!filled_ || bytes != bytes_) {
+            bytes_.assign(bytes);
+            text_ = cp1251::decode(bytes);
+            filled_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool filled_ = false;
+    std::string bytes_;
+    QString text_;
+};
+
+class RepeatedNumber {
+public:
+    const QString& of(std::int32_t number) {
+        if (!filled_ || number != number_) {
+            number_ = number;
+            text_ = QString::number(number);
+            filled_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool filled_ = false;
+    std::int32_t number_ = 0;
+    QString text_;
+};
 
 bool isBlank(const QString& line) {
     return line.trimmed().isEmpty();
@@ -148,13 +204,16 @@ SaveOutcome save(const WorkFolder& folder, const QStringList& lines) {
     }
     const int lineCount = static_cast<int>(lines.size());
     std::vector<QuestionRecord> records;
+    records.reserve(static_cast<std::size_t>((lineCount + kBlockLines - 1) / kBlockLines));
     std::vector<int> altered;
     for (int first = 0; first < lineCount; first += kBlockLines) {
-        if (auto fault = checkBlock(lines, first)) {
+        Block block = encodeBlock(lines, first);
+        std::int32_t answerCode = 0;
+        if (auto fault = checkBlock(lines, block, first, answerCode)) {
             outcome.fault = std::move(fault);
             return outcome;
         }
-        records.push_back(fillRecord(lines, first, altered));
+        records.push_back(fillRecord(block, first, answerCode, altered));
     }
     question_bank::writeBankAndLineCount(folder, records, lineCount);
     outcome.pastFirstBlock = lineCount > kBlockLines;
@@ -174,15 +233,20 @@ QString faultMessage(const BlockFault& fault) {
 }
 
 QStringList load(const WorkFolder& folder) {
+    // The lines come straight from the records' bytes, without a QuestionRecord in between.
+    const QByteArray contents = whole_file::read(question_bank::bankPath(folder));
+    const qsizetype count = contents.size() / QuestionRecord::kSize;  // no trailing fragment
     QStringList lines;
-    for (const QuestionRecord& record :
-         question_bank::readQuestions(question_bank::bankPath(folder))) {
-        for (const std::string* text : {&record.question, &record.answer1, &record.answer2,
-                                        &record.answer3, &record.answer4}) {
-            lines.append(cp1251::decode(*text));
+    lines.reserve(count * kBlockLines);
+    RepeatedNumber codes;
+    RepeatedText pictures;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char* record = contents.constData() + i * QuestionRecord::kSize;
+        for (int text = 0; text < 5; ++text) {
+            lines.append(cp1251::decode(QuestionRecord::textAt(record, text)));
         }
-        lines.append(QString::number(record.answerCode));
-        lines.append(cp1251::decode(record.pictureName));
+        lines.append(codes.of(QuestionRecord::answerCodeAt(record)));
+        lines.append(pictures.of(QuestionRecord::pictureNameAt(record)));
     }
     return lines;
 }

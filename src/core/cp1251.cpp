@@ -1,7 +1,10 @@
 #include "core/cp1251.h"
 
 #include <array>
-#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,25 +29,61 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
-const std::unordered_map<char16_t, unsigned char>& upperHalfCodes() {
-    static const auto table = [] {
-        std::unordered_map<char16_t, unsigned char> codes;
-        for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-            codes.emplace(kUpperHalf[i], static_cast<unsigned char>(0x80 + i));
+// Every byte's UTF-16 unit.
+constexpr std::array<char16_t, 256> kDecode = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t code = 0; code < 0x80; ++code) {
+        table[code] = static_cast<char16_t>(code);
+    }
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        table[0x80 + i] = kUpperHalf[i];
+    }
+    return table;
+}();
+
+// The units of the upper half lie in three blocks: U+0080..U+00FF, the Cyrillic U+0400..U+04FF
+// and the punctuation at U+2000..U+212F. Each block has a direct table of bytes; 0 marks a unit
+// with no code (no unit above 0x7F has the byte 0).
+struct EncodeBlock {
+    char16_t first;
+    char16_t size;
+};
+constexpr EncodeBlock kLatin{0x0080, 0x80};
+constexpr EncodeBlock kCyrillic{0x0400, 0x100};
+constexpr EncodeBlock kPunctuation{0x2000, 0x130};
+
+template <EncodeBlock block>
+constexpr std::array<unsigned char, block.size> encodeTable() {
+    std::array<unsigned char, block.size> table{};
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        const char16_t unit = kUpperHalf[i];
+        if (unit >= block.first && unit - block.first < block.size) {
+            table[unit - block.first] = static_cast<unsigned char>(0x80 + i);
         }
-        return codes;
-    }();
+    }
     return table;
 }
 
-// Returns the CP1251 byte of one UTF-16 unit, or -1 when it has none.
-int codeOf(char16_t unit) {
-    if (unit < 0x80) {
-        return unit;
+constexpr auto kLatinCodes = encodeTable<kLatin>();
+constexpr auto kCyrillicCodes = encodeTable<kCyrillic>();
+constexpr auto kPunctuationCodes = encodeTable<kPunctuation>();
+
+// Returns the CP1251 byte of one UTF-16 unit, or 0 when it has none (the unit 0 itself is
+// handled by the caller as ASCII).
+inline unsigned char upperCodeOf(char16_t unit) {
+    const auto in = [unit](EncodeBlock block) {
+        return static_cast<unsigned>(unit - block.first) < block.size;
+    };
+    if (in(kCyrillic)) {
+        return kCyrillicCodes[unit - kCyrillic.first];
     }
-    const auto& codes = upperHalfCodes();
-    const auto it = codes.find(unit);
-    return it == codes.end() ? -1 : it->second;
+    if (in(kLatin)) {
+        return kLatinCodes[unit - kLatin.first];
+    }
+    if (in(kPunctuation)) {
+        return kPunctuationCodes[unit - kPunctuation.first];
+    }
+    return 0;
 }
 
 }  // namespace
@@ -52,26 +91,60 @@ int codeOf(char16_t unit) {
 namespace cp1251 {
 
 std::string encode(const QString& text, bool* replaced) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
+    // Each unit gives at most one byte; a surrogate pair gives one '?'.
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    char* out = bytes.data();
+    const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = unit + text.size();
     bool anyReplaced = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            ++i;  // one character outside the BMP becomes one '?'
-            bytes.push_back('?');
-            anyReplaced = true;
+    // Encodes the character at unit: one unit, or the two of a surrogate pair.
+    const auto encodeOne = [&] {
+        const char16_t current = *unit++;
+        if (current < 0x80) {
+            *out++ = static_cast<char>(current);
+            return;
+        }
+        const unsigned char code = upperCodeOf(current);
+        if (code != 0) {
+            *out++ = static_cast<char>(code);
+            return;
+        }
+        if (QChar::isHighSurrogate(current) && unit != end && QChar::isLowSurrogate(*unit)) {
+            ++unit;  // one character outside the BMP becomes one '?'
+        }
+        *out++ = '?';
+        anyReplaced = true;
+    };
+#if defined(__SSE2__)
+    // Eight units at a time while they are ASCII or the letters А..я (U+0410..U+044F, bytes
+    // 0xC0..0xFF in order); a block with any other unit goes one character at a time.
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i notLetter = _mm_set1_epi16(static_cast<short>(0xFFC0));
+    const __m128i firstLetter = _mm_set1_epi16(0x0410);
+    const __m128i letterShift = _mm_set1_epi16(0x0410 - 0xC0);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - unit >= 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(unit));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(block, notAscii), zero);
+        const __m128i letters =
+            _mm_cmpeq_epi16(_mm_and_si128(_mm_sub_epi16(block, firstLetter), notLetter), zero);
+        if (_mm_movemask_epi8(_mm_or_si128(ascii, letters)) != 0xFFFF) {
+            const char16_t* const stop = unit + 8;
+            while (unit < stop) {
+                encodeOne();
+            }
             continue;
         }
-        const int code = codeOf(unit);
-        if (code < 0) {
-            bytes.push_back('?');
-            anyReplaced = true;
-        } else {
-            bytes.push_back(static_cast<char>(code));
-        }
+        const __m128i codes = _mm_sub_epi16(block, _mm_and_si128(letters, letterShift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(codes, zero));
+        unit += 8;
+        out += 8;
     }
+#endif
+    while (unit != end) {
+        encodeOne();
+    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     if (replaced) {
         *replaced = anyReplaced;
     }
@@ -79,19 +152,66 @@ std::string encode(const QString& text, bool* replaced) {
 }
 
 QString decode(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text.append(QChar(code < 0x80 ? char16_t(code) : kUpperHalf[code - 0x80]));
-    }
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    decodeInto(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 
+void decodeInto(std::string_view bytes, char16_t* out) {
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are ASCII or the letters А..я (0xC0..0xFF, which map
+    // to U+0410..U+044F in order); a block with any other byte goes through the table.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i belowLetters = _mm_set1_epi8(0x3F);
+    const __m128i letterShift = _mm_set1_epi16(0x0410 - 0xC0);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - in >= 16; in += 16, out += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        // As signed bytes after the flip: ASCII is negative, 0x80..0xBF is 0..63, the letters
+        // are 64..127.
+        const __m128i flipped = _mm_xor_si128(block, flip);
+        const __m128i letters = _mm_cmpgt_epi8(flipped, belowLetters);
+        const __m128i ascii = _mm_cmplt_epi8(flipped, zero);
+        if (_mm_movemask_epi8(_mm_or_si128(letters, ascii)) != 0xFFFF) {
+            for (int i = 0; i < 16; ++i) {
+                out[i] = kDecode[static_cast<unsigned char>(in[i])];
+            }
+            continue;
+        }
+        const __m128i low =
+            _mm_add_epi16(_mm_unpacklo_epi8(block, zero),
+                          _mm_and_si128(_mm_unpacklo_epi8(letters, letters), letterShift));
+        const __m128i high =
+            _mm_add_epi16(_mm_unpackhi_epi8(block, zero),
+                          _mm_and_si128(_mm_unpackhi_epi8(letters, letters), letterShift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
+    }
+#endif
+    for (; in != end; ++in) {
+        *out++ = kDecode[static_cast<unsigned char>(*in)];
+    }
+}
+
+int byteOf(char16_t unit) {
+    if (unit < 0x80) {
+        return unit;
+    }
+    const unsigned char code = upperCodeOf(unit);
+    return code != 0 ? code : -1;
+}
+
 bool canEncode(const QString& text) {
-    bool replaced = false;
-    encode(text, &replaced);
-    return !replaced;
+    const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = unit + text.size();
+    for (; unit != end; ++unit) {
+        if (*unit >= 0x80 && upperCodeOf(*unit) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace cp1251

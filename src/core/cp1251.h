@@ -10,6 +10,11 @@ namespace cp1251 {
 // Characters with no CP1251 code become '?'; *replaced (when given) tells whether any did.
 std::string encode(const QString& text, bool* replaced = nullptr);
 QString decode(std::string_view bytes);
+// Writes the UTF-16 units of bytes, one per byte, at out (room for bytes.size() units).
+void decodeInto(std::string_view bytes, char16_t* out);
+
+// The byte of one UTF-16 unit, or -1 when it has none (as for a surrogate).
+int byteOf(char16_t unit);
 
 // True when every character of text has a CP1251 code.
 bool canEncode(const QString& text);

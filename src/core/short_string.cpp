@@ -15,10 +15,15 @@ void write(char* field, std::size_t maxLength, std::string_view text) {
     std::memcpy(field + 1, text.data(), length);
 }
 
+void writeWhole(char* field, std::size_t maxLength, std::string_view text) {
+    const std::size_t length = std::min(text.size(), maxLength);
+    field[0] = static_cast<char>(length);
+    std::memcpy(field + 1, text.data(), length);
+    std::memset(field + 1 + length, 0, maxLength - length);
+}
+
 std::string read(const char* field, std::size_t maxLength) {
-    const std::size_t length =
-        std::min<std::size_t>(static_cast<unsigned char>(field[0]), maxLength);
-    return std::string(field + 1, length);
+    return std::string(view(field, maxLength));
 }
 
 }  // namespace short_string

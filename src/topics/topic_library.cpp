@@ -18,12 +18,18 @@ namespace {
 
 // The topic file of the last record carrying name, if that record names a valid one.
 std::optional<QString> topicFileOf(const WorkFolder& folder, const std::string& name) {
-    const auto records = topic_list::read(folder);
-    const auto position = topic_list::lastWithName(records, name);
-    if (!position || !topic_list::isTopicFileName(records[*position].fileName)) {
+    const auto fileName = topic_list::fileNameOfLastWithName(folder, name);
+    if (!fileName || !topic_list::isTopicFileName(*fileName)) {
         return std::nullopt;
     }
-    return folder.file(QString::fromLatin1(records[*position].fileName));
+    return folder.file(QString::fromLatin1(*fileName));
+}
+
+// The whole question records of a file as they are stored, without decoding them.
+QByteArray questionBytes(const QString& path) {
+    QByteArray contents = whole_file::read(path);
+    contents.truncate(contents.size() / QuestionRecord::kSize * QuestionRecord::kSize);
+    return contents;
 }
 
 QString existingTopicFileOf(const WorkFolder& folder, const std::string& name) {
@@ -35,7 +41,7 @@ QString existingTopicFileOf(const WorkFolder& folder, const std::string& name) {
 }
 
 void copyQuestions(const QString& from, const QString& to) {
-    record_file::rewrite(to, record_file::readAll(from, QuestionRecord::kSize));
+    whole_file::rewrite(to, questionBytes(from));
 }
 
 void writeLineCountOfBank(const WorkFolder& folder) {
@@ -102,9 +108,8 @@ void deleteTopic(const WorkFolder& folder, const std::string& name, const std::s
 }
 
 void addToActive(const WorkFolder& folder, const std::string& name) {
-    record_file::append(
-        question_bank::bankPath(folder), QuestionRecord::kSize,
-        record_file::readAll(existingTopicFileOf(folder, name), QuestionRecord::kSize));
+    record_file::append(question_bank::bankPath(folder), QuestionRecord::kSize,
+                        {questionBytes(existingTopicFileOf(folder, name))});
 }
 
 }  // namespace topic_library

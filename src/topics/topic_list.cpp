@@ -71,6 +71,18 @@ std::optional<std::size_t> lastWithName(const std::vector<TopicRecord>& records,
     return std::nullopt;
 }
 
+std::optional<std::string> fileNameOfLastWithName(const WorkFolder& folder,
+                                                  const std::string& name) {
+    const QByteArray contents = whole_file::read(listPath(folder));
+    for (qsizetype i = contents.size() / TopicRecord::kSize; i > 0; --i) {
+        const char* record = contents.constData() + (i - 1) * TopicRecord::kSize;
+        if (TopicRecord::nameAt(record) == name) {
+            return std::string(TopicRecord::fileNameAt(record));
+        }
+    }
+    return std::nullopt;
+}
+
 void append(const WorkFolder& folder, const TopicRecord& record) {
     record_file::append(listPath(folder), TopicRecord::kSize, {record.encode()});
 }

@@ -35,6 +35,11 @@ std::optional<std::size_t> firstWithName(const std::vector<TopicRecord>& records
 std::optional<std::size_t> lastWithName(const std::vector<TopicRecord>& records,
                                         const std::string& name);
 
+// The file name in the last record of temy.dat carrying exactly this name, found in the file's
+// bytes without decoding the other records ("File not found" when temy.dat is missing).
+std::optional<std::string> fileNameOfLastWithName(const WorkFolder& folder,
+                                                  const std::string& name);
+
 void append(const WorkFolder& folder, const TopicRecord& record);
 
 // Moves the last record into position and cuts the file after it, in one atomic rewrite.

@@ -23,8 +23,16 @@ QByteArray TopicRecord::encode() const {
 
 TopicRecord TopicRecord::decode(const char* data) {
     TopicRecord record;
-    record.name = short_string::read(data + kNameOffset, kTextMax);
-    record.fileName = short_string::read(data + kFileNameOffset, kTextMax);
+    record.name.assign(nameAt(data));
+    record.fileName.assign(fileNameAt(data));
     record.number = qFromLittleEndian<qint32>(data + kNumberOffset);
     return record;
+}
+
+std::string_view TopicRecord::nameAt(const char* data) {
+    return short_string::view(data + kNameOffset, kTextMax);
+}
+
+std::string_view TopicRecord::fileNameAt(const char* data) {
+    return short_string::view(data + kFileNameOffset, kTextMax);
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TopicRecord {
     static constexpr int kSize = 516;
@@ -21,6 +22,10 @@ struct TopicRecord {
         Q_ASSERT(bytes.size() == kSize);
         return decode(bytes.constData());
     }
+
+    // The name and the file name of the kSize bytes at data, in place.
+    static std::string_view nameAt(const char* data);
+    static std::string_view fileNameAt(const char* data);
 
     bool operator==(const TopicRecord&) const = default;
 };

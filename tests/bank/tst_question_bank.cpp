@@ -13,6 +13,7 @@ class QuestionBankTest : public QObject {
 private Q_SLOTS:
     void recordLayoutIsByteExact();
     void recordCutsOverLongTexts();
+    void recordOverwritesEveryByteOfItsPlace();
     void answerCode_data();
     void answerCode();
     void pictureName_data();
@@ -69,6 +70,34 @@ void QuestionBankTest::recordCutsOverLongTexts() {
     const QuestionRecord back = QuestionRecord::decode(record.encode());
     QCOMPARE(back.question, std::string(255, 'q'));
     QCOMPARE(back.pictureName, std::string(30, 'p'));
+}
+
+// A record encoded in place over old bytes leaves none of them, even after full-length fields.
+void QuestionBankTest::recordOverwritesEveryByteOfItsPlace() {
+    QuestionRecord record{.question = "Q",
+                          .answer1 = std::string(255, 'a'),
+                          .answer2 = "",
+                          .answer3 = "c",
+                          .answer4 = std::string(300, 'd'),
+                          .answerCode = 1234,
+                          .pictureName = std::string(30, 'p')};
+    QByteArray place(QuestionRecord::kSize + 2, 'w');
+    record.encodeInto(place.data() + 1);
+    QCOMPARE(place.front(), 'w');
+    QCOMPARE(place.back(), 'w');
+    const QByteArray encoded = place.mid(1, QuestionRecord::kSize);
+    QCOMPARE(encoded, record.encode());
+    QCOMPARE(encoded.count('w'), 0);
+    record.answer4.resize(255);
+    QCOMPARE(QuestionRecord::decode(encoded), record);
+    // Stored as one buffer, the records of a bank read back one by one.
+    TempWork work;
+    const QString path = question_bank::bankPath(work.folder);
+    const std::vector<QuestionRecord> records = {record, sampleQuestion(7), QuestionRecord{}};
+    question_bank::writeQuestions(path, records);
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")),
+             records[0].encode() + records[1].encode() + records[2].encode());
+    QCOMPARE(question_bank::readQuestions(path), records);
 }
 
 void QuestionBankTest::answerCode_data() {

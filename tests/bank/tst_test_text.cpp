@@ -5,6 +5,7 @@
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
+#include "core/cp1251.h"
 #include "core/run_time_error.h"
 #include "file_size_limit.h"
 #include "work_fixture.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void reportsCutAndReplacedLines();
     void blankLinesAtTheEndDoNotCount();
     void loadGivesBackWhatWasSaved();
+    void loadReadsEveryRecordsOwnFields();
 };
 
 void TestTextTest::save_data() {
@@ -233,6 +235,36 @@ void TestTextTest::loadGivesBackWhatWasSaved() {
 
     work.writeQuestions({});
     QVERIFY(test_text::load(work.folder).isEmpty());
+}
+
+// Codes and picture names that repeat, change and come back; a damaged picture length and a
+// trailing fragment of danye.dat.
+void TestTextTest::loadReadsEveryRecordsOwnFields() {
+    TempWork work;
+    const std::vector<QuestionRecord> records = {
+        sampleQuestion(1, 1, "n"),       sampleQuestion(2, 1, "n"),
+        sampleQuestion(3, 24, "n"),      sampleQuestion(4, 24, "ris.bmp"),
+        sampleQuestion(5, 1, "ris.bmp"), sampleQuestion(6, -3, "ris.bm"),
+        sampleQuestion(7, -3, "")};
+    work.writeQuestions(records);
+    QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
+    QByteArray damaged = sampleQuestion(8, 13, std::string(30, 'x')).encode();
+    damaged[1284] = '\xFF';  // read as the field's 30 characters
+    bank += damaged + QByteArray(100, 'f');
+    work.writeBytes(QStringLiteral("danye.dat"), bank);
+
+    const QStringList loaded = test_text::load(work.folder);
+    QCOMPARE(loaded.size(), 8 * 7);
+    const QStringList codes = {"1", "1", "24", "24", "1", "-3", "-3", "13"};
+    const QStringList pictures = {"n",       "n",      "n", "ris.bmp",
+                                  "ris.bmp", "ris.bm", "",  QString(30, QLatin1Char('x'))};
+    for (int i = 0; i < 8; ++i) {
+        const QuestionRecord expected = i < 7 ? records[std::size_t(i)] : sampleQuestion(8);
+        QCOMPARE(loaded[7 * i], cp1251::decode(expected.question));
+        QCOMPARE(loaded[7 * i + 4], cp1251::decode(expected.answer4));
+        QCOMPARE(loaded[7 * i + 5], codes[i]);
+        QCOMPARE(loaded[7 * i + 6], pictures[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextTest)

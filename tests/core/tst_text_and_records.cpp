@@ -20,6 +20,8 @@ private Q_SLOTS:
     void codecRoundTripsEveryByte();
     void codecReplacesUnencodable_data();
     void codecReplacesUnencodable();
+    void codecCharactersAtEveryPositionOfALongText_data();
+    void codecCharactersAtEveryPositionOfALongText();
     void shortStringCutsAndKeepsLeftOvers();
     void strToInt_data();
     void strToInt();
@@ -39,6 +41,20 @@ void TextAndRecordsTest::codecRoundTripsEveryByte() {
     bool replaced = true;
     QCOMPARE(cp1251::encode(cp1251::decode(all), &replaced), all);
     QVERIFY(!replaced);
+    // Each byte decodes to the same character wherever it stands among letters and ASCII.
+    const std::string around = "\xC0\xC1\xE0\xFF\xF0\xD5 abc\xC2\xC3\xC4xyz\xEE\xEF\xCF\xDF";
+    for (int code = 0; code < 256; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        const QString single = cp1251::decode(byte);
+        QCOMPARE(single.size(), 1);
+        for (std::size_t offset = 0; offset <= around.size(); ++offset) {
+            const std::string text = around.substr(0, offset) + byte + around + around;
+            const QString decoded = cp1251::decode(text);
+            QCOMPARE(decoded, cp1251::decode(around.substr(0, offset)) + single +
+                                  cp1251::decode(around) + cp1251::decode(around));
+            QCOMPARE(cp1251::encode(decoded), text);
+        }
+    }
     QCOMPARE(cp1251::encode(QStringLiteral("Тест Ёё №")),
              std::string("\xD2\xE5\xF1\xF2 \xA8\xB8 \xB9"));
 }
@@ -58,6 +74,86 @@ void TextAndRecordsTest::codecReplacesUnencodable() {
     QCOMPARE(QByteArray::fromStdString(cp1251::encode(text, &replaced)), expected);
     QVERIFY(replaced);
     QVERIFY(!cp1251::canEncode(text));
+}
+
+// Each character between long runs of Cyrillic letters and ASCII, at every offset of a 16-unit
+// block, so that no position of a text codes differently from the character on its own.
+void TextAndRecordsTest::codecCharactersAtEveryPositionOfALongText_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QByteArray>("code");  // "?" for a character with no code
+    const struct {
+        const char* name;
+        char16_t unit;
+        const char* code;
+    } units[] = {
+        {"DEL", 0x007F, "\x7F"},
+        {"U+0080", 0x0080, "?"},
+        {"U+0098", 0x0098, "\x98"},
+        {"no-break space", 0x00A0, "\xA0"},
+        {"section", 0x00A7, "\xA7"},
+        {"y diaeresis", 0x00FF, "?"},
+        {"U+0100", 0x0100, "?"},
+        {"U+03FF", 0x03FF, "?"},
+        {"U+0400", 0x0400, "?"},
+        {"Ё", 0x0401, "\xA8"},
+        {"Џ", 0x040F, "\x8F"},
+        {"А", 0x0410, "\xC0"},
+        {"я", 0x044F, "\xFF"},
+        {"U+0450", 0x0450, "?"},
+        {"ё", 0x0451, "\xB8"},
+        {"Ґ", 0x0490, "\xA5"},
+        {"ґ", 0x0491, "\xB4"},
+        {"U+04FF", 0x04FF, "?"},
+        {"U+0500", 0x0500, "?"},
+        {"U+1FFF", 0x1FFF, "?"},
+        {"U+2000", 0x2000, "?"},
+        {"en dash", 0x2013, "\x96"},
+        {"euro", 0x20AC, "\x88"},
+        {"numero", 0x2116, "\xB9"},
+        {"trade mark", 0x2122, "\x99"},
+        {"U+212F", 0x212F, "?"},
+        {"U+2130", 0x2130, "?"},
+        {"lone high surrogate", 0xD83D, "?"},
+        {"lone low surrogate", 0xDE00, "?"},
+        {"U+FFFD", 0xFFFD, "?"},
+    };
+    for (const auto& unit : units) {
+        QTest::addRow("%s", unit.name) << QString(QChar(unit.unit)) << QByteArray(unit.code);
+    }
+    QTest::addRow("surrogate pair") << QStringLiteral("😀") << QByteArray("?");
+}
+
+void TextAndRecordsTest::codecCharactersAtEveryPositionOfALongText() {
+    QFETCH(QString, character);
+    QFETCH(QByteArray, code);
+    const QString letters =
+        QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    const QString ascii = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+    const QByteArray lettersCode = QByteArray::fromStdString(cp1251::encode(letters));
+    QCOMPARE(lettersCode.size(), 64);
+    for (char byte = '\xC0'; const char encoded : lettersCode) {
+        QCOMPARE(encoded, byte++);
+    }
+    const bool encodable = code != "?";
+    if (character.size() == 1) {
+        QCOMPARE(cp1251::byteOf(character.at(0).unicode()),
+                 encodable ? static_cast<unsigned char>(code.at(0)) : -1);
+    }
+    for (int offset = 0; offset < 17; ++offset) {
+        for (const QString& around : {letters, ascii}) {
+            const QString text = around.left(offset) + character + around + character;
+            const QByteArray aroundCode = QByteArray::fromStdString(cp1251::encode(around));
+            bool replaced = false;
+            QCOMPARE(QByteArray::fromStdString(cp1251::encode(text, &replaced)),
+                     aroundCode.left(offset) + code + aroundCode + code);
+            QCOMPARE(replaced, !encodable);
+            QCOMPARE(cp1251::canEncode(text), encodable);
+            if (encodable) {
+                const std::string bytes = cp1251::encode(text);
+                QCOMPARE(cp1251::decode(bytes), text);
+            }
+        }
+    }
 }
 
 void TextAndRecordsTest::shortStringCutsAndKeepsLeftOvers() {

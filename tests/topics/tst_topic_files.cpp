@@ -96,6 +96,7 @@ private Q_SLOTS:
     void choosingCopiesTheTopicFile();
     void choosingAMissingTopicFileChangesNothing();
     void addingAppendsToTheBank();
+    void fragmentsAreNoRecords();
     void correctionWithoutAListedTopic_data();
     void correctionWithoutAListedTopic();
     void damagedFileNameIsNeverUsed_data();
@@ -316,6 +317,28 @@ void TopicFilesTest::addingAppendsToTheBank() {
     QCOMPARE(errorOf([&] { topic_library::addToActive(library.work.folder, "Gone"); }),
              QStringLiteral("File not found"));
     QCOMPARE(library.snapshot(kActiveFiles), before);
+}
+
+// A trailing fragment of temy.dat is no topic, and of a topic file or danye.dat no question:
+// adding, correcting and entering copy whole records only.
+void TopicFilesTest::fragmentsAreNoRecords() {
+    Library library({topic("T1", 1), topic("T2", 2)});
+    library.work.writeQuestionCount(3);
+    const QByteArray list = library.bytes("temy.dat");
+    library.work.writeBytes(QStringLiteral("temy.dat"), list + topic("T2", 1).encode().left(300));
+    const QByteArray topicBytes = library.bytes("dannye2.dat");
+    library.work.writeBytes(QStringLiteral("dannye2.dat"), topicBytes + "frag");
+    const QByteArray bank = library.work.bytes(QStringLiteral("danye.dat"));
+
+    topic_library::addToActive(library.work.folder, "T2");
+    QCOMPARE(library.work.bytes(QStringLiteral("danye.dat")), bank + topicBytes);
+
+    library.work.writeBytes(QStringLiteral("danye.dat"), bank + "tail");
+    topic_library::writeBackCorrection(library.work.folder, "T1");
+    QCOMPARE(library.bytes("dannye1.dat"), bank);
+    topic_library::enterNewTopic(library.work.folder, "T3");
+    QCOMPARE(library.bytes("dannye3.dat"), bank);
+    QCOMPARE(question_bank::readLineCount(library.work.folder), 21);
 }
 
 void TopicFilesTest::correctionWithoutAListedTopic_data() {
