@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <utility>
+
 namespace rtf_detail {
 
 DocumentBuilder::DocumentBuilder(QTextDocument& document) : cursor_(&document) {
@@ -18,34 +20,43 @@ DocumentBuilder::~DocumentBuilder() {
 void DocumentBuilder::appendText(const QString& text, const QTextCharFormat& format) {
     if (text.isEmpty())
         return;
-    startBlockIfDue();
-    cursor_.insertText(text, format);
+    paragraphOpen_ = true;
+    // Neighbouring runs of one format become one fragment in the document anyway.
+    if (!runs_.isEmpty() && runs_.last().format == format) {
+        runs_.last().text += text;
+        return;
+    }
+    runs_.append({text, format});
 }
 
 void DocumentBuilder::endParagraph(const QTextBlockFormat& format,
                                    const QTextCharFormat& markFormat, const ListPlacement& list) {
-    startBlockIfDue();
-    applyParagraph(format, markFormat, list);
-    blockDue_ = true;
+    addParagraph(format, markFormat, list);
+    paragraphOpen_ = false;
 }
 
 void DocumentBuilder::finish(const QTextBlockFormat& format, const QTextCharFormat& markFormat,
                              const ListPlacement& list) {
-    if (!blockDue_)
-        applyParagraph(format, markFormat, list);
+    if (paragraphOpen_)
+        addParagraph(format, markFormat, list);
 }
 
-void DocumentBuilder::startBlockIfDue() {
-    if (!blockDue_)
-        return;
-    cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    blockDue_ = false;
+void DocumentBuilder::addParagraph(const QTextBlockFormat& format,
+                                   const QTextCharFormat& markFormat, const ListPlacement& list) {
+    if (firstBlock_) {
+        cursor_.setBlockFormat(format);
+        cursor_.setBlockCharFormat(markFormat);
+        firstBlock_ = false;
+    } else {
+        cursor_.insertBlock(format, markFormat);
+    }
+    for (const Run& run : std::as_const(runs_))
+        cursor_.insertText(run.text, run.format);
+    runs_.clear();
+    joinList(list);
 }
 
-void DocumentBuilder::applyParagraph(const QTextBlockFormat& format,
-                                     const QTextCharFormat& markFormat, const ListPlacement& list) {
-    cursor_.setBlockFormat(format);
-    cursor_.setBlockCharFormat(markFormat);
+void DocumentBuilder::joinList(const ListPlacement& list) {
     if (list.style == QTextListFormat::ListStyleUndefined) {
         paragraphLists_.clear();  // a plain paragraph ends lists known only by paragraph
         return;

@@ -1,6 +1,8 @@
 // Internal to the RTF reader: fills a QTextDocument with the paragraphs the reader finds.
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextListFormat>
@@ -21,7 +23,9 @@ struct ListPlacement {
 };
 
 // Fills the document paragraph by paragraph, as one edit block. A paragraph's format is known
-// only at its end, so it is applied to the block when the paragraph mark arrives.
+// only at its end, so its text is held until the paragraph mark and then goes in after a block
+// inserted with that format: no block is formatted twice, as each such change costs about as
+// much as the insertion itself in a long document.
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(QTextDocument& document);
@@ -39,13 +43,20 @@ public:
                 const ListPlacement& list);
 
 private:
-    void startBlockIfDue();
-    void applyParagraph(const QTextBlockFormat& format, const QTextCharFormat& markFormat,
-                        const ListPlacement& list);
+    struct Run {
+        QString text;
+        QTextCharFormat format;
+    };
+
+    void addParagraph(const QTextBlockFormat& format, const QTextCharFormat& markFormat,
+                      const ListPlacement& list);
+    void joinList(const ListPlacement& list);
 
     using ListKey = std::tuple<int, int, int>;  // number, level, style
     QTextCursor cursor_;
-    bool blockDue_ = false;  // the last paragraph is closed; the next text opens a block
+    bool firstBlock_ = true;     // the document's own empty block is still unused
+    bool paragraphOpen_ = true;  // text came after the last paragraph mark, or none came yet
+    QList<Run> runs_;            // the open paragraph's text, one run per change of format
     std::map<ListKey, QTextList*> numberedLists_;
     std::map<ListKey, QTextList*> paragraphLists_;
 };

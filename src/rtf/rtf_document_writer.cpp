@@ -77,7 +77,8 @@ RunFormat resolve(const QTextCharFormat& format, const QFont& defaultFont) {
 
 class RtfWriter {
 public:
-    explicit RtfWriter(const QTextDocument& document) : document_(document) {
+    explicit RtfWriter(const QTextDocument& document)
+        : document_(document), formats_(document.allFormats()) {
         fonts_ << resolve(QTextCharFormat(), document.defaultFont()).family;  // \deff0
     }
 
@@ -127,6 +128,25 @@ private:
         return int(index) + 1;
     }
 
+    // The control words of the document's character format at that index. A document has few
+    // formats and many runs, so each format's words are worked out once; the first time also
+    // enters its font and colour in the tables, in the order the runs first use them.
+    void appendCharacterFormat(QByteArray& out, int formatIndex) {
+        if (formatIndex < 0) {  // no format: what the document's defaults make of an empty one
+            appendCharacterFormat(out, QTextCharFormat());
+            return;
+        }
+        if (formatIndex >= formatWords_.size())
+            formatWords_.resize(formatIndex + 1);
+        std::optional<QByteArray>& words = formatWords_[formatIndex];
+        if (!words) {
+            QByteArray spelt;
+            appendCharacterFormat(spelt, formats_.value(formatIndex).toCharFormat());
+            words = spelt;
+        }
+        out += *words;
+    }
+
     void appendCharacterFormat(QByteArray& out, const QTextCharFormat& format) {
         const RunFormat run = resolve(format, document_.defaultFont());
         appendControlWord(out, "f", fontIndex(run.family));
@@ -156,7 +176,7 @@ private:
             appendControlWord(out, "li", 2 * kListIndentTwips * (level + 1));
         }
         // Unscoped, so the paragraph mark (and the height of an empty paragraph) gets them.
-        appendCharacterFormat(out, block.charFormat());
+        appendCharacterFormat(out, block.charFormatIndex());
         if (list) {
             // The marker as text, for readers that know no list tables.
             out += "{\\listtext ";
@@ -169,7 +189,7 @@ private:
             if (!fragment.isValid())
                 continue;
             out += "{\\plain";
-            appendCharacterFormat(out, fragment.charFormat());
+            appendCharacterFormat(out, fragment.charFormatIndex());
             appendEscapedText(out, fragment.text());
             out += '}';
         }
@@ -249,9 +269,11 @@ private:
     }
 
     const QTextDocument& document_;
+    const QList<QTextFormat> formats_;  // what the format indices of blocks and fragments name
     QStringList fonts_;
     QList<QRgb> colours_;
     QList<const QTextList*> lists_;
+    QList<std::optional<QByteArray>> formatWords_;  // by format index, once spelt
 };
 
 }  // namespace

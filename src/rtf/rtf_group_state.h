@@ -32,6 +32,8 @@ struct CharacterState {
     bool underline = false;
     bool strikeOut = false;
     bool hidden = false;
+
+    bool operator==(const CharacterState&) const = default;
 };
 
 struct ParagraphState {

@@ -25,12 +25,16 @@ namespace {
 // Groups nested deeper than this share the innermost state instead of growing the stack.
 constexpr qsizetype kMaxGroupDepth = 512;
 
-// Characters that would break the document's block structure or are no text.
+// Characters that are no text, or that the document would take for a block or frame boundary.
+bool isNoText(QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
+           c == QChar(0xFDD0) || c == QChar(0xFDD1);  // the document's frame marks
+}
+
 QString clean(QString text) {
     text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-    text.removeIf([](QChar c) {
-        return (c.unicode() < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter;
-    });
+    if (std::any_of(text.cbegin(), text.cend(), isNoText))
+        text.removeIf(isNoText);
     return text;
 }
 
@@ -402,7 +406,11 @@ private:
 
     // ---- Formats ----
 
-    QTextCharFormat characterFormat(const CharacterState& c) const {
+    // The format of the last state asked for is kept: text and paragraph marks mostly repeat
+    // it, and building a format anew for every run and mark costs more than the run itself.
+    const QTextCharFormat& characterFormat(const CharacterState& c) {
+        if (formatCached_ && c == formatState_ && tables_.revision() == formatTablesRevision_)
+            return format_;
         QTextCharFormat format;
         if (const FontEntry* font = tables_.font(c.font); font && !font->name.isEmpty())
             format.setFontFamilies({font->name});
@@ -413,13 +421,22 @@ private:
         format.setFontStrikeOut(c.strikeOut);
         if (const QColor colour = tables_.colour(c.colour); colour.isValid())
             format.setForeground(colour);
-        return format;
+        format_ = format;
+        formatState_ = c;
+        formatTablesRevision_ = tables_.revision();
+        formatCached_ = true;
+        return format_;
     }
 
-    QTextBlockFormat blockFormat() const {
-        QTextBlockFormat format;
-        format.setAlignment(groups_.back().paragraph.alignment);
-        return format;
+    const QTextBlockFormat& blockFormat() {
+        const Qt::Alignment alignment = groups_.back().paragraph.alignment;
+        if (!blockFormatCached_ || alignment != blockFormat_.alignment()) {
+            QTextBlockFormat format;
+            format.setAlignment(alignment);
+            blockFormat_ = format;
+            blockFormatCached_ = true;
+        }
+        return blockFormat_;
     }
 
     ListPlacement listPlacement() const {
@@ -454,6 +471,12 @@ private:
     int fallbackToSkip_ = 0;
     int codePage_ = kDefaultCodePage;
     bool paragraphHasMarker_ = false;  // {\listtext} or {\pntext} since the last paragraph
+    QTextCharFormat format_;           // of formatState_ with the tables at their revision
+    CharacterState formatState_;
+    int formatTablesRevision_ = 0;
+    bool formatCached_ = false;
+    QTextBlockFormat blockFormat_;
+    bool blockFormatCached_ = false;
 };
 
 }  // namespace

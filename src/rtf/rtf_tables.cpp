@@ -37,6 +37,7 @@ void DocumentTables::finishFontEntry() {
     if (!fontEntryOpen_)
         return;
     fonts_[fontEntryNumber_] = FontEntry{fontName_.trimmed(), fontEntryCodePage_};
+    ++revision_;
     fontEntryOpen_ = false;
     fontName_.clear();
 }
@@ -59,6 +60,7 @@ void DocumentTables::colourTableWord(Keyword keyword, int parameter) {
 
 void DocumentTables::finishColour() {
     colours_.push_back(colourGiven_ ? QColor(red_, green_, blue_) : QColor());
+    ++revision_;
     startColour();
 }
 

@@ -21,8 +21,14 @@ struct FontEntry {
 // the \f, \cf and \ls numbers of the text refer to.
 class DocumentTables {
 public:
+    // Grows whenever what font() or colour() answer may have changed.
+    int revision() const { return revision_; }
+
     // \deffN: the font of text that names none.
-    void setDefaultFont(int number) { defaultFont_ = number; }
+    void setDefaultFont(int number) {
+        defaultFont_ = number;
+        ++revision_;
+    }
     // The font numbered so, -1 for the default font; null when the table has none such.
     const FontEntry* font(int number) const;
 
@@ -55,6 +61,7 @@ public:
     QTextListFormat::Style listStyle(int listNumber, int level) const;
 
 private:
+    int revision_ = 0;
     std::map<int, FontEntry> fonts_;
     int defaultFont_ = 0;
     bool fontEntryOpen_ = false;

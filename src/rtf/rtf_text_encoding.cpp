@@ -4,17 +4,30 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "core/cp1251.h"
 
 namespace rtf_detail {
 namespace {
 
-// The CP1251 byte of a non-ASCII UTF-16 unit, or -1 when the code page has none.
-int cp1251Byte(char16_t unit) {
+// The CP1251 byte of a UTF-16 unit, or -1 when the code page has none.
+int encodeUnit(char16_t unit) {
     bool replaced = false;
     const std::string bytes = cp1251::encode(QString(QChar(unit)), &replaced);
     return replaced || bytes.size() != 1 ? -1 : static_cast<unsigned char>(bytes[0]);
+}
+
+// The same, from a table of every unit made on first use: text is mostly Cyrillic, and
+// encoding it one character at a time would allocate two strings for each.
+int cp1251Byte(char16_t unit) {
+    static const std::vector<qint16> table = [] {
+        std::vector<qint16> bytes(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u)
+            bytes[u] = qint16(encodeUnit(char16_t(u)));
+        return bytes;
+    }();
+    return table[unit];
 }
 
 // \uN takes a signed 16-bit number; the '?' after it is the one fallback byte \uc1 announces.
@@ -33,9 +46,8 @@ void appendControlWord(QByteArray& out, const char* word, int value) {
 
 void appendHexByte(QByteArray& out, uchar byte) {
     static const char kDigits[] = "0123456789abcdef";
-    out += "\\'";
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
+    const char escape[] = {'\\', '\'', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    out.append(escape, sizeof escape);
 }
 
 void appendEscapedText(QByteArray& out, QStringView text) {

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void paragraphFormatSurvivesRoundTrip_data();
     void paragraphFormatSurvivesRoundTrip();
     void listMembershipSurvivesRoundTrip();
+    void longDocumentSurvivesRoundTrip();
+    void formatsFollowTablesDeclaredLate();
     void writerSpellsTextForWordProcessors_data();
     void writerSpellsTextForWordProcessors();
     void writeReportsDeviceErrors_data();
@@ -324,6 +326,81 @@ void RtfTest::listMembershipSurvivesRoundTrip() {
     QTextDocument read;
     rtf_reader::readRtf(rtf_writer::toRtf(original), read);
     QCOMPARE(listPattern(read), listPattern(original));
+}
+
+// Thousands of paragraphs whose alignment, paragraph mark, runs, fonts, colours and lists all
+// change come back as written, each format on its own paragraph and run.
+void RtfTest::longDocumentSurvivesRoundTrip() {
+    QTextDocument original;
+    original.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+    QTextCursor cursor(&original);
+    const Qt::Alignment kinds[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                   Qt::AlignJustify};
+    QTextList* bullets = nullptr;
+    QTextList* numbers = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        if (i > 0) {
+            QTextCharFormat mark;  // the size an empty paragraph keeps
+            mark.setFontPointSize(8 + i % 5);
+            cursor.insertBlock(QTextBlockFormat(), mark);
+        }
+        QTextBlockFormat block;
+        block.setAlignment(kinds[i % 4]);
+        cursor.setBlockFormat(block);
+        // Two lists that run through the whole document, each item between other paragraphs.
+        QTextList*& list = i % 10 == 1 ? bullets : numbers;
+        if (i % 10 == 1 || i % 10 == 6) {
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(i % 10 == 1 ? QTextListFormat::ListDisc
+                                                     : QTextListFormat::ListDecimal);
+        }
+        if (i % 7 == 3)
+            continue;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setFontItalic(i % 2 == 0);
+        QTextCharFormat coloured;
+        coloured.setForeground(QColor(i % 256, 0, 255 - i % 256));
+        coloured.setFontFamilies({i % 3 ? QStringLiteral("Arial") : QStringLiteral("Courier New")});
+        cursor.insertText(QStringLiteral("Абзац %1 ").arg(i), QTextCharFormat());
+        cursor.insertText(QStringLiteral("жирный"), bold);
+        cursor.insertText(QStringLiteral(" ☃ цвет"), coloured);
+    }
+    const auto marks = [](const QTextDocument& document) {
+        QStringList described;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            described << describe(block.charFormat(), document.defaultFont());
+        return described;
+    };
+
+    QTextDocument read;
+    read.setDefaultFont(original.defaultFont());
+    rtf_reader::readRtf(rtf_writer::toRtf(original), read);
+    QCOMPARE(blockTexts(read), blockTexts(original));
+    QCOMPARE(alignments(read), alignments(original));
+    QCOMPARE(listPattern(read), listPattern(original));
+    QCOMPARE(describeRuns(read), describeRuns(original));
+    QCOMPARE(marks(read), marks(original));
+}
+
+// Text takes the fonts and colours its tables hold when it comes, even where a table comes
+// only after some of the text.
+void RtfTest::formatsFollowTablesDeclaredLate() {
+    QTextDocument document;
+    rtf_reader::readRtf(QByteArray("{\\rtf1\\f1\\cf1 before{\\fonttbl{\\f1 Arial;}}"
+                                   "{\\colortbl;\\red255\\green0\\blue0;}after}"),
+                        document);
+    QCOMPARE(blockTexts(document), QStringList{"beforeafter"});
+    QStringList formats;
+    for (const int position : {1, 7}) {
+        QTextCursor at(&document);
+        at.setPosition(position);
+        formats << propertyValue(at.charFormat(), "family") + u' ' +
+                       propertyValue(at.charFormat(), "colour");
+    }
+    QCOMPARE(formats, (QStringList{" auto", "Arial #ff0000"}));
 }
 
 void RtfTest::writerSpellsTextForWordProcessors_data() {
@@ -562,6 +639,8 @@ void RtfTest::damagedInputLoadsWhatItCan_data() {
                                                   "c}",
                                                   14)
                                            << QStringList{"abc"};
+    QTest::addRow("the document's own frame marks")
+        << QByteArray("{\\rtf1 a\\u64976?b\\u64977?c}") << QStringList{"abc"};
     QTest::addRow("\\* before text") << QByteArray("{\\rtf1 a{\\* b}c}") << QStringList{"ac"};
     QTest::addRow("broken hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << QStringList{"azzb"};
     QTest::addRow("not RTF at all") << QByteArray("just text") << QStringList{"just text"};
