@@ -1,6 +1,7 @@
 #pragma once
-// Pointers to every window, filled in creation order at start-up, so that tests can reach any
-// of them through ProgramWindows. A window that does not exist yet leaves its pointer null.
+// Pointers to every window, each set when its window is built, so that tests can reach any of
+// them through ProgramWindows::forms(), which builds them all first. A window that does not
+// exist yet leaves its pointer null.
 
 #include <functional>
 

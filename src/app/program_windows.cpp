@@ -1,7 +1,6 @@
 #include "app/program_windows.h"
 
 #include <QTimer>
-#include <initializer_list>
 
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -44,196 +43,355 @@ void showBeside(QWidget* window) {
 
 }  // namespace
 
-// Windows are created in this order; each creation handler runs at its place.
-ProgramWindows::ProgramWindows(ProgramState& state, Services& services) {
+// At start only the main window is built. Of the other windows' creation handlers, what the
+// teacher sees at start (a missing or damaged picture, the time settings) and their changes to
+// the run's state happen here, in creation order; their work on their own widgets waits until
+// the window is built.
+ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
+    : state_(state), services_(services) {
     mainWindow_ = std::make_unique<MainWindow>(state.folder, state, state);
     forms_.mainWindow = mainWindow_.get();
     runHandler([this] { mainWindow_->readStartFiles(); });
-
-    journalGuard_ = std::make_unique<JournalGuard>(state.folder, services);
-    forms_.journalGuard = journalGuard_.get();
-
-    editGuard_ = std::make_unique<EditGuard>(state.folder, state, services);
-    forms_.editGuard = editGuard_.get();
-
-    passwordChangeDialog_ = std::make_unique<PasswordChangeDialog>(state.folder, services.tone);
-    forms_.passwordChange = passwordChangeDialog_.get();
-
-    testingWindow_ = std::make_unique<TestingWindow>(state.folder, state, state, services);
-    forms_.testing = testingWindow_.get();
-    forms_.clearTimeoutNotice = [this] { testingWindow_->withdrawTimeLimit(); };
-    runHandler([this] { testingWindow_->showCurrentStep(); });
-
-    studentNameDialog_ = std::make_unique<StudentNameDialog>(state, services.calendar);
-    forms_.studentName = studentNameDialog_.get();
-
-    aboutWindow_ = std::make_unique<AboutWindow>(state.folder);
-    forms_.about = aboutWindow_.get();
-    runHandler([this] { aboutWindow_->fillContents(); });
-
-    wrongPasswordMessage_ = std::make_unique<WrongPasswordMessage>();
-    forms_.wrongPassword = wrongPasswordMessage_.get();
-
-    journalWindow_ = std::make_unique<JournalWindow>(state.folder);
-    forms_.journal = journalWindow_.get();
-
-    statisticsWindow_ = std::make_unique<StatisticsWindow>(state.folder, state, services.calendar);
-    forms_.statistics = statisticsWindow_.get();
-    runHandler([this] { statisticsWindow_->showJournalHeading(); });
-
-    statisticsGuard_ = std::make_unique<StatisticsGuard>(state.folder, services);
-    forms_.statisticsGuard = statisticsGuard_.get();
-
-    settingsDialog_ = std::make_unique<SettingsDialog>(state.folder, state);
-    forms_.settings = settingsDialog_.get();
-    runHandler([this] { settingsDialog_->loadClockAndTimeSettings(); });
-
-    settingsErrorMessage_ = std::make_unique<SettingsErrorMessage>();
-    forms_.settingsError = settingsErrorMessage_.get();
-
-    settingsGuard_ = std::make_unique<SettingsGuard>(state.folder, services);
-    forms_.settingsGuard = settingsGuard_.get();
-
-    editorWindow_ = std::make_unique<EditorWindow>(state, services.wordLauncher);
-    forms_.editor = editorWindow_.get();
-
-    generatorDialog_ = std::make_unique<GeneratorDialog>(state.folder, services);
-    forms_.generatorParameters = generatorDialog_.get();
-
-    generatorGuard_ = std::make_unique<GeneratorGuard>(state.folder, services);
-    forms_.generatorGuard = generatorGuard_.get();
-
-    tooFewTasksMessage_ = std::make_unique<TooFewTasksMessage>();
-    forms_.tooFewTasks = tooFewTasksMessage_.get();
-
-    helpWindow_ = std::make_unique<HelpWindow>();
-    forms_.help = helpWindow_.get();
-
-    currentPasswordMessage_ = std::make_unique<CurrentPasswordMessage>();
-    forms_.currentPasswordMessage = currentPasswordMessage_.get();
-
-    passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
-    forms_.mismatchMessage = passwordMismatchMessage_.get();
-
-    testNameDialog_ = std::make_unique<TestNameDialog>(state.folder, state);
-    forms_.testName = testNameDialog_.get();
-
-    topicsWindow_ = std::make_unique<TopicsWindow>(state.folder, state);
-    forms_.topics = topicsWindow_.get();
-    runHandler([this] { topicsWindow_->finishCreation(); });
-
-    topicsGuard_ = std::make_unique<TopicsGuard>(state.folder, services);
-    forms_.topicsGuard = topicsGuard_.get();
-
-    generatorDialog_->setRequests({
-        .appendEditorLine = [this](const QString& line) { editorWindow_->appendLine(line); },
-        .clearEditorText = [this] { editorWindow_->clearText(); },
-        .showEditor = [this] { editorWindow_->showEditor(); },
-        .showTooFewTasksMessage = [this] { tooFewTasksMessage_->exec(); },
+    runHandler([this] {
+        AboutWindow::checkPicture(state_.folder);
+        schoolPictureFound_ = true;
     });
-    generatorGuard_->setRequests({.openGenerator = [this] { generatorDialog_->exec(); }});
-
-    // The main window is disabled while these are open; they are kept above it so that a click
-    // on it never hides what it waits for.
-    window_stacking::keepAbove(topicsGuard_.get(), mainWindow_.get());
-    window_stacking::keepAbove(topicsWindow_.get(), mainWindow_.get());
-    window_stacking::keepAbove(testNameDialog_.get(), mainWindow_.get());
-
-    for (PasswordGuard* guard : std::initializer_list<PasswordGuard*>{
-             journalGuard_.get(), editGuard_.get(), statisticsGuard_.get(), settingsGuard_.get(),
-             generatorGuard_.get(), topicsGuard_.get()}) {
-        guard->setShowWrongPasswordMessage([this] { wrongPasswordMessage_->exec(); });
-    }
-    editGuard_->setRequests({.clearTestText = [this] { mainWindow_->clearAndDisableText(); }});
-    passwordChangeDialog_->setRequests({
-        .showPasswordMismatchMessage = [this] { passwordMismatchMessage_->exec(); },
-        .showCurrentPasswordMessage = [this] { currentPasswordMessage_->exec(); },
+    runHandler([this] {
+        SettingsDialog::loadClockAndTimeSettings(state_.folder, state_, settingsStartLoad_);
     });
-
-    journalWindow_->setRequests({.askPasswordToClear = [this] { journalGuard_->exec(); }});
-    statisticsWindow_->setRequests({.askPasswordToClear = [this] { statisticsGuard_->exec(); }});
-    journalGuard_->setRequests({.clearJournalList = [this] { journalWindow_->clearList(); }});
-    statisticsGuard_->setRequests(
-        {.showStatisticsCleared = [this] { statisticsWindow_->showStatisticsCleared(); }});
-
-    topicsWindow_->setRequests({
-        .nameMergedTest = [this] { testNameDialog_->exec(); },
-        .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
-        .showActiveTestDeleted = [this] { mainWindow_->showActiveTestDeleted(); },
-        .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
-    });
-    testNameDialog_->setRequests({
-        .refreshTopicList = [this] { topicsWindow_->refreshList(); },
-        .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
-        .showTestName = [this](const QString& name) { mainWindow_->showTestName(name); },
-        .showUnnamedTest = [this] { mainWindow_->showUnnamedTest(); },
-    });
-    topicsGuard_->setRequests({
-        .showTopicsWindow = [this] { showBeside(topicsWindow_.get()); },
-        .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
-    });
-
-    settingsDialog_->setRequests({
-        .askPasswordToOpen = [this] { settingsGuard_->exec(); },
-        .showEntriesRejected = [this] { settingsErrorMessage_->exec(); },
-        .clearTimeoutNotice =
-            [this] {
-                if (forms_.clearTimeoutNotice) {
-                    forms_.clearTimeoutNotice();
-                }
-            },
-    });
-    settingsGuard_->setRequests({.openSettings = [this] { settingsDialog_->exec(); }});
-    settingsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage_->exec(); });
-
-    testingWindow_->setRequests({
-        .askStudentName = [this] { return studentNameDialog_->exec() == QDialog::Accepted; },
-        .loadTimeSettings = [this] { settingsDialog_->loadTimeSettings(); },
-        .showSettingsThroughGuard =
-            [this](const QStringList& lines) { settingsDialog_->showThroughGuard(lines); },
-        .startCountdownTimer = [this] { settingsDialog_->countdownTimer->start(); },
-        .stopCountdownTimer = [this] { settingsDialog_->countdownTimer->stop(); },
-    });
-    settingsDialog_->setCountdownTickHandler([this] { testingWindow_->tickCountdown(); });
+    forms_.clearTimeoutNotice = [this] {
+        // Without the testing window no session runs, so there is no notice to clear.
+        if (testingWindow_) {
+            testingWindow_->withdrawTimeLimit();
+        }
+    };
 
     mainWindow_->setRequests({
         .askEditPassword =
-            [this, &state] {
-                editGuard_->exec();
-                return state.editGuardAccepted;
+            [this] {
+                editGuard().exec();
+                return state_.editGuardAccepted;
             },
         .nameSavedTest =
             [this] {
-                testNameDialog_->prepareAfterSave();
-                testNameDialog_->exec();
+                testNameDialog().prepareAfterSave();
+                testNameDialog().exec();
             },
-        .changePassword = [this] { passwordChangeDialog_->exec(); },
+        .changePassword = [this] { passwordChangeDialog().exec(); },
         .showJournal =
             [this] {
-                journalWindow_->fill();
-                journalWindow_->exec();
+                journalWindow().fill();
+                journalWindow().exec();
             },
-        .refreshTopicList = [this] { topicsWindow_->refreshList(); },
-        .askTopicsPassword = [this] { topicsGuard_->exec(); },
+        .refreshTopicList = [this] { topicsWindow().refreshList(); },
+        .askTopicsPassword = [this] { topicsGuard().exec(); },
         .showTestingWindow =
             [this](const QString& title) {
-                testingWindow_->setWindowTitle(title);
-                showBeside(testingWindow_.get());
+                testingWindow().setWindowTitle(title);
+                showBeside(&testingWindow());
             },
-        .showAboutWindow = [this] { showBeside(aboutWindow_.get()); },
+        .showAboutWindow = [this] { showBeside(&aboutWindow()); },
         .showGenerator =
             [this] {
-                generatorDialog_->prepareTasks();
-                generatorGuard_->exec();
+                generatorDialog().prepareTasks();
+                generatorGuard().exec();
             },
         .showStatistics =
             [this] {
-                statisticsWindow_->prepareForShowing();
-                statisticsWindow_->exec();
+                statisticsWindow().prepareForShowing();
+                statisticsWindow().exec();
             },
-        .showSettings = [this] { settingsDialog_->openFromMainWindow(); },
-        .showHelpWindow = [this] { showBeside(helpWindow_.get()); },
+        .showSettings = [this] { settingsDialog().openFromMainWindow(); },
+        .showHelpWindow = [this] { showBeside(&helpWindow()); },
     });
 }
 
 ProgramWindows::~ProgramWindows() = default;
+
+Forms& ProgramWindows::forms() {
+    journalGuard();
+    editGuard();
+    passwordChangeDialog();
+    testingWindow();
+    studentNameDialog();
+    aboutWindow();
+    wrongPasswordMessage();
+    journalWindow();
+    statisticsWindow();
+    statisticsGuard();
+    settingsDialog();
+    settingsErrorMessage();
+    settingsGuard();
+    editorWindow();
+    generatorDialog();
+    generatorGuard();
+    tooFewTasksMessage();
+    helpWindow();
+    currentPasswordMessage();
+    passwordMismatchMessage();
+    testNameDialog();
+    topicsWindow();
+    topicsGuard();
+    return forms_;
+}
+
+JournalGuard& ProgramWindows::journalGuard() {
+    if (!journalGuard_) {
+        journalGuard_ = std::make_unique<JournalGuard>(state_.folder, services_);
+        forms_.journalGuard = journalGuard_.get();
+        journalGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        journalGuard_->setRequests({.clearJournalList = [this] { journalWindow().clearList(); }});
+    }
+    return *journalGuard_;
+}
+
+EditGuard& ProgramWindows::editGuard() {
+    if (!editGuard_) {
+        editGuard_ = std::make_unique<EditGuard>(state_.folder, state_, services_);
+        forms_.editGuard = editGuard_.get();
+        editGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        editGuard_->setRequests({.clearTestText = [this] { mainWindow_->clearAndDisableText(); }});
+    }
+    return *editGuard_;
+}
+
+PasswordChangeDialog& ProgramWindows::passwordChangeDialog() {
+    if (!passwordChangeDialog_) {
+        passwordChangeDialog_ =
+            std::make_unique<PasswordChangeDialog>(state_.folder, services_.tone);
+        forms_.passwordChange = passwordChangeDialog_.get();
+        passwordChangeDialog_->setRequests({
+            .showPasswordMismatchMessage = [this] { passwordMismatchMessage().exec(); },
+            .showCurrentPasswordMessage = [this] { currentPasswordMessage().exec(); },
+        });
+    }
+    return *passwordChangeDialog_;
+}
+
+TestingWindow& ProgramWindows::testingWindow() {
+    if (!testingWindow_) {
+        testingWindow_ = std::make_unique<TestingWindow>(state_.folder, state_, state_, services_);
+        forms_.testing = testingWindow_.get();
+        testingWindow_->setRequests({
+            .askStudentName = [this] { return studentNameDialog().exec() == QDialog::Accepted; },
+            .loadTimeSettings = [this] { settingsDialog().loadTimeSettings(); },
+            .showSettingsThroughGuard =
+                [this](const QStringList& lines) { settingsDialog().showThroughGuard(lines); },
+            .startCountdownTimer = [this] { settingsDialog().countdownTimer->start(); },
+            .stopCountdownTimer = [this] { settingsDialog().countdownTimer->stop(); },
+        });
+        runHandler([this] { testingWindow_->showCurrentStep(); });
+    }
+    return *testingWindow_;
+}
+
+StudentNameDialog& ProgramWindows::studentNameDialog() {
+    if (!studentNameDialog_) {
+        studentNameDialog_ = std::make_unique<StudentNameDialog>(state_, services_.calendar);
+        forms_.studentName = studentNameDialog_.get();
+    }
+    return *studentNameDialog_;
+}
+
+AboutWindow& ProgramWindows::aboutWindow() {
+    if (!aboutWindow_) {
+        aboutWindow_ = std::make_unique<AboutWindow>(state_.folder);
+        forms_.about = aboutWindow_.get();
+        runHandler([this] { aboutWindow_->fillContents(); });
+        // The program builds this window only to show it: its picture is decoded now.
+        if (schoolPictureFound_) {
+            runHandler([this] { aboutWindow_->showPicture(); });
+        }
+    }
+    return *aboutWindow_;
+}
+
+WrongPasswordMessage& ProgramWindows::wrongPasswordMessage() {
+    if (!wrongPasswordMessage_) {
+        wrongPasswordMessage_ = std::make_unique<WrongPasswordMessage>();
+        forms_.wrongPassword = wrongPasswordMessage_.get();
+    }
+    return *wrongPasswordMessage_;
+}
+
+JournalWindow& ProgramWindows::journalWindow() {
+    if (!journalWindow_) {
+        journalWindow_ = std::make_unique<JournalWindow>(state_.folder);
+        forms_.journal = journalWindow_.get();
+        journalWindow_->setRequests({.askPasswordToClear = [this] { journalGuard().exec(); }});
+    }
+    return *journalWindow_;
+}
+
+StatisticsWindow& ProgramWindows::statisticsWindow() {
+    if (!statisticsWindow_) {
+        statisticsWindow_ =
+            std::make_unique<StatisticsWindow>(state_.folder, state_, services_.calendar);
+        forms_.statistics = statisticsWindow_.get();
+        statisticsWindow_->setRequests(
+            {.askPasswordToClear = [this] { statisticsGuard().exec(); }});
+        runHandler([this] { statisticsWindow_->showJournalHeading(); });
+    }
+    return *statisticsWindow_;
+}
+
+StatisticsGuard& ProgramWindows::statisticsGuard() {
+    if (!statisticsGuard_) {
+        statisticsGuard_ = std::make_unique<StatisticsGuard>(state_.folder, services_);
+        forms_.statisticsGuard = statisticsGuard_.get();
+        statisticsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        statisticsGuard_->setRequests(
+            {.showStatisticsCleared = [this] { statisticsWindow().showStatisticsCleared(); }});
+    }
+    return *statisticsGuard_;
+}
+
+SettingsDialog& ProgramWindows::settingsDialog() {
+    if (!settingsDialog_) {
+        settingsDialog_ =
+            std::make_unique<SettingsDialog>(state_.folder, state_, settingsStartLoad_);
+        forms_.settings = settingsDialog_.get();
+        settingsDialog_->setRequests({
+            .askPasswordToOpen = [this] { settingsGuard().exec(); },
+            .showEntriesRejected = [this] { settingsErrorMessage().exec(); },
+            .clearTimeoutNotice =
+                [this] {
+                    if (forms_.clearTimeoutNotice) {
+                        forms_.clearTimeoutNotice();
+                    }
+                },
+        });
+        // Ticks come only once the testing window has started the countdown.
+        settingsDialog_->setCountdownTickHandler([this] { testingWindow().tickCountdown(); });
+    }
+    return *settingsDialog_;
+}
+
+SettingsErrorMessage& ProgramWindows::settingsErrorMessage() {
+    if (!settingsErrorMessage_) {
+        settingsErrorMessage_ = std::make_unique<SettingsErrorMessage>();
+        forms_.settingsError = settingsErrorMessage_.get();
+    }
+    return *settingsErrorMessage_;
+}
+
+SettingsGuard& ProgramWindows::settingsGuard() {
+    if (!settingsGuard_) {
+        settingsGuard_ = std::make_unique<SettingsGuard>(state_.folder, services_);
+        forms_.settingsGuard = settingsGuard_.get();
+        settingsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        settingsGuard_->setRequests({.openSettings = [this] { settingsDialog().exec(); }});
+    }
+    return *settingsGuard_;
+}
+
+EditorWindow& ProgramWindows::editorWindow() {
+    if (!editorWindow_) {
+        editorWindow_ = std::make_unique<EditorWindow>(state_, services_.wordLauncher);
+        forms_.editor = editorWindow_.get();
+    }
+    return *editorWindow_;
+}
+
+GeneratorDialog& ProgramWindows::generatorDialog() {
+    if (!generatorDialog_) {
+        generatorDialog_ = std::make_unique<GeneratorDialog>(state_.folder, services_);
+        forms_.generatorParameters = generatorDialog_.get();
+        generatorDialog_->setRequests({
+            .appendEditorLine = [this](const QString& line) { editorWindow().appendLine(line); },
+            .clearEditorText = [this] { editorWindow().clearText(); },
+            .showEditor = [this] { editorWindow().showEditor(); },
+            .showTooFewTasksMessage = [this] { tooFewTasksMessage().exec(); },
+        });
+    }
+    return *generatorDialog_;
+}
+
+GeneratorGuard& ProgramWindows::generatorGuard() {
+    if (!generatorGuard_) {
+        generatorGuard_ = std::make_unique<GeneratorGuard>(state_.folder, services_);
+        forms_.generatorGuard = generatorGuard_.get();
+        generatorGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        generatorGuard_->setRequests({.openGenerator = [this] { generatorDialog().exec(); }});
+    }
+    return *generatorGuard_;
+}
+
+TooFewTasksMessage& ProgramWindows::tooFewTasksMessage() {
+    if (!tooFewTasksMessage_) {
+        tooFewTasksMessage_ = std::make_unique<TooFewTasksMessage>();
+        forms_.tooFewTasks = tooFewTasksMessage_.get();
+    }
+    return *tooFewTasksMessage_;
+}
+
+HelpWindow& ProgramWindows::helpWindow() {
+    if (!helpWindow_) {
+        helpWindow_ = std::make_unique<HelpWindow>();
+        forms_.help = helpWindow_.get();
+    }
+    return *helpWindow_;
+}
+
+CurrentPasswordMessage& ProgramWindows::currentPasswordMessage() {
+    if (!currentPasswordMessage_) {
+        currentPasswordMessage_ = std::make_unique<CurrentPasswordMessage>();
+        forms_.currentPasswordMessage = currentPasswordMessage_.get();
+    }
+    return *currentPasswordMessage_;
+}
+
+PasswordMismatchMessage& ProgramWindows::passwordMismatchMessage() {
+    if (!passwordMismatchMessage_) {
+        passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
+        forms_.mismatchMessage = passwordMismatchMessage_.get();
+    }
+    return *passwordMismatchMessage_;
+}
+
+TestNameDialog& ProgramWindows::testNameDialog() {
+    if (!testNameDialog_) {
+        testNameDialog_ = std::make_unique<TestNameDialog>(state_.folder, state_);
+        forms_.testName = testNameDialog_.get();
+        // The main window is disabled while this and the topics windows are open; they are
+        // kept above it so that a click on it never hides what it waits for.
+        window_stacking::keepAbove(testNameDialog_.get(), mainWindow_.get());
+        testNameDialog_->setRequests({
+            .refreshTopicList = [this] { topicsWindow().refreshList(); },
+            .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
+            .showTestName = [this](const QString& name) { mainWindow_->showTestName(name); },
+            .showUnnamedTest = [this] { mainWindow_->showUnnamedTest(); },
+        });
+    }
+    return *testNameDialog_;
+}
+
+TopicsWindow& ProgramWindows::topicsWindow() {
+    if (!topicsWindow_) {
+        topicsWindow_ = std::make_unique<TopicsWindow>(state_.folder, state_);
+        forms_.topics = topicsWindow_.get();
+        window_stacking::keepAbove(topicsWindow_.get(), mainWindow_.get());
+        topicsWindow_->setRequests({
+            .nameMergedTest = [this] { testNameDialog().exec(); },
+            .showChosenTest = [this](const QString& name) { mainWindow_->showChosenTest(name); },
+            .showActiveTestDeleted = [this] { mainWindow_->showActiveTestDeleted(); },
+            .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
+        });
+        runHandler([this] { topicsWindow_->finishCreation(); });
+    }
+    return *topicsWindow_;
+}
+
+TopicsGuard& ProgramWindows::topicsGuard() {
+    if (!topicsGuard_) {
+        topicsGuard_ = std::make_unique<TopicsGuard>(state_.folder, services_);
+        forms_.topicsGuard = topicsGuard_.get();
+        window_stacking::keepAbove(topicsGuard_.get(), mainWindow_.get());
+        topicsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        topicsGuard_->setRequests({
+            .showTopicsWindow = [this] { showBeside(&topicsWindow()); },
+            .enableMainWindow = [this] { mainWindow_->setMainWindowEnabled(true); },
+        });
+    }
+    return *topicsGuard_;
+}

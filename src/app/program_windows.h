@@ -1,9 +1,13 @@
 #pragma once
-// Creates every window once, hidden, in the program's fixed order, and keeps them until exit.
+// Owns the program's windows until exit. Only the main window is built at start; every other
+// window is built, hidden, when something first asks for it. What a window's creation handler
+// tells the teacher or changes in the run's state still happens at start, in the windows'
+// fixed order; what it does to the window's own widgets happens when the window is built.
 
 #include <memory>
 
 #include "app/forms.h"
+#include "settings/settings_dialog.h"
 
 struct ProgramState;
 struct Services;
@@ -14,9 +18,42 @@ public:
     ~ProgramWindows();
 
     MainWindow& main() const { return *mainWindow_; }
-    Forms& forms() { return forms_; }
+    // Builds, in creation order, every window not built yet, so that each pointer is set.
+    Forms& forms();
 
 private:
+    // Each returns its window, building it at the first call: the window is made, its requests
+    // are wired and its creation handler works on its widgets.
+    JournalGuard& journalGuard();
+    EditGuard& editGuard();
+    PasswordChangeDialog& passwordChangeDialog();
+    TestingWindow& testingWindow();
+    StudentNameDialog& studentNameDialog();
+    AboutWindow& aboutWindow();
+    WrongPasswordMessage& wrongPasswordMessage();
+    JournalWindow& journalWindow();
+    StatisticsWindow& statisticsWindow();
+    StatisticsGuard& statisticsGuard();
+    SettingsDialog& settingsDialog();
+    SettingsErrorMessage& settingsErrorMessage();
+    SettingsGuard& settingsGuard();
+    EditorWindow& editorWindow();
+    GeneratorDialog& generatorDialog();
+    GeneratorGuard& generatorGuard();
+    TooFewTasksMessage& tooFewTasksMessage();
+    HelpWindow& helpWindow();
+    CurrentPasswordMessage& currentPasswordMessage();
+    PasswordMismatchMessage& passwordMismatchMessage();
+    TestNameDialog& testNameDialog();
+    TopicsWindow& topicsWindow();
+    TopicsGuard& topicsGuard();
+
+    ProgramState& state_;
+    Services& services_;
+    // What the start-up checks found, for the windows built later.
+    bool schoolPictureFound_ = false;
+    SettingsDialog::StartLoad settingsStartLoad_;
+
     Forms forms_;
     // Destroyed in reverse order of creation; no window is parented to the main window.
     std::unique_ptr<MainWindow> mainWindow_;

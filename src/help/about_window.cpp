@@ -1,6 +1,7 @@
 #include "help/about_window.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -30,6 +31,25 @@ const QString kNotices = QStringLiteral(
     "отвечают за сбои в работе программы и за их последствия, в том числе за потерю "
     "данных; храните копию рабочей папки. Каждый текст теста имеет своего автора, "
     "который и отвечает за его содержание.");
+
+QString picturePath(const WorkFolder& folder) {
+    return folder.file(QStringLiteral("sholl.bmp"));
+}
+
+// True when the file's header promises a bitmap that decodes within Qt's allocation limit;
+// only the header is read, by the built-in reader, so no image plugin is loaded. Any other
+// file is left to a full read.
+bool looksDecodable(const QString& path) {
+    QImageReader reader(path, QByteArrayLiteral("bmp"));
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead()) {
+        return false;
+    }
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return size.isValid() && !size.isEmpty() &&
+           (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit);
+}
 
 }  // namespace
 
@@ -84,6 +104,14 @@ AboutWindow::AboutWindow(const WorkFolder& folder)
     onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
+void AboutWindow::checkPicture(const WorkFolder& folder) {
+    const QString path = picturePath(folder);
+    if (!looksDecodable(path)) {
+        // A damaged header fails at once; the load names what is wrong.
+        picture_file::load(path);
+    }
+}
+
 void AboutWindow::fillContents() {
     makerLabel->setText(QStringLiteral("Программу «Зачёт» создаёт проект Zachet."));
     purposeLabel->setText(QStringLiteral("Свободная программа для школ: для учителей и учеников."));
@@ -92,8 +120,10 @@ void AboutWindow::fillContents() {
     remarksLabel->setText(
         QStringLiteral("Замечания и пожелания - через проект, как сказано в README.md."));
     termsText->setPlainText(QLatin1Char('\n') + kNotices);
-    schoolPicture->setPixmap(
-        QPixmap::fromImage(picture_file::load(folder_.file(QStringLiteral("sholl.bmp")))));
+}
+
+void AboutWindow::showPicture() {
+    schoolPicture->setPixmap(QPixmap::fromImage(picture_file::load(picturePath(folder_))));
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

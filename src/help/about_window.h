@@ -13,9 +13,15 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(const WorkFolder& folder);
 
-    // Creation handler: fills the labels and the notices, then loads sholl.bmp (which throws
-    // when the picture is missing or unreadable, leaving the texts in place).
+    // The start-up check of sholl.bmp, before the window is built: throws when the picture is
+    // missing or unreadable, with the message its load gives. A picture whose header looks whole
+    // is not decoded here.
+    static void checkPicture(const WorkFolder& folder);
+
+    // Creation handler: fills the labels and the notices.
     void fillContents();
+    // Decodes sholl.bmp into the picture; throws as the start-up check does.
+    void showPicture();
 
     QLabel* schoolPicture = nullptr;
     QLabel* makerLabel = nullptr;

@@ -49,18 +49,45 @@ QLineEdit* namedEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
+// True when the file's header promises a bitmap that decodes within Qt's allocation limit;
+// only the header is read, by the built-in reader, so no image plugin is loaded. Any other
+// file is left to a full read.
+bool looksDecodable(const QString& path) {
+    QImageReader reader(path, QByteArrayLiteral("bmp"));
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead()) {
+        return false;
+    }
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return size.isValid() && !size.isEmpty() &&
+           (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit);
+}
+
+// The clock picture, or the reason it cannot be read.
+QImage readClock(const WorkFolder& folder) {
+    QImageReader reader(folder.file(kClockPicture));
+    QImage clock = reader.read();
+    if (clock.isNull()) {
+        throw RunTimeError(kClockPicture + QStringLiteral(": ") + reader.errorString());
+    }
+    return clock;
+}
+
 int bankQuestionCount(const WorkFolder& folder) {
     return question_bank::countQuestions(question_bank::bankPath(folder));
 }
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(const WorkFolder& folder, SettingsState& settings)
+SettingsDialog::SettingsDialog(const WorkFolder& folder, SettingsState& settings,
+                               const StartLoad& loaded)
     : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder), settings_(settings) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Настройка"));
     looks::applyWindowLooks(this);
     buildLayout();
+    showStartLoad(loaded);
     connectHandlers();
 }
 
@@ -214,15 +241,41 @@ void SettingsDialog::connectHandlers() {
     onEvent(countdownTimer, &QTimer::timeout, this, [this] { passCountdownTick(); });
 }
 
-void SettingsDialog::loadClockAndTimeSettings() {
-    QImageReader reader(folder_.file(kClockPicture));
-    const QImage clock = reader.read();
-    if (clock.isNull()) {
-        throw RunTimeError(kClockPicture + QStringLiteral(": ") + reader.errorString());
+void SettingsDialog::loadClockAndTimeSettings(const WorkFolder& folder, SettingsState& settings,
+                                              StartLoad& loaded) {
+    if (!looksDecodable(folder.file(kClockPicture))) {
+        // A damaged header fails at once; the read names what is wrong.
+        readClock(folder);
     }
-    clockPicture->setPixmap(QPixmap::fromImage(clock).scaled(
-        clockPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    loadTimeSettings();
+    loaded.clockFound = true;
+    time_limit::load(settings, folder);
+    const TimeSettingsRecord read = settings.currentTimeSettings;
+    loaded.timeSettings = read;
+    // What ticking the time boxes from unticked does to the settings.
+    if (read.timeLimitOn) {
+        time_limit::switchOn(settings, false);
+        if (read.showClock) {
+            time_limit::setShowClock(settings, true, true);
+        }
+    }
+}
+
+void SettingsDialog::showStartLoad(const StartLoad& loaded) {
+    clockToDecode_ = loaded.clockFound;
+    if (!loaded.timeSettings || !loaded.timeSettings->timeLimitOn) {
+        return;
+    }
+    timeLimitBox->setChecked(true);
+    setTimeControlsEnabled(true);
+    minutesCounter->setPosition(loaded.timeSettings->minutes);
+    minutesField->setText(QString::number(loaded.timeSettings->minutes));
+    showClockBox->setChecked(loaded.timeSettings->showClock);
+}
+
+void SettingsDialog::showClockPicture() {
+    clockPicture->setPixmap(
+        QPixmap::fromImage(readClock(folder_))
+            .scaled(clockPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void SettingsDialog::loadTimeSettings() {
@@ -281,6 +334,10 @@ void SettingsDialog::setCountdownTickHandler(std::function<void()> handler) {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (clockToDecode_) {
+        clockToDecode_ = false;
+        runHandler([this] { showClockPicture(); });
+    }
     looks::centreOnScreen(this);
     questionCountField->setFocus();
 }

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+#include "settings/settings_records.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -31,13 +34,25 @@ public:
         std::function<void()> clearTimeoutNotice = [] {};
     };
 
-    SettingsDialog(const WorkFolder& folder, SettingsState& settings);
+    // How far the start-up load got, for the dialog to show when it is built.
+    struct StartLoad {
+        // clock.bmp passed its check; the picture is decoded when the dialog is first shown.
+        bool clockFound = false;
+        // timdat.dat as the load read it; empty when the load did not run or failed.
+        std::optional<TimeSettingsRecord> timeSettings;
+    };
+
+    // The creation handler, run at start-up before the dialog is built: checks clock.bmp (a
+    // picture that is missing or unreadable throws before the load; one whose header looks
+    // whole is not decoded), then makes the time settings load's changes to the settings, as
+    // the load with its time boxes' handlers does. loaded records how far it got.
+    static void loadClockAndTimeSettings(const WorkFolder& folder, SettingsState& settings,
+                                         StartLoad& loaded);
+
+    // The dialog's time boxes show what the start-up load read.
+    SettingsDialog(const WorkFolder& folder, SettingsState& settings, const StartLoad& loaded);
 
     void setRequests(Requests requests);
-
-    // Creation handler: loads clock.bmp into the clock picture, then runs the time settings load.
-    // A missing picture throws before the load.
-    void loadClockAndTimeSettings();
 
     // The time settings load: reads timdat.dat into the current time settings; when the limit
     // is on, ticks "Время ответа" (its handler runs if it was unticked), sets the minutes
@@ -78,7 +93,8 @@ public:
     QTimer* countdownTimer = nullptr;
 
 protected:
-    // The dialog's activation: the keyboard goes to the question count.
+    // The dialog's activation: the keyboard goes to the question count. The first showing
+    // decodes the clock picture.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -86,6 +102,9 @@ private:
     QWidget* buildSettingsSide();
     QWidget* buildTimeSide();
     void connectHandlers();
+    // The time boxes as the start-up load left them; their handlers are not connected yet.
+    void showStartLoad(const StartLoad& loaded);
+    void showClockPicture();
 
     void checkAndSaveTestSettings();
     void applyTimeLimit();
@@ -102,4 +121,5 @@ private:
     SettingsState& settings_;
     Requests requests_;
     std::function<void()> countdownTickHandler_;
+    bool clockToDecode_ = false;
 };

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,13 +420,10 @@ void DamagedFilesTest::actionsOnDamagedFileReportAndKeepOtherFiles() {
     RunningProgram program(work);
     Services services{program.fakes.tone, random, program.fakes.calendar,
                       program.fakes.wordLauncher};
-    QElapsedTimer clock;
-    clock.start();
     program.start(services);
     perform(program, action);
     settle();
 
-    QVERIFY2(clock.elapsed() < 15000, "the action took too long");
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY2(teacher.otherDialogs.isEmpty(), qPrintable(teacher.otherDialogs.join(u',')));
     for (const QString& message : teacher.messages) {

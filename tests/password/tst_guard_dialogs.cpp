@@ -97,8 +97,9 @@ void GuardDialogsTest::captionFitsTheTitleBar() {
     TitleBarFont titleBarFont(pixelSize);
     RunningProgram program(work);
     program.start();
+    Forms& forms = program.forms();  // builds every window that is made at first use
     const QList<GuardDialog*> all = guards();
-    QVERIFY(all.contains(program.forms().editGuard));
+    QVERIFY(all.contains(forms.editGuard));
     for (GuardDialog* guard : all) {
         guard->layout()->activate();
         QVERIFY2(guard->width() >= neededWidth(guard->windowTitle()),
