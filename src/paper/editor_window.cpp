@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
@@ -27,6 +26,8 @@
 #include "paper/editor_file.h"
 #include "paper/font_size_field.h"
 #include "paper/paper_state.h"
+#include "paper/printing.h"
+#include "system/module_loader.h"
 #include "system/word_launcher.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
@@ -60,7 +61,7 @@ bool confirmReplacing(const QString& fileName) {
 }  // namespace
 
 EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
-    : paper_(paper), wordLauncher_(wordLauncher), printer_(QPrinter::HighResolution) {
+    : paper_(paper), wordLauncher_(wordLauncher) {
     setObjectName(QStringLiteral("editorWindow"));
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
@@ -353,15 +354,24 @@ void EditorWindow::saveFileAs() {
 
 // Печать
 void EditorWindow::printDocument() {
-    QPrintDialog dialog(&printer_, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    printer_.setDocName(QString());
-    documentText->document()->print(&printer_);
-    if (printer_.printerState() == QPrinter::Error) {
+    if (printing().print(*documentText->document(), this) == Printing::Outcome::Failed) {
         throw RunTimeError(QStringLiteral("Не удалось напечатать документ."));
     }
+}
+
+Printing& EditorWindow::printing() {
+    if (!printing_) {
+        const QString module = QString::fromLatin1(printing_module::kName);
+        const auto entry = module_loader::resolve(module, printing_module::kEntry);
+        if (entry.function == nullptr) {
+            throw RunTimeError(
+                QStringLiteral("Печать недоступна: не удалось загрузить модуль печати %1 (%2).\n"
+                               "Текст в редакторе не изменился, его можно сохранить.")
+                    .arg(module_loader::fileName(module), entry.error));
+        }
+        printing_.reset(reinterpret_cast<printing_module::MakePrinting>(entry.function)());
+    }
+    return *printing_;
 }
 
 // Вырезать

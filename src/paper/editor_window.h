@@ -4,8 +4,9 @@
 
 #include <QColor>
 #include <QMainWindow>
-#include <QPrinter>
+#include <memory>
 
+#include "paper/printing.h"
 #include "paper/toolbar_icons.h"
 
 class QAction;
@@ -30,8 +31,9 @@ public:
     void appendLine(const QString& line);
     void showEditor();
 
-    // The printer the print dialog sets up; it keeps its settings between prints.
-    QPrinter& printer() { return printer_; }
+    // The printer and its dialog, built at the first print, which loads the printing module;
+    // throws when the module cannot be loaded.
+    Printing& printing();
 
     QTextEdit* documentText = nullptr;
     QToolBar* toolBar = nullptr;
@@ -111,7 +113,7 @@ private:
     QString documentFile_;
     QString lastDirectory_;
     QColor dialogColour_ = Qt::black;
-    QPrinter printer_;
+    std::unique_ptr<Printing> printing_;
     QAction* boldAction_ = nullptr;
     QAction* italicAction_ = nullptr;
     QAction* underlineAction_ = nullptr;

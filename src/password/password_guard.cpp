@@ -1,13 +1,12 @@
 #include "password/password_guard.h"
 
-#include <sodium.h>
-
 #include <QLineEdit>
 #include <string>
 #include <utility>
 
 #include "core/cp1251.h"
 #include "password/password_store.h"
+#include "password/typed_password.h"
 #include "system/services.h"
 #include "system/tone.h"
 
@@ -22,7 +21,7 @@ void PasswordGuard::setShowWrongPasswordMessage(std::function<void()> show) {
 bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
     struct WipedEntry {
         std::string bytes;
-        ~WipedEntry() { sodium_memzero(bytes.data(), bytes.size()); }
+        ~WipedEntry() { wipeSecret(bytes.data(), bytes.size()); }
     } entry{cp1251::encode(passwordField->text())};
     return password_store::verify(stored, entry.bytes);
 }

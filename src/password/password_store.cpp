@@ -1,13 +1,13 @@
 #include "password/password_store.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/record_file.h"
 #include "core/run_time_error.h"
 #include "core/work_folder.h"
+#include "password/password_hashing.h"
+#include "system/module_loader.h"
 
 namespace password_store {
 
@@ -16,24 +16,43 @@ namespace {
 constexpr int kSaltOffset = 1;
 constexpr int kHashOffset = kSaltOffset + static_cast<int>(kSaltSize);
 
-void ensureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) {
+// The hashing module, loaded at the first hash; a module that cannot be loaded leaves the
+// password file as it is and tells the teacher why.
+const PasswordHashing& hashing() {
+    const QString module = QString::fromLatin1(password_hashing_module::kName);
+    const auto entry = module_loader::resolve(module, password_hashing_module::kEntry);
+    if (entry.function == nullptr) {
+        throw RunTimeError(
+            QStringLiteral("Пароль нельзя проверить или сменить: не удалось загрузить модуль "
+                           "проверки пароля %1 (%2).\nФайл пароля не изменён.")
+                .arg(module_loader::fileName(module), entry.error));
+    }
+    const PasswordHashing* table =
+        reinterpret_cast<password_hashing_module::Entry>(entry.function)();
+    if (table == nullptr) {
         throw RunTimeError(QStringLiteral("Не удалось подготовить libsodium."));
     }
+    return *table;
 }
 
 std::array<unsigned char, kHashSize> hashOf(std::string_view password, const Salt& salt) {
-    static_assert(crypto_pwhash_ALG_ARGON2ID13 == kHashAlgorithm);
-    ensureSodium();
-    std::array<unsigned char, crypto_pwhash_SALTBYTES> fullSalt{};
+    std::array<unsigned char, password_hashing_module::kFullSaltSize> fullSalt{};
     std::copy(salt.begin(), salt.end(), fullSalt.begin());
     std::array<unsigned char, kHashSize> hash{};
-    if (crypto_pwhash(hash.data(), hash.size(), password.data(), password.size(), fullSalt.data(),
-                      kHashOpsLimit, kHashMemLimit, kHashAlgorithm) != 0) {
+    if (hashing().hash(hash.data(), hash.size(), password.data(), password.size(), fullSalt.data(),
+                       kHashOpsLimit, kHashMemLimit, kHashAlgorithm) != 0) {
         throw RunTimeError(QStringLiteral("Не хватает памяти для проверки пароля."));
     }
     return hash;
+}
+
+// Compares in a time that does not depend on where the bytes first differ.
+bool sameBytes(const unsigned char* a, const unsigned char* b, std::size_t size) {
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return difference == 0;
 }
 
 }  // namespace
@@ -66,9 +85,8 @@ QByteArray encode(std::string_view password, const Salt& salt) {
 }
 
 QByteArray encodeWithRandomSalt(std::string_view password) {
-    ensureSodium();
     Salt salt{};
-    randombytes_buf(salt.data(), salt.size());
+    hashing().randomBytes(salt.data(), salt.size());
     return encode(password, salt);
 }
 
@@ -89,7 +107,7 @@ bool verify(const StoredPassword& stored, std::string_view entry) {
                 return false;
             }
             const auto hash = hashOf(entry, stored.salt);
-            return sodium_memcmp(hash.data(), stored.hash.data(), kHashSize) == 0;
+            return sameBytes(hash.data(), stored.hash.data(), kHashSize);
         }
         case StoredPassword::Kind::Damaged:
             break;

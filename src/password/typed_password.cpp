@@ -1,11 +1,14 @@
 #include "password/typed_password.h"
 
-#include <sodium.h>
-
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/cp1251.h"
+
+void wipeSecret(char* bytes, std::size_t size) {
+    explicit_bzero(bytes, size);
+}
 
 TypedPassword::~TypedPassword() {
     wipe();
@@ -14,7 +17,7 @@ TypedPassword::~TypedPassword() {
 void TypedPassword::assign(const QString& text) {
     std::string bytes = cp1251::encode(text);
     assign(std::string_view(bytes));
-    sodium_memzero(bytes.data(), bytes.size());
+    wipeSecret(bytes.data(), bytes.size());
 }
 
 void TypedPassword::assign(std::string_view bytes) {
@@ -24,6 +27,6 @@ void TypedPassword::assign(std::string_view bytes) {
 }
 
 void TypedPassword::wipe() {
-    sodium_memzero(bytes_.data(), bytes_.size());
+    wipeSecret(bytes_.data(), bytes_.size());
     length_ = 0;
 }

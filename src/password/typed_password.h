@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
+// Zeroes the bytes in a way the compiler may not drop as a dead store.
+void wipeSecret(char* bytes, std::size_t size);
+
 class TypedPassword {
 public:
     // The stored password's longest length, in CP1251 bytes (one per character).

@@ -2,7 +2,6 @@
 // The warning tone: a sine of a given frequency and length. It never blocks and never fails
 // the handler that asks for it.
 
-#include <QByteArray>
 #include <memory>
 
 class Tone {
@@ -11,11 +10,18 @@ public:
     virtual void beep(int hertz, int milliseconds) = 0;
 };
 
-class QAudioSink;
-class QBuffer;
+namespace tone_module {
 
-// Plays the tone through Qt Multimedia; falls back to the system beep where no audio output
-// works. The audio output opens at the first beep, not at start-up.
+// The module that plays the tone through Qt Multimedia, and its entry point: it returns a new
+// tone the caller owns.
+inline const char* const kName = "zachet_tone";
+inline const char* const kEntry = "zachet_make_audio_tone";
+using MakeTone = Tone* (*)();
+
+}  // namespace tone_module
+
+// Plays the tone through the tone module, loaded at the first beep rather than at start-up;
+// falls back to the system beep where the module or the audio output does not work.
 class AudioTone : public Tone {
 public:
     AudioTone();
@@ -23,10 +29,6 @@ public:
     void beep(int hertz, int milliseconds) override;
 
 private:
-    bool openOutput();
-
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> buffer_;
-    QByteArray samples_;
-    bool outputFailed_ = false;
+    std::unique_ptr<Tone> audio_;
+    bool moduleFailed_ = false;
 };

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -27,6 +26,7 @@
 #include "modal_driver.h"
 #include "paper/document_files.h"
 #include "paper/editor_window.h"
+#include "system/module_loader.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -105,6 +105,7 @@ private Q_SLOTS:
     void wordButtonWritesAndOpensTheFile();
     void wordButtonWithoutWordProcessorNamesTheWrittenFile();
     void printsToPdfFile();
+    void printingWithoutItsModuleSaysSo();
     void fontSizeField();
     void styleAlignmentAndBulletButtons();
     void unformattedTextIsTahomaTenPoints();
@@ -336,11 +337,15 @@ void EditorTest::printsToPdfFile() {
     editor.form.documentText->selectAll();
     editor.form.boldButton->click();
     const QString pdf = editor.path(QStringLiteral("printed.pdf"));
-    editor.form.printer().setOutputFormat(QPrinter::PdfFormat);
-    editor.form.printer().setOutputFileName(pdf);
+    editor.form.printing().printToPdfFile(pdf);
     ModalDriver driver;
-    driver.then([](QWidget* dialog) { qobject_cast<QPrintDialog*>(dialog)->accept(); });
+    bool printDialog = false;
+    driver.then([&printDialog](QWidget* dialog) {
+        printDialog = dialog->inherits("QPrintDialog");
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
     editor.form.printButton->click();
+    QVERIFY(printDialog);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
@@ -357,6 +362,30 @@ void EditorTest::printsToPdfFile() {
     driver.thenEscape();
     editor.form.printAction->trigger();
     QVERIFY(!QFile::exists(pdf));
+}
+
+void EditorTest::printingWithoutItsModuleSaysSo() {
+    Editor editor;
+    const QString before = editor.text();
+    const QString emptyFolder = editor.path(QStringLiteral("no-modules"));
+    QVERIFY(QDir().mkpath(emptyFolder));
+    qputenv(module_loader::kFolderVariable, emptyFolder.toLocal8Bit());
+    ModalDriver driver;
+    driver.thenAccept();
+    editor.form.printButton->click();
+    qunsetenv(module_loader::kFolderVariable);
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY2(driver.seen.at(0).text.contains(QStringLiteral("модуль печати")),
+             qPrintable(driver.seen.at(0).text));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(editor.text(), before);
+
+    // Once the module is found again, the same window prints.
+    const QString pdf = editor.path(QStringLiteral("printed.pdf"));
+    editor.form.printing().printToPdfFile(pdf);
+    driver.then([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+    editor.form.printButton->click();
+    QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 void EditorTest::fontSizeField() {

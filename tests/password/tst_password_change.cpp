@@ -10,6 +10,7 @@
 #include "core/run_time_error.h"
 #include "password/password_change.h"
 #include "password/password_store.h"
+#include "system/module_loader.h"
 #include "work_fixture.h"
 
 namespace {
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void refusals();
     void failedWriteKeepsOldPassword_data();
     void failedWriteKeepsOldPassword();
+    void withoutHashingModuleNothingChanges_data();
+    void withoutHashingModuleNothingChanges();
 };
 
 void PasswordChangeTest::change_data() {
@@ -209,6 +212,34 @@ void PasswordChangeTest::failedWriteKeepsOldPassword() {
     QCOMPARE(QDir(work.folder.path()).entryList(QDir::Files), filesBefore);
     QVERIFY(accepts(work, QStringLiteral("old")));
     QVERIFY(!accepts(work, QStringLiteral("new")));
+}
+
+void PasswordChangeTest::withoutHashingModuleNothingChanges_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("setting the first password") << QString();
+    QTest::addRow("checking the current password") << "old";
+}
+
+void PasswordChangeTest::withoutHashingModuleNothingChanges() {
+    QFETCH(QString, stored);
+    TempWork work;
+    work.setPassword(cp1251::encode(stored));
+    const QByteArray before = work.bytes(QStringLiteral("par.dat"));
+    const QString emptyFolder = work.file(QStringLiteral("no-modules"));
+    QVERIFY(QDir().mkpath(emptyFolder));
+
+    qputenv(module_loader::kFolderVariable, emptyFolder.toLocal8Bit());
+    QString message;
+    try {
+        password_change::change(work.folder, stored, QStringLiteral("new"), QStringLiteral("new"));
+    } catch (const RunTimeError& error) {
+        message = error.message();
+    }
+    qunsetenv(module_loader::kFolderVariable);
+
+    QVERIFY2(message.contains(QStringLiteral("модуль проверки пароля")), qPrintable(message));
+    QCOMPARE(work.bytes(QStringLiteral("par.dat")), before);
+    QVERIFY(accepts(work, stored));
 }
 
 QTEST_GUILESS_MAIN(PasswordChangeTest)
