@@ -27,8 +27,9 @@ constexpr qsizetype kMaxGroupDepth = 512;
 
 // Characters that are no text, or that the document would take for a block or frame boundary.
 bool isNoText(QChar c) {
-    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
-           c == QChar(0xFDD0) || c == QChar(0xFDD1);  // the document's frame marks
+    return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F ||
+           c == QChar::ObjectReplacementCharacter || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1);  // the document's frame marks
 }
 
 QString clean(QString text) {

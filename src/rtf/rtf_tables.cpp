@@ -36,6 +36,9 @@ void DocumentTables::fontTableWord(Keyword keyword, int parameter) {
 void DocumentTables::finishFontEntry() {
     if (!fontEntryOpen_)
         return;
+    // A name keeps no control character (a tab included): the writer could not write it back
+    // into the font table.
+    fontName_.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     fonts_[fontEntryNumber_] = FontEntry{fontName_.trimmed(), fontEntryCodePage_};
     ++revision_;
     fontEntryOpen_ = false;

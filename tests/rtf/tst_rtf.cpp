@@ -162,6 +162,8 @@ private Q_SLOTS:
     void damagedInputLoadsWhatItCan_data();
     void damagedInputLoadsWhatItCan();
     void paragraphsBeforeDamageSurvive();
+    void secondWriteEqualsTheFirst_data();
+    void secondWriteEqualsTheFirst();
     void recognisesRtf_data();
     void recognisesRtf();
     void plainTextDecodes_data();
@@ -639,6 +641,10 @@ void RtfTest::damagedInputLoadsWhatItCan_data() {
                                                   "c}",
                                                   14)
                                            << QStringList{"abc"};
+    QTest::addRow("DEL") << QByteArray(
+                                "{\\rtf1 a\x7f"
+                                "b}")
+                         << QStringList{"ab"};
     QTest::addRow("the document's own frame marks")
         << QByteArray("{\\rtf1 a\\u64976?b\\u64977?c}") << QStringList{"abc"};
     QTest::addRow("\\* before text") << QByteArray("{\\rtf1 a{\\* b}c}") << QStringList{"ac"};
@@ -653,6 +659,29 @@ void RtfTest::damagedInputLoadsWhatItCan() {
     QTextDocument document;
     rtf_reader::readRtf(rtf, document);
     QCOMPARE(blockTexts(document), paragraphs);
+}
+
+// Whatever the reader makes of a file, the writer writes it so that reading it back gives the
+// same document: the second write equals the first.
+void RtfTest::secondWriteEqualsTheFirst_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addRow("DEL alone") << QByteArray("\x7f");
+    QTest::addRow("DEL in text") << QByteArray(
+        "{\\rtf1 a\x7f"
+        "b\\par}");
+    QTest::addRow("tab in a font name") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A\tB;}}\\f0 x}");
+    QTest::addRow("escaped tab in a font name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A\\'09B;}}\\f0 x}");
+}
+
+void RtfTest::secondWriteEqualsTheFirst() {
+    QFETCH(QByteArray, rtf);
+    QTextDocument first;
+    rtf_reader::readRtf(rtf, first);
+    const QByteArray written = rtf_writer::toRtf(first);
+    QTextDocument second;
+    rtf_reader::readRtf(written, second);
+    QCOMPARE(rtf_writer::toRtf(second), written);
 }
 
 // A file cut off or damaged at some byte still gives every paragraph that ended before it.
