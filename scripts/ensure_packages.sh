@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang
+    libclang-rt-dev  # the sanitizer and libFuzzer run-time of ./test.sh --sanitize
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libsodium-dev
     fonts-dejavu-core poppler-utils
