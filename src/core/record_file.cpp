@@ -1,8 +1,11 @@
 #include "core/record_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 #include "core/atomic_write.h"
 #include "core/run_time_error.h"
@@ -104,8 +107,35 @@ void rewrite(const QString& path, const std::vector<QByteArray>& records) {
 }
 
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records) {
+    throwIfFailed(tryAppend(path, recordSize, records));
+}
+
+atomic_write::Failure tryAppend(const QString& path, int recordSize,
+                                const std::vector<QByteArray>& records) {
     const qint64 end = count(path, recordSize) * recordSize;
-    throwIfFailed(atomic_write::writeInPlace(path, end, joined(records)));
+    const atomic_write::Failure failure = atomic_write::writeInPlace(path, end, joined(records));
+    if (failure) {
+        // The write put the file back to its old size, an earlier fragment included; the
+        // next reader and the next append should find whole records only.
+        cutBack(path, end);
+    }
+    return failure;
+}
+
+int cutBack(const QString& path, qint64 size) {
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (::ftruncate(descriptor, size) != 0 || ::fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
 }
 
 }  // namespace record_file

@@ -28,8 +28,16 @@ QByteArray readAt(const QString& path, int recordSize, qint64 index);
 void rewrite(const QString& path, const std::vector<QByteArray>& records);
 
 // Writes records at record count x record size of an existing file (a trailing fragment is
-// overwritten); a failed write leaves the file's records as they were.
+// overwritten); a failed write leaves the file's records as they were and nothing after them.
 void append(const QString& path, int recordSize, const std::vector<QByteArray>& records);
+
+// append() that hands a failed write back instead of throwing it, the file already cut back to
+// its whole records; a missing file still throws "File not found".
+atomic_write::Failure tryAppend(const QString& path, int recordSize,
+                                const std::vector<QByteArray>& records);
+
+// Cuts an existing file back to `size` bytes and syncs it; the errno of a failed step, else 0.
+int cutBack(const QString& path, qint64 size);
 
 // Records are read about this many bytes at a time (a whole number of records).
 constexpr qsizetype kChunkBytes = qsizetype{1} << 20;

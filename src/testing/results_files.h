@@ -29,4 +29,22 @@ void scanJournal(const WorkFolder& folder,
                  const std::function<void(const JournalRecord::View&)>& visit);
 void emptyJournal(const WorkFolder& folder);
 
+// Records one finished session: its statistics records, then its journal line, so that the
+// session is in both files or in neither. A failed write of either cuts both files back to the
+// whole records they held before and throws a message naming the file and the reason and
+// saying that the session's result was not recorded. A missing file throws "File not found"
+// as any append does, and what was recorded before it stays.
+class SessionRecording {
+public:
+    explicit SessionRecording(const WorkFolder& folder);
+
+    void appendStatistics(const std::vector<StatisticsRecord>& records);
+    void appendJournalEntry(const JournalRecord& record);
+
+private:
+    QString statisticsPath_;
+    QString journalPath_;
+    qint64 statisticsEnd_ = -1;  // where this session's statistics begin, once written
+};
+
 }  // namespace results_files

@@ -154,8 +154,8 @@ void timeOut(SessionState& state) {
     state.currentNumber = state.questionsPerStudent + 1;
 }
 
-void appendStatistics(const SessionState& state, const WorkFolder& folder,
-                      const Calendar& calendar) {
+std::vector<StatisticsRecord> statisticsRecords(const SessionState& state,
+                                                const Calendar& calendar) {
     const std::string today =
         short_string::cut(cp1251::encode(calendar.todayShortDate()), kStatisticsDateMax);
     std::vector<StatisticsRecord> records;
@@ -174,15 +174,15 @@ void appendStatistics(const SessionState& state, const WorkFolder& folder,
         record.sessionDate = today;
         records.push_back(std::move(record));
     }
-    results_files::appendStatistics(folder, records);
+    return records;
 }
 
-void appendJournalEntry(const SessionState& state, const WorkFolder& folder) {
+JournalRecord journalRecord(const SessionState& state) {
     JournalRecord record;
     record.date = state.sessionDate;
     record.studentName = short_string::cut(state.studentName, kNameMax);
     record.grade = short_string::cut(state.gradeText, 2);
-    results_files::appendJournalEntry(folder, record);
+    return record;
 }
 
 FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
@@ -193,12 +193,13 @@ FinishResult finish(SessionState& state, const WorkFolder& folder, const Calenda
     }
     state.phase = SessionPhase::Idle;
     steps.stopCountdown();
-    appendStatistics(state, folder, calendar);
+    results_files::SessionRecording recording(folder);
+    recording.appendStatistics(statisticsRecords(state, calendar));
     steps.closeAnswers();
     state.gradeText = grading::gradeFor(state.rightCount, state.questionsPerStudent,
                                         grading::parseGradeRanges(state.gradeRanges));
     steps.showGrade(state.gradeText);
-    appendJournalEntry(state, folder);
+    recording.appendJournalEntry(journalRecord(state));
     if (state.gradeText == "5") {
         return FinishResult::Praise;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "testing/results_records.h"
 #include "testing/session_state.h"
 
 class Calendar;
@@ -66,9 +67,10 @@ void answer(SessionState& state, int selectedRadio);
 void timeOut(SessionState& state);
 
 // One record per answered question, in asking order: "n" for a wrong answer, else "y".
-void appendStatistics(const SessionState& state, const WorkFolder& folder,
-                      const Calendar& calendar);
-void appendJournalEntry(const SessionState& state, const WorkFolder& folder);
+std::vector<StatisticsRecord> statisticsRecords(const SessionState& state,
+                                                const Calendar& calendar);
+// The session's journal line: its date, the student's name and the grade.
+JournalRecord journalRecord(const SessionState& state);
 
 // What the window does at its places in the finish.
 struct FinishSteps {
@@ -85,7 +87,8 @@ enum class FinishResult {
 
 // Finishes an answering session once: stops the countdown, records the statistics, grades,
 // records the journal entry. The session leaves Answering before anything is written, so a
-// failed write ends it ready for the next start.
+// failed write ends it ready for the next start; a failed write of either file leaves the
+// session in neither.
 FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
                     const FinishSteps& steps);
 
