@@ -24,13 +24,17 @@ QByteArray joinedRecords(const std::vector<QuestionRecord>& records) {
     return contents;
 }
 
+}  // namespace
+
 QByteArray lineCountRecord(int lines) {
     QByteArray record(kLineCountSize, '\0');
     qToLittleEndian<qint32>(lines, record.data());
     return record;
 }
 
-}  // namespace
+QString lineCountPath(const WorkFolder& folder) {
+    return folder.file(kLineCountFile);
+}
 
 int countQuestions(const QString& path) {
     const qint64 count = record_file::count(path, QuestionRecord::kSize);

@@ -22,7 +22,11 @@ void appendQuestions(const QString& path, const std::vector<QuestionRecord>& rec
 QString bankPath(const WorkFolder& folder);
 int readLineCount(const WorkFolder& folder);
 void writeLineCount(const WorkFolder& folder, int lines);
-// Replaces danye.dat and kv.dat together: a failed write changes neither.
+// kv.dat's path and its one record, for changes that write it together with other files.
+QString lineCountPath(const WorkFolder& folder);
+QByteArray lineCountRecord(int lines);
+// Replaces danye.dat and kv.dat together: a failed write changes neither, and a kill part-way
+// is finished at the next start.
 void writeBankAndLineCount(const WorkFolder& folder, const std::vector<QuestionRecord>& records,
                            int lines);
 

@@ -1,5 +1,7 @@
 #include "core/atomic_write.h"
 
+#include "core/change_intent.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 namespace atomic_write {
 
 namespace {
+
+constexpr char kTemporaryMark[] = ".zachet-";
 
 int writeAll(int descriptor, const char* data, qint64 left) {
     while (left > 0) {
@@ -36,80 +40,101 @@ mode_t modeFor(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
-// A written and synced temporary file beside its target, removed unless it took its place.
-class StagedFile {
-public:
-    explicit StagedFile(const QString& path)
-        : target_(QFile::encodeName(path)), temporary_(target_ + ".XXXXXX") {}
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-    StagedFile(StagedFile&& other) noexcept
-        : target_(std::move(other.target_)),
-          temporary_(std::move(other.temporary_)),
-          staged_(other.staged_),
-          descriptor_(other.descriptor_) {
-        other.staged_ = false;
-        other.descriptor_ = -1;
-    }
-    ~StagedFile() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-        if (staged_) {
-            ::unlink(temporary_.constData());
-        }
-    }
+}  // namespace
 
-    int write(const QByteArray& contents) {
-        int error = open();
-        if (error == 0) {
-            error = writeAll(descriptor_, contents.constData(), contents.size());
-        }
-        return finish(error);
+StagedFile::StagedFile(const QString& path)
+    : target_(QFile::encodeName(path)), temporary_(target_ + kTemporaryMark + "XXXXXX") {}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      staged_(other.staged_),
+      descriptor_(other.descriptor_) {
+    other.staged_ = false;
+    other.descriptor_ = -1;
+}
+
+StagedFile::~StagedFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
     }
-
-    // Creates the temporary file with the target's permissions; the contents follow through
-    // descriptor() and finish() syncs and closes it.
-    int open() {
-        descriptor_ = ::mkstemp(temporary_.data());
-        if (descriptor_ < 0) {
-            return errno;
-        }
-        staged_ = true;
-        return ::fchmod(descriptor_, modeFor(target_)) != 0 ? errno : 0;
+    if (staged_) {
+        ::unlink(temporary_.constData());
     }
+}
 
-    int descriptor() const { return descriptor_; }
+int StagedFile::write(const QByteArray& contents) {
+    int error = open();
+    if (error == 0) {
+        error = writeAll(descriptor_, contents.constData(), contents.size());
+    }
+    return finish(error);
+}
 
-    // Syncs and closes the file after the writes that ended with `error`.
-    int finish(int error) {
-        if (descriptor_ < 0) {
-            return error;
-        }
-        if (error == 0 && ::fsync(descriptor_) != 0) {
-            error = errno;
-        }
-        if (::close(descriptor_) != 0 && error == 0) {
-            error = errno;
-        }
-        descriptor_ = -1;
+int StagedFile::open() {
+    descriptor_ = ::mkstemp(temporary_.data());
+    if (descriptor_ < 0) {
+        return errno;
+    }
+    staged_ = true;
+    return ::fchmod(descriptor_, modeFor(target_)) != 0 ? errno : 0;
+}
+
+int StagedFile::finish(int error) {
+    if (descriptor_ < 0) {
         return error;
     }
-
-    int takeItsPlace() {
-        if (::rename(temporary_.constData(), target_.constData()) != 0) {
-            return errno;
-        }
-        staged_ = false;
-        return 0;
+    if (error == 0 && ::fsync(descriptor_) != 0) {
+        error = errno;
     }
+    if (::close(descriptor_) != 0 && error == 0) {
+        error = errno;
+    }
+    descriptor_ = -1;
+    return error;
+}
 
-private:
-    QByteArray target_;
-    QByteArray temporary_;
-    bool staged_ = false;
-    int descriptor_ = -1;
-};
+int StagedFile::takeItsPlace() {
+    if (::rename(temporary_.constData(), target_.constData()) != 0) {
+        return errno;
+    }
+    staged_ = false;
+    return 0;
+}
+
+QString StagedFile::temporaryPath() const {
+    return QFile::decodeName(temporary_);
+}
+
+bool isTemporaryName(const QString& fileName) {
+    // "<name>.zachet-" and the six characters mkstemp puts in place of XXXXXX.
+    const qsizetype mark = fileName.lastIndexOf(QLatin1String(kTemporaryMark));
+    if (mark <= 0 || fileName.size() - mark != qsizetype(sizeof kTemporaryMark) - 1 + 6) {
+        return false;
+    }
+    for (qsizetype i = fileName.size() - 6; i < fileName.size(); ++i) {
+        const char16_t c = fileName[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int syncFolder(const QString& folderPath) {
+    const int descriptor =
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    int error = ::fsync(descriptor) != 0 ? errno : 0;
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+namespace {
 
 // Bytes copied at a time.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
@@ -140,6 +165,9 @@ Failure replace(const QString& path, const QByteArray& contents) {
 }
 
 Failure replaceAll(const std::vector<FileContents>& files) {
+    if (files.size() > 1) {
+        return change_intent::replaceAll(files);
+    }
     std::vector<StagedFile> staged;
     staged.reserve(files.size());
     for (const FileContents& file : files) {

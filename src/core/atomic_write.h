@@ -22,10 +22,48 @@ struct Failure {
     explicit operator bool() const { return errorCode != 0; }
 };
 
+// A new file written and synced beside its target under a temporary name of ours
+// ("<target>.zachet-XXXXXX"), with the target's permissions; the temporary file is removed
+// unless it took the target's place.
+class StagedFile {
+public:
+    explicit StagedFile(const QString& path);
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    ~StagedFile();
+
+    // open(), the contents and finish(): 0 or the errno of the failed step.
+    int write(const QByteArray& contents);
+    // Creates the temporary file; the contents follow through descriptor() and finish() syncs
+    // and closes it after the writes that ended with `error`.
+    int open();
+    int descriptor() const { return descriptor_; }
+    int finish(int error);
+    int takeItsPlace();
+
+    QString temporaryPath() const;
+
+private:
+    QByteArray target_;
+    QByteArray temporary_;
+    bool staged_ = false;
+    int descriptor_ = -1;
+};
+
+// True for the names StagedFile gives its temporary files.
+bool isTemporaryName(const QString& fileName);
+
+// Makes the folder's renames and removals durable; 0 or errno.
+int syncFolder(const QString& folderPath);
+
 Failure replace(const QString& path, const QByteArray& contents);
 
 // Writes every file's new contents first; only when all are written and synced do they take
-// their names, in the order given. A failed write changes none of the files.
+// their names, in the order given. A failed write changes none of the files. Several files
+// (all in one folder) are replaced through change_intent, so that a kill part-way is carried
+// forward at the next start.
 Failure replaceAll(const std::vector<FileContents>& files);
 
 // Copies the file at `from` to `to` as replace() writes a file, a chunk at a time, so that a

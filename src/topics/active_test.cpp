@@ -13,11 +13,17 @@ namespace {
 constexpr int kRecordSize = 256;
 constexpr std::size_t kNameMax = 255;
 
+}  // namespace
+
 QString path(const WorkFolder& folder) {
     return folder.file(QStringLiteral("fat.dat"));
 }
 
-}  // namespace
+QByteArray nameRecord(const std::string& name) {
+    QByteArray record(kRecordSize, '\0');
+    short_string::write(record.data(), kNameMax, name);
+    return record;
+}
 
 std::string readName(const WorkFolder& folder) {
     const auto records = record_file::readAll(path(folder), kRecordSize);
@@ -26,9 +32,7 @@ std::string readName(const WorkFolder& folder) {
 }
 
 void writeName(const WorkFolder& folder, const std::string& name) {
-    QByteArray record(kRecordSize, '\0');
-    short_string::write(record.data(), kNameMax, name);
-    record_file::rewrite(path(folder), {record});
+    record_file::rewrite(path(folder), {nameRecord(name)});
 }
 
 void clear(const WorkFolder& folder) {

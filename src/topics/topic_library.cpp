@@ -4,6 +4,7 @@
 
 #include "bank/question_bank.h"
 #include "bank/question_record.h"
+#include "core/change_intent.h"
 #include "core/cp1251.h"
 #include "core/record_file.h"
 #include "core/run_time_error.h"
@@ -44,9 +45,10 @@ void copyQuestions(const QString& from, const QString& to) {
     whole_file::rewrite(to, questionBytes(from));
 }
 
-void writeLineCountOfBank(const WorkFolder& folder) {
-    question_bank::writeLineCount(
-        folder, 7 * question_bank::countQuestions(question_bank::bankPath(folder)));
+// kv.dat for a bank holding these bytes: seven lines per whole question.
+atomic_write::FileContents lineCountFor(const WorkFolder& folder, const QByteArray& bank) {
+    return {question_bank::lineCountPath(folder), question_bank::lineCountRecord(static_cast<int>(
+                                                      7 * (bank.size() / QuestionRecord::kSize)))};
 }
 
 }  // namespace
@@ -61,11 +63,17 @@ std::string enterNewTopic(const WorkFolder& folder, const std::string& typedName
     record.number = topic_list::nextNumber(topic_list::read(folder));
     record.name = short_string::cut(typedName, TopicRecord::kTextMax);
     record.fileName = topic_list::topicFileName(record.number);
-    active_test::writeName(folder, record.name);
-    topic_list::append(folder, record);
-    copyQuestions(question_bank::bankPath(folder),
-                  folder.file(QString::fromLatin1(record.fileName)));
-    writeLineCountOfBank(folder);
+    // The list keeps its whole records and gains the new one, as an append would leave it.
+    QByteArray list = whole_file::read(topic_list::listPath(folder));
+    list.truncate(list.size() / TopicRecord::kSize * TopicRecord::kSize);
+    list += record.encode();
+    const QByteArray questions = questionBytes(question_bank::bankPath(folder));
+    // The topic file, its record, the active name and the line count take their places
+    // together, so that no start finds a listed test without its file.
+    whole_file::rewriteAll({{folder.file(QString::fromLatin1(record.fileName)), questions},
+                            {topic_list::listPath(folder), list},
+                            {active_test::path(folder), active_test::nameRecord(record.name)},
+                            lineCountFor(folder, questions)});
     return record.name;
 }
 
@@ -79,10 +87,10 @@ void writeBackCorrection(const WorkFolder& folder, const std::string& activeName
 
 std::string chooseTopic(const WorkFolder& folder, const std::string& name) {
     const QByteArray questions = whole_file::read(existingTopicFileOf(folder, name));
-    whole_file::rewrite(question_bank::bankPath(folder), questions);
     const std::string activeName = short_string::cut(name, TopicRecord::kTextMax);
-    active_test::writeName(folder, activeName);
-    writeLineCountOfBank(folder);
+    whole_file::rewriteAll({{question_bank::bankPath(folder), questions},
+                            {active_test::path(folder), active_test::nameRecord(activeName)},
+                            lineCountFor(folder, questions)});
     return activeName;
 }
 
@@ -108,8 +116,12 @@ void deleteTopic(const WorkFolder& folder, const std::string& name, const std::s
 }
 
 void addToActive(const WorkFolder& folder, const std::string& name) {
-    record_file::append(question_bank::bankPath(folder), QuestionRecord::kSize,
-                        {questionBytes(existingTopicFileOf(folder, name))});
+    const QByteArray added = questionBytes(existingTopicFileOf(folder, name));
+    const QString bank = question_bank::bankPath(folder);
+    const qint64 end = record_file::count(bank, QuestionRecord::kSize) * QuestionRecord::kSize;
+    // A kill part-way through the append cuts the bank back to its old questions at the next
+    // start, so a merge never keeps part of a test.
+    throwIfFailed(change_intent::writeInPlace(bank, end, added));
 }
 
 }  // namespace topic_library

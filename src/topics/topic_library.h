@@ -14,9 +14,9 @@ namespace topic_library {
 // temy.dat.
 QString notInListMessage(const std::string& activeName);
 
-// Enters the questions of danye.dat as a new topic with the next number: fat.dat, temy.dat,
-// the topic file and kv.dat, in that order. Returns the name as stored (cut to 255), which is
-// now the active test name.
+// Enters the questions of danye.dat as a new topic with the next number: the topic file,
+// temy.dat, fat.dat and kv.dat are replaced together (whole or not at all, a kill included).
+// Returns the name as stored (cut to 255), which is now the active test name.
 std::string enterNewTopic(const WorkFolder& folder, const std::string& typedName);
 
 // Copies danye.dat over the topic file of the last record carrying activeName. Without such a
@@ -24,8 +24,8 @@ std::string enterNewTopic(const WorkFolder& folder, const std::string& typedName
 void writeBackCorrection(const WorkFolder& folder, const std::string& activeName);
 
 // Copies the topic file of the last record carrying name over danye.dat, makes name the active
-// test in fat.dat and writes kv.dat. A missing topic file throws "File not found" before
-// anything is written. Returns the new active test name.
+// test in fat.dat and writes kv.dat, the three together. A missing topic file throws "File not
+// found" before anything is written. Returns the new active test name.
 std::string chooseTopic(const WorkFolder& folder, const std::string& name);
 
 struct DeletionSteps {
@@ -41,7 +41,8 @@ struct DeletionSteps {
 void deleteTopic(const WorkFolder& folder, const std::string& name, const std::string& activeName,
                  const DeletionSteps& steps);
 
-// Appends the questions of the last topic carrying name to danye.dat; kv.dat is not touched.
+// Appends the questions of the last topic carrying name to danye.dat, all or none of them;
+// kv.dat is not touched.
 void addToActive(const WorkFolder& folder, const std::string& name);
 
 }  // namespace topic_library
