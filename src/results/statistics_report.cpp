@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/record_file.h"
+#include "core/work_folder.h"
 #include "results/journal_figures.h"
 #include "results/question_statistics.h"
 #include "testing/results_files.h"
@@ -13,13 +15,19 @@ QuestionSection questions(const WorkFolder& folder, QuestionTable& table) {
     qint64 records = 0;
     std::string firstDate;
     std::string lastDate;
-    results_files::scanStatistics(folder, [&](const StatisticsRecord::View& record) {
-        if (records++ == 0) {
-            firstDate = record.sessionDate;
-        }
-        lastDate = record.sessionDate;
-        tally.add(record.questionText, record.outcome);
-    });
+    // A chunk at a time, with no call per record.
+    record_file::scan(folder.file(results_files::kStatisticsFile), StatisticsRecord::kSize,
+                      [&](const char* data, qsizetype count) {
+                          const auto view = [&](qsizetype i) {
+                              return StatisticsRecord::view(data + i * StatisticsRecord::kSize);
+                          };
+                          if (records == 0) {
+                              firstDate = view(0).sessionDate;
+                          }
+                          lastDate = view(count - 1).sessionDate;
+                          records += count;
+                          tally.addRecords(data, static_cast<std::size_t>(count));
+                      });
     QuestionSection section;
     section.noData = records == 0;
     if (records > 0) {
@@ -35,13 +43,21 @@ JournalSection journal(const WorkFolder& folder, QChar decimalSeparator) {
     journal_figures::Figures figures;
     std::string firstDate;
     std::string lastDate;
-    results_files::scanJournal(folder, [&](const JournalRecord::View& record) {
-        journal_figures::add(figures, record.grade);
-        if (figures.records == 1) {
-            firstDate = record.date;
-        }
-        lastDate = record.date;
-    });
+    qint64 records = 0;
+    record_file::scan(folder.file(results_files::kJournalFile), JournalRecord::kSize,
+                      [&](const char* data, qsizetype count) {
+                          const auto view = [&](qsizetype i) {
+                              return JournalRecord::view(data + i * JournalRecord::kSize);
+                          };
+                          for (qsizetype i = 0; i < count; ++i) {
+                              journal_figures::add(figures, view(i).grade);
+                          }
+                          if (records == 0) {
+                              firstDate = view(0).date;
+                          }
+                          lastDate = view(count - 1).date;
+                          records += count;
+                      });
     JournalSection section;
     section.fives = figures.fives;
     section.fours = figures.fours;

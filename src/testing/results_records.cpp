@@ -17,14 +17,16 @@ std::string_view fieldText(const char* field, std::size_t maxLength) {
 QByteArray StatisticsRecord::encode() const {
     QByteArray bytes(kSize, '\0');
     bytes[0] = static_cast<char>(pendingMark);
-    short_string::write(bytes.data() + 1, 255, questionText);
-    short_string::write(bytes.data() + 257, 5, outcome);
-    short_string::write(bytes.data() + 263, 20, sessionDate);
+    short_string::write(bytes.data() + kQuestionTextField, kQuestionTextMax, questionText);
+    short_string::write(bytes.data() + kOutcomeField, kOutcomeMax, outcome);
+    short_string::write(bytes.data() + kSessionDateField, kSessionDateMax, sessionDate);
     return bytes;
 }
 
 StatisticsRecord::View StatisticsRecord::view(const char* data) {
-    return {fieldText(data + 1, 255), fieldText(data + 257, 5), fieldText(data + 263, 20)};
+    return {fieldText(data + kQuestionTextField, kQuestionTextMax),
+            fieldText(data + kOutcomeField, kOutcomeMax),
+            fieldText(data + kSessionDateField, kSessionDateMax)};
 }
 
 StatisticsRecord StatisticsRecord::decode(const char* data) {

@@ -8,6 +8,13 @@
 
 struct StatisticsRecord {
     static constexpr int kSize = 284;
+    // Where each field's length byte is in the record, and the longest text it holds.
+    static constexpr int kQuestionTextField = 1;
+    static constexpr int kQuestionTextMax = 255;
+    static constexpr int kOutcomeField = 257;
+    static constexpr int kOutcomeMax = 5;
+    static constexpr int kSessionDateField = 263;
+    static constexpr int kSessionDateMax = 20;
 
     // Always 1 in the file; the statistics window uses it as its not-yet-counted mark.
     unsigned char pendingMark = 1;

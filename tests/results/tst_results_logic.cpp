@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/run_time_error.h"
+#include "core/short_string.h"
 #include "results/journal_figures.h"
 #include "results/journal_lines.h"
 #include "results/percent.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void orderingIsTheExchangeSort();
     void orderingMatchesTheExchangeSortOnRandomTables();
     void reportReadsWholeFilesInChunks();
+    void reportIgnoresBytesLeftAfterTheTexts();
     void journalFigures_data();
     void journalFigures();
     void invalidGradeEndsComputation();
@@ -255,6 +257,53 @@ void ResultsLogicTest::reportReadsWholeFilesInChunks() {
 
     const QStringList lines = journal_lines::lines(journal);
     QCOMPARE(journal_lines::text(work.folder), lines.join(QLatin1Char('\n')));
+}
+
+void ResultsLogicTest::reportIgnoresBytesLeftAfterTheTexts() {
+    // Records written over older ones keep old bytes after their texts: texts must be compared
+    // by their lengths only, up to the longest one and at whole 8-byte words and just past them.
+    const std::string longest(255, '\xE0');
+    const std::string longestButOne = std::string(254, '\xE0') + "b";
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    struct Row {
+        std::string text;
+        std::string outcome;
+        char leftover;
+    };
+    const std::vector<Row> rows{
+        {longest, "y", '\0'},
+        {longestButOne, "n", '\xFF'},
+        {longest, "n", 'Z'},
+        {sixteen, "y", 'Q'},
+        {sixteen + "Q", "y", '\0'},
+        {sixteen, "n", '\0'},
+        {"", "y", 'x'},
+        {"x", "n", 'x'},
+        {longest, "y", '\x33'},
+        {sixteen + "Q", "yy", '\xFF'},
+        {"x", "n", 'y'},
+    };
+    QByteArray bytes;
+    for (const Row& row : rows) {
+        QByteArray record(StatisticsRecord::kSize, row.leftover);
+        record[0] = 1;
+        short_string::write(record.data() + StatisticsRecord::kQuestionTextField,
+                            StatisticsRecord::kQuestionTextMax, row.text);
+        short_string::write(record.data() + StatisticsRecord::kOutcomeField,
+                            StatisticsRecord::kOutcomeMax, row.outcome);
+        short_string::write(record.data() + StatisticsRecord::kSessionDateField,
+                            StatisticsRecord::kSessionDateMax, "01.09.2026");
+        bytes += record;
+    }
+    TempWork work;
+    work.writeBytes(results_files::kStatisticsFile, bytes);
+    QuestionTable table;
+    statistics_report::questions(work.folder, table);
+    const std::vector<QuestionTally> expected{
+        {longest, 2, 1, 67},        {longestButOne, 0, 1, 0}, {sixteen, 1, 1, 50},
+        {sixteen + "Q", 1, 0, 100}, {"", 1, 0, 100},          {"x", 0, 2, 0},
+    };
+    QCOMPARE(table.entries, expected);
 }
 
 void ResultsLogicTest::journalFigures_data() {
