@@ -74,17 +74,16 @@ void MainWindow::buildLayout() {
         {"helpButton", u"Справка", nullptr},
         {"exitButton", u" Выход", nullptr},
     };
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
+    auto* row = new PanelRow(this);
+    row->setObjectName(QStringLiteral("panelRow"));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        auto* panel = new PanelButton(QString::fromUtf16(captions[i].text), this);
+        auto* panel = row->addButton(QString::fromUtf16(captions[i].text));
         panel->setObjectName(QLatin1String(captions[i].objectName));
         panel->setFixedHeight(25);
         if (captions[i].hint) {
             panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
         }
         panel->setToolTipDuration(kHintMilliseconds);
-        row->addWidget(panel);
         buttons_[i] = panel;
     }
     createButton = buttons_[0];
@@ -135,7 +134,7 @@ void MainWindow::buildLayout() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(row);
+    layout->addWidget(row);
     layout->addSpacing(12);
     layout->addLayout(topicRow);
     layout->addWidget(separatorLine);
