@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DZACHET_BUILD_TESTS=OFF \
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DZACHET_BUILD_TESTS=OFF -DZACHET_BUILD_BENCHES=OFF \
     -DZACHET_WARNINGS_AS_ERRORS=OFF
 cmake --build build-release -j"$(nproc)"
 
