@@ -121,9 +121,10 @@ bool isTemporaryName(const QString& fileName) {
     return true;
 }
 
-int syncFolder(const QString& folderPath) {
-    const int descriptor =
-        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+int syncOpened(const QString& path, int flags) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (descriptor < 0) {
         return errno;
     }
@@ -132,6 +133,16 @@ int syncFolder(const QString& folderPath) {
         error = errno;
     }
     return error;
+}
+
+}  // namespace
+
+int syncFolder(const QString& folderPath) {
+    return syncOpened(folderPath, O_RDONLY | O_DIRECTORY);
+}
+
+int syncFile(const QString& path) {
+    return syncOpened(path, O_WRONLY);
 }
 
 namespace {

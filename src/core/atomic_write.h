@@ -57,6 +57,8 @@ bool isTemporaryName(const QString& fileName);
 
 // Makes the folder's renames and removals durable; 0 or errno.
 int syncFolder(const QString& folderPath);
+// Makes a file's written contents durable; 0 or errno.
+int syncFile(const QString& path);
 
 Failure replace(const QString& path, const QByteArray& contents);
 

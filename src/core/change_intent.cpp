@@ -119,18 +119,6 @@ void removeIntent(const QString& folder) {
     ::unlink(QFile::encodeName(intentPath(folder)).constData());
 }
 
-int syncFile(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno;
-    }
-    int error = ::fsync(descriptor) != 0 ? errno : 0;
-    if (::close(descriptor) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
-}
-
 }  // namespace
 
 Failure replaceAll(const std::vector<atomic_write::FileContents>& files) {
@@ -174,7 +162,7 @@ Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents)
     }
     Failure failure = atomic_write::writeInPlace(path, at, contents);
     if (!failure) {
-        if (const int error = syncFile(path)) {
+        if (const int error = atomic_write::syncFile(path)) {
             failure = {path, error};
         }
     }
@@ -208,7 +196,7 @@ Mended mend(const QString& folderPath) {
                 } else if (QFileInfo(folder.filePath(name)).size() != step.after &&
                            QFileInfo::exists(folder.filePath(name))) {
                     if (::truncate(target.constData(), step.before) == 0) {
-                        syncFile(folder.filePath(name));
+                        atomic_write::syncFile(folder.filePath(name));
                         mended.undone << name;
                     }
                 }

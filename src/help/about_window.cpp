@@ -12,6 +12,7 @@
 #include "help/picture_file.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
+#include "widgets/picture_header.h"
 
 namespace {
 
@@ -34,21 +35,6 @@ const QString kNotices = QStringLiteral(
 
 QString picturePath(const WorkFolder& folder) {
     return folder.file(QStringLiteral("sholl.bmp"));
-}
-
-// True when the file's header promises a bitmap that decodes within Qt's allocation limit;
-// only the header is read, by the built-in reader, so no image plugin is loaded. Any other
-// file is left to a full read.
-bool looksDecodable(const QString& path) {
-    QImageReader reader(path, QByteArrayLiteral("bmp"));
-    reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead()) {
-        return false;
-    }
-    const QSize size = reader.size();
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return size.isValid() && !size.isEmpty() &&
-           (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit);
 }
 
 }  // namespace
@@ -106,7 +92,7 @@ AboutWindow::AboutWindow(const WorkFolder& folder)
 
 void AboutWindow::checkPicture(const WorkFolder& folder) {
     const QString path = picturePath(folder);
-    if (!looksDecodable(path)) {
+    if (!picture_header::looksDecodable(path)) {
         // A damaged header fails at once; the load names what is wrong.
         picture_file::load(path);
     }

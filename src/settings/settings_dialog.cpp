@@ -26,6 +26,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
+#include "widgets/picture_header.h"
 #include "widgets/up_down.h"
 
 namespace {
@@ -47,21 +48,6 @@ QLineEdit* namedEdit(const char* name, QWidget* parent) {
     edit->setObjectName(QString::fromLatin1(name));
     edit->setFixedWidth(90);
     return edit;
-}
-
-// True when the file's header promises a bitmap that decodes within Qt's allocation limit;
-// only the header is read, by the built-in reader, so no image plugin is loaded. Any other
-// file is left to a full read.
-bool looksDecodable(const QString& path) {
-    QImageReader reader(path, QByteArrayLiteral("bmp"));
-    reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead()) {
-        return false;
-    }
-    const QSize size = reader.size();
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return size.isValid() && !size.isEmpty() &&
-           (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit);
 }
 
 // The clock picture, or the reason it cannot be read.
@@ -243,7 +229,7 @@ void SettingsDialog::connectHandlers() {
 
 void SettingsDialog::loadClockAndTimeSettings(const WorkFolder& folder, SettingsState& settings,
                                               StartLoad& loaded) {
-    if (!looksDecodable(folder.file(kClockPicture))) {
+    if (!picture_header::looksDecodable(folder.file(kClockPicture))) {
         // A damaged header fails at once; the read names what is wrong.
         readClock(folder);
     }
