@@ -1,5 +1,10 @@
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
 
+#include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/first_paint_exit.h"
 #include "app/folder_lock.h"
 #include "app/main_window.h"
@@ -14,17 +19,62 @@
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 
+namespace {
+
+QStringList rawArguments(int argc, char* argv[]) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i) {
+        list.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return list;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // --help and --version answer before the application is made, so they need no display.
+    if (const auto early = command_line::parse(rawArguments(argc, argv));
+        early.action == command_line::Action::Help ||
+        early.action == command_line::Action::Version) {
+        std::fputs(early.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zachet"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zachet.png")));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The folder is ours before anything in it is read, laid or mended.
+    // Qt has taken its own options by now; whatever is left must be ours.
+    const auto options = command_line::parse(QCoreApplication::arguments());
+    if (options.action == command_line::Action::Error) {
+        std::fputs((options.text + u'\n').toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+
+    // A folder asked for on the command line is made and laid before it is locked.
+    QString laidMessage;
+    if (!options.folder.isEmpty()) {
+        const auto outcome = data_folder::prepare(options.folder, data_folder::startingData());
+        if (!outcome.ok) {
+            message_boxes::showInformation(outcome.message);
+            return 1;
+        }
+        QDir::setCurrent(options.folder);
+        if (outcome.laid) {
+            laidMessage = outcome.message;
+        }
+    }
+
+    // The folder is ours before anything in it is read or mended.
     const WorkFolder folder = WorkFolder::current();
     const auto lock = folder_lock::take(folder.path());
     if (!lock) {
         message_boxes::showInformation(folder_lock::alreadyOpenMessage());
         return 1;
+    }
+    if (!laidMessage.isEmpty()) {
+        message_boxes::showInformation(laidMessage);
     }
     if (const QString mended = start_mend::run(folder); !mended.isEmpty()) {
         message_boxes::showInformation(mended);

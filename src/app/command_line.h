@@ -1,0 +1,27 @@
+#pragma once
+// The program's own command-line options. Qt's options (-style, -platform, ...) are taken by
+// QApplication before these are read.
+
+#include <QString>
+#include <QStringList>
+
+namespace command_line {
+
+enum class Action { Run, Help, Version, Error };
+
+struct Options {
+    Action action = Action::Run;
+    // The data folder asked for with --folder or --user-folder; empty for the starting folder.
+    QString folder;
+    // What --help or --version prints, or the error for a wrong command line.
+    QString text;
+};
+
+// Reads the arguments, the program's name first. --help and --version win over any error, so
+// they also work when Qt's own options are still among the arguments.
+Options parse(const QStringList& arguments);
+
+// The teacher's own data folder: zachet in the user's data folder (~/.local/share/zachet).
+QString userFolder();
+
+}  // namespace command_line

@@ -1,0 +1,24 @@
+#pragma once
+// Readies a data folder chosen on the command line: makes it when missing, checks that it can
+// be written, and lays the starting data files into it when it holds none of the program's
+// data yet. A folder that already holds data is left exactly as it is.
+
+#include <QString>
+
+namespace data_folder {
+
+struct Outcome {
+    // False when the folder cannot be used; message then says why, naming the folder.
+    bool ok = false;
+    // True when the starting data files were laid; message then tells the teacher so.
+    bool laid = false;
+    QString message;
+};
+
+Outcome prepare(const QString& folderPath, const QString& startingDataPath);
+
+// Where the starting data files are: installed beside the program (../share/zachet/data), or
+// the build tree's default-data; empty when neither holds them.
+QString startingData();
+
+}  // namespace data_folder
