@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -106,12 +107,19 @@ private Q_SLOTS:
 void KillsTest::everyChangeIsWholeAfterAKill() {
     const int kills = killCount();
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> delay(200, 4000);
+    // A slow build (the sanitizers) or a loaded machine stretches every step: while no kill has
+    // yet fallen between an intent and its last rename, later moments of the child's run are
+    // tried too, and more kills are made.
+    int longestDelay = 4000;
     const QString place = fastTemporaryPlace() + QStringLiteral("/zachet-kills-XXXXXX");
     std::unique_ptr<QTemporaryDir> work;
     int carriedForward = 0;
     int undone = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    int kill = 0;
+    for (; kill < kills || (carriedForward + undone == 0 && kill < 4 * kills); ++kill) {
+        if (kill % 25 == 24 && carriedForward + undone == 0) {
+            longestDelay = std::min(2 * longestDelay, 256000);
+        }
         if (kill % 25 == 0) {
             const TempWork installation;
             work = std::make_unique<QTemporaryDir>(place);
@@ -125,7 +133,8 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
         QProcess child;
         QVERIFY(startAndWaitForLine(child, QStringLiteral(KILL_CHILD),
                                     {folder, QString::number(seed)}));
-        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::usleep(
+            static_cast<useconds_t>(std::uniform_int_distribution<int>(200, longestDelay)(random)));
         killAndWait(child);
         const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
         const int underWay = lines.last().toInt();
@@ -154,7 +163,7 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
                                       differing(after, changed).join(QLatin1Char(' ')))));
         }
     }
-    qInfo("%d kills: %d changes carried forward, %d appends cut back", kills, carriedForward,
+    qInfo("%d kills: %d changes carried forward, %d appends cut back", kill, carriedForward,
           undone);
     // Kills that never fell between an intent and its last rename would prove nothing.
     QVERIFY(carriedForward + undone > 0);
