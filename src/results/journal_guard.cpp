@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "results/results_backup.h"
+#include "results/results_clearing.h"
 #include "system/calendar.h"
 #include "system/services.h"
-#include "widgets/busy_cursor.h"
-#include "widgets/message_boxes.h"
 
 JournalGuard::JournalGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Очистка журнала оценок"),
@@ -19,19 +17,11 @@ void JournalGuard::setRequests(Requests requests) {
     requests_ = std::move(requests);
 }
 
-// The teacher confirms how many grades go; their dated copy is written before the journal is
-// emptied. An empty journal has nothing to lose and is emptied without asking.
+// The journal is emptied after its confirmation and dated copy; then its list goes blank.
 void JournalGuard::onMatch() {
     hide();
-    const auto clearing = results_backup::plan(folder_, results_backup::ResultsFile::Journal,
-                                               services_.calendar.today());
-    if (clearing.hasData &&
-        !message_boxes::confirmDestructive(results_backup::question(clearing))) {
-        return;
+    if (results_clearing::confirmKeepCopyAndEmpty(folder_, results_backup::ResultsFile::Journal,
+                                                  services_.calendar.today())) {
+        requests_.clearJournalList();
     }
-    {
-        const BusyCursor busy;
-        results_backup::keepCopyAndEmpty(folder_, clearing.fileName, clearing.copyName);
-    }
-    requests_.clearJournalList();
 }

@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "results/results_backup.h"
+#include "results/results_clearing.h"
 #include "system/calendar.h"
 #include "system/services.h"
-#include "widgets/busy_cursor.h"
-#include "widgets/message_boxes.h"
 
 StatisticsGuard::StatisticsGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Статистика"), QStringLiteral("Введите пароль и нажмите ОК"),
@@ -18,20 +16,12 @@ void StatisticsGuard::setRequests(Requests requests) {
     requests_ = std::move(requests);
 }
 
-// The teacher confirms how many records go; their dated copy is written before the file is
-// emptied, and only then does the window go blank: if either step fails, it keeps showing what
-// it showed. An empty file has nothing to lose and is emptied without asking.
+// Only once the file is emptied does the window go blank: if a step fails, it keeps showing
+// what it showed.
 void StatisticsGuard::onMatch() {
     hide();
-    const auto clearing = results_backup::plan(folder_, results_backup::ResultsFile::Statistics,
-                                               services_.calendar.today());
-    if (clearing.hasData &&
-        !message_boxes::confirmDestructive(results_backup::question(clearing))) {
-        return;
+    if (results_clearing::confirmKeepCopyAndEmpty(folder_, results_backup::ResultsFile::Statistics,
+                                                  services_.calendar.today())) {
+        requests_.showStatisticsCleared();
     }
-    {
-        const BusyCursor busy;
-        results_backup::keepCopyAndEmpty(folder_, clearing.fileName, clearing.copyName);
-    }
-    requests_.showStatisticsCleared();
 }

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -331,8 +330,7 @@ void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
 }
 
 void EditorTest::printsToPdfFile() {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    const QString pdftotext = QStringLiteral(ZACHET_PDFTOTEXT);
     Editor editor;
     editor.form.documentText->selectAll();
     editor.form.boldButton->click();
