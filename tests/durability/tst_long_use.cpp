@@ -17,17 +17,6 @@
 
 namespace {
 
-class FixedSeedRandom : public RandomSource {
-public:
-    explicit FixedSeedRandom(unsigned seed) : engine_(seed) {}
-    int uniform(int low, int high) override {
-        return std::uniform_int_distribution<int>(low, std::max(low, high))(engine_);
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
 constexpr int kSessions = 2000;
 constexpr int kPerStudent = 5;
 
@@ -53,7 +42,7 @@ void LongUseTest::thousandsOfSessionsAddUpExactly() {
     results_files::emptyStatistics(work.folder);
     results_files::emptyJournal(work.folder);
 
-    FixedSeedRandom random(20261222);
+    SeededMersenneRandom random(20261222);
     std::mt19937 pupil(7);  // decides which answers are right
     FixedCalendar calendar;
     std::vector<StatisticsRecord> expectedStatistics;

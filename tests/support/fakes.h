@@ -2,7 +2,9 @@
 // Recording and deterministic stand-ins for the platform services.
 
 #include <QString>
+#include <algorithm>
 #include <deque>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,18 @@ public:
     int uniform(int low, int high) override;
     std::deque<int> script;
     std::vector<std::pair<int, int>> requests;
+};
+
+// A reproducible stream of numbers from a fixed seed, for tests that run many draws.
+class SeededMersenneRandom : public RandomSource {
+public:
+    explicit SeededMersenneRandom(unsigned seed) : engine_(seed) {}
+    int uniform(int low, int high) override {
+        return std::uniform_int_distribution<int>(low, std::max(low, high))(engine_);
+    }
+
+private:
+    std::mt19937 engine_;
 };
 
 class FixedCalendar : public Calendar {

@@ -20,18 +20,6 @@
 
 namespace {
 
-// A reproducible stand-in for the program's one random source.
-class FixedSeedRandom : public RandomSource {
-public:
-    explicit FixedSeedRandom(unsigned seed) : engine_(seed) {}
-    int uniform(int low, int high) override {
-        return std::uniform_int_distribution<int>(low, std::max(low, high))(engine_);
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
 using Ranges = std::array<std::string, 4>;
 
 // A session of the given questions, with every question asked in bank order and every answer
@@ -137,7 +125,7 @@ void SessionTest::sessionKey() {
 }
 
 void SessionTest::drawsWithoutRepetition() {
-    FixedSeedRandom random(20261222);
+    SeededMersenneRandom random(20261222);
     std::set<std::vector<int>> orders;
     for (int round = 0; round < 200; ++round) {
         const std::vector<int> drawn = session_draw::drawQuestions(random, 12, 5);
