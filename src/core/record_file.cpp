@@ -15,7 +15,7 @@ namespace {
 
 void openExisting(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
     if (!QFileInfo(file.fileName()).isFile() || !file.open(mode)) {
-        throw RunTimeError::fileNotFound();
+        throw RunTimeError::fileNotFound(QFileInfo(file.fileName()).fileName());
     }
 }
 

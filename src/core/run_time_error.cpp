@@ -6,8 +6,8 @@
 
 RunTimeError::RunTimeError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-RunTimeError RunTimeError::fileNotFound() {
-    return RunTimeError(QStringLiteral("File not found"));
+RunTimeError RunTimeError::fileNotFound(const QString& fileName) {
+    return RunTimeError(QStringLiteral("File not found: %1").arg(fileName));
 }
 
 RunTimeError RunTimeError::readBeyondEndOfFile() {

@@ -10,7 +10,8 @@ public:
     explicit RunTimeError(const QString& message);
     QString message() const { return QString::fromUtf8(what()); }
 
-    static RunTimeError fileNotFound();
+    // "File not found: " and the missing file's name, so the teacher knows which one to restore.
+    static RunTimeError fileNotFound(const QString& fileName);
     static RunTimeError readBeyondEndOfFile();
     // text is CP1251, as every text of the plain logic.
     static RunTimeError invalidInteger(std::string_view text);

@@ -349,9 +349,10 @@ void TestingWindow::showPicture(const std::string& pictureName) {
     questionPicture->hide();
     // The student can go on answering: the message does not wait for its OK.
     auto* box = new QMessageBox(
-        QMessageBox::Critical, QStringLiteral("Error"),
+        QMessageBox::Critical, message_boxes::kErrorCaption,
         QStringLiteral("Рисунок \"%1\" не найден в папке теста или не читается.").arg(name),
         QMessageBox::Ok, this);
+    message_boxes::nameButtons(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

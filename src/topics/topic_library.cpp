@@ -36,7 +36,8 @@ QByteArray questionBytes(const QString& path) {
 QString existingTopicFileOf(const WorkFolder& folder, const std::string& name) {
     const auto path = topicFileOf(folder, name);
     if (!path) {
-        throw RunTimeError::fileNotFound();
+        // temy.dat gives the test no usable file name: the message names the test.
+        throw RunTimeError::fileNotFound(cp1251::decode(name));
     }
     return *path;
 }

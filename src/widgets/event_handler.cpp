@@ -1,8 +1,11 @@
 #include "widgets/event_handler.h"
 
+#include "widgets/message_boxes.h"
+
 #include <QMessageBox>
 
 void showErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, message_boxes::kErrorCaption, message, QMessageBox::Ok);
+    message_boxes::nameButtons(box);
     box.exec();
 }

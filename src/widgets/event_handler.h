@@ -9,7 +9,7 @@
 
 #include "core/run_time_error.h"
 
-// The application's standard error box (error icon, "Error" caption, OK).
+// The application's standard error box (error icon, "Ошибка" caption, "ОК").
 void showErrorBox(const QString& message);
 
 template <typename Handler>

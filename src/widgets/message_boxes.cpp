@@ -3,35 +3,38 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace message_boxes {
 
-namespace {
-
 void nameButtons(QMessageBox& box) {
-    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
-        yes->setText(QStringLiteral("&Yes"));
-    }
-    if (QAbstractButton* no = box.button(QMessageBox::No)) {
-        no->setText(QStringLiteral("&No"));
+    static const std::pair<QMessageBox::StandardButton, const char16_t*> kCaptions[] = {
+        {QMessageBox::Ok, u"ОК"},          {QMessageBox::Yes, u"Да"},
+        {QMessageBox::No, u"Нет"},         {QMessageBox::Cancel, u"Отмена"},
+        {QMessageBox::Save, u"Сохранить"}, {QMessageBox::Discard, u"Не сохранять"},
+    };
+    for (const auto& [button, caption] : kCaptions) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(QString::fromUtf16(caption));
+        }
     }
 }
-
-}  // namespace
 
 void showPlainMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok);
+    nameButtons(box);
     box.exec();
 }
 
 void showInformation(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, kInformationCaption, text, QMessageBox::Ok);
+    nameButtons(box);
     box.exec();
 }
 
 bool confirm(const QString& text, bool yesByDefault) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+    QMessageBox box(QMessageBox::Question, kConfirmCaption, text,
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -40,21 +43,18 @@ bool confirm(const QString& text, bool yesByDefault) {
 }
 
 bool confirmDestructive(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
+    QMessageBox box(QMessageBox::Question, kConfirmCaption, text,
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    nameButtons(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 UnsavedChoice askAboutUnsaved(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Подтверждение"), text,
+    QMessageBox box(QMessageBox::Warning, kConfirmCaption, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    nameButtons(box);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -68,7 +68,7 @@ UnsavedChoice askAboutUnsaved(const QString& text) {
 }
 
 void confirmYesOnly(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Question, kConfirmCaption, text, QMessageBox::Yes);
     nameButtons(box);
     box.exec();
 }

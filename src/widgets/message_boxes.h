@@ -1,16 +1,27 @@
 #pragma once
-// The typed message boxes: plain, information and confirmation, with the toolkit's captions and
-// buttons. None has a parent, so they work while the main window is disabled.
+// The typed message boxes: plain, information and confirmation, with Russian captions and
+// buttons whatever language Qt itself speaks. None has a parent, so they work while the main
+// window is disabled.
 
 #include <QString>
 
+class QMessageBox;
+
 namespace message_boxes {
+
+inline const QString kErrorCaption = QStringLiteral("Ошибка");
+inline const QString kConfirmCaption = QStringLiteral("Подтверждение");
+inline const QString kInformationCaption = QStringLiteral("Информация");
+
+// Gives the box's standard buttons their Russian captions ("Да", "Нет", "ОК", "Отмена", ...).
+void nameButtons(QMessageBox& box);
 
 // No icon, one OK button.
 void showPlainMessage(const QString& text);
-// "Information" with OK.
+// "Информация" with OK.
 void showInformation(const QString& text);
-// "Confirm" with Yes and No (Escape and the close box count as No); true only for Yes.
+// "Подтверждение" with "Да" and "Нет" (Escape and the close box count as "Нет"); true only
+// for "Да".
 bool confirm(const QString& text, bool yesByDefault = true);
 // A question before an action that cannot be taken back: "Да" and "Нет", with "Нет" the default
 // (Escape and the close box count as "Нет"); true only for "Да".
@@ -19,7 +30,7 @@ enum class UnsavedChoice { Save, Discard, Cancel };
 // Asks what to do with unsaved work: "Сохранить", "Не сохранять" or "Отмена" (the default,
 // and what Escape and the close box give).
 UnsavedChoice askAboutUnsaved(const QString& text);
-// "Confirm" with a single Yes button.
+// "Подтверждение" with a single "Да" button.
 void confirmYesOnly(const QString& text);
 
 }  // namespace message_boxes

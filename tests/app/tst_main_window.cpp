@@ -141,7 +141,7 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     QVERIFY(driver.unexpected.isEmpty());
     if (!usable) {
         QCOMPARE(driver.seen.first().text, kNoQuestions);
-        QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+        QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     }
     for (Button b : kTestButtons) {
         QCOMPARE(program.enabled(b), usable);
@@ -200,12 +200,12 @@ void MainWindowTest::startWithMissingFiles_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("buttonsSet");
-    QTest::addRow("bank") << QStringLiteral("danye.dat") << QStringLiteral("File not found")
-                          << false;
-    QTest::addRow("password") << QStringLiteral("par.dat") << QStringLiteral("File not found")
-                              << false;
-    QTest::addRow("active test") << QStringLiteral("fat.dat") << QStringLiteral("File not found")
-                                 << true;
+    QTest::addRow("bank") << QStringLiteral("danye.dat")
+                          << QStringLiteral("File not found: danye.dat") << false;
+    QTest::addRow("password") << QStringLiteral("par.dat")
+                              << QStringLiteral("File not found: par.dat") << false;
+    QTest::addRow("active test") << QStringLiteral("fat.dat")
+                                 << QStringLiteral("File not found: fat.dat") << true;
     QTest::addRow("empty password file")
         << QString() << QStringLiteral("Read beyond end of file") << false;
 }

@@ -160,7 +160,7 @@ void StartUpTest::damagedPicturesAreReportedAtStart() {
     program.start();
     QCOMPARE(builtWindows(), QList<QWidget*>{&program.main()});
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.first().text, expected);
 
     const Forms& forms = program.forms();

@@ -110,10 +110,10 @@ void RecordReadingTest::missingFileIsNotFound() {
     QDir(work.folder.path()).mkdir(QStringLiteral("folder.dat"));
     for (const QString& name : {QStringLiteral("none.dat"), QStringLiteral("folder.dat")}) {
         const QString path = work.file(name);
+        const QString notFound = QStringLiteral("File not found: ") + name;
         QCOMPARE(messageOf([&] { record_file::forEachRecord(path, 4, [](const char*) {}); }),
-                 QStringLiteral("File not found"));
-        QCOMPARE(messageOf([&] { record_file::readRecords<Ends>(path); }),
-                 QStringLiteral("File not found"));
+                 notFound);
+        QCOMPARE(messageOf([&] { record_file::readRecords<Ends>(path); }), notFound);
     }
     QVERIFY(!QFile::exists(work.file(QStringLiteral("none.dat"))));
 }

@@ -209,11 +209,12 @@ void TextAndRecordsTest::missingAndEmptyFilesFailLikeTheRunTimeLibrary() {
         return QString();
     };
     const QString missing = work.file(QStringLiteral("none.dat"));
-    QCOMPARE(messageOf([&] { record_file::count(missing, 4); }), QStringLiteral("File not found"));
+    QCOMPARE(messageOf([&] { record_file::count(missing, 4); }),
+             QStringLiteral("File not found: none.dat"));
     QCOMPARE(messageOf([&] { record_file::readAll(missing, 4); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: none.dat"));
     QCOMPARE(messageOf([&] { record_file::append(missing, 4, {QByteArray(4, 'a')}); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: none.dat"));
     QVERIFY(!QFile::exists(missing));  // reading never creates a file
     QCOMPARE(messageOf([&] { record_file::readFirst(work.file(QStringLiteral("fat.dat")), 256); }),
              QStringLiteral("Read beyond end of file"));

@@ -300,7 +300,7 @@ void HelpTest::aboutWithoutPicture() {
     program.start();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen[0].title, QStringLiteral("Ошибка"));
     QVERIFY2(driver.seen[0].text.contains(QStringLiteral("sholl.bmp")) &&
                  driver.seen[0].text.contains(message),
              qPrintable(driver.seen[0].text));

@@ -140,7 +140,7 @@ void EditorTest::saveWritesTheChosenName() {
     QCOMPARE(driver.seen.size(), 2);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(filters, QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)")});
-    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Information"));
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Информация"));
     QCOMPARE(driver.seen.at(1).text, kSaveNotice);
     QCOMPARE(editor.state.editorFileName, editor.path(typed));
     QVERIFY(editor.form.openInWordButton->isEnabled());
@@ -259,8 +259,8 @@ void EditorTest::failedOpenKeepsTheChosenName() {
     editor.form.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
-    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Error"));
-    QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
+    QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found: gone.rtf"));
     QCOMPARE(editor.state.editorFileName, gone);
     QCOMPARE(editor.text(), before);
     QVERIFY(!editor.form.openInWordButton->isEnabled());
@@ -273,7 +273,7 @@ void EditorTest::replacingAnUnrelatedFileIsAsked() {
     driver.then(chooseFile(editor.path(QStringLiteral("other.rtf")))).thenNo().thenAccept();
     editor.form.saveAsAction->trigger();
     QCOMPARE(driver.seen.size(), 3);
-    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Confirm"));
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Подтверждение"));
     QVERIFY(driver.seen.at(1).text.contains(editor.path(QStringLiteral("other.rtf"))));
     QCOMPARE(editor.work.bytes(QStringLiteral("other.rtf")), QByteArray("keep me"));
     QVERIFY(!editor.form.openInWordButton->isEnabled());
@@ -296,7 +296,7 @@ void EditorTest::failedWriteShowsTheReason() {
     driver.thenAccept();
     editor.form.saveButton->click();
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QVERIFY(driver.seen.first().text.contains(QStringLiteral("variants.rtf")));
     QVERIFY(driver.unexpected.isEmpty());
 }
@@ -322,7 +322,7 @@ void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
     editor.form.saveButton->click();
     editor.form.openInWordButton->click();
     QCOMPARE(driver.seen.size(), 3);
-    QCOMPARE(driver.seen.at(2).title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.at(2).title, QStringLiteral("Ошибка"));
     QVERIFY(driver.seen.at(2).text.contains(QStringLiteral("\"Word.Application\"")));
     QVERIFY(driver.seen.at(2).text.contains(editor.path(QStringLiteral("paper.rtf"))));
     QCOMPARE(fileText(editor.path(QStringLiteral("paper.rtf"))), editor.text());

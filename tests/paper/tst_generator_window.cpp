@@ -249,7 +249,7 @@ void GeneratorWindowTest::countThatIsNotANumber() {
     driver.thenPassword(QString()).then(fillIn({"1", "два"})).thenAccept();
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.last().text, QStringLiteral("'два' is not a valid integer value"));
     QCOMPARE(program.editorText(), QStringLiteral("как было"));
     QVERIFY(!program.parameters().isVisible());
@@ -330,7 +330,7 @@ void GeneratorWindowTest::missingBankOpensNoDialog() {
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: danye.dat"));
 }
 
 QTEST_MAIN(GeneratorWindowTest)

@@ -141,7 +141,7 @@ void PasswordChangeTest::refusals_data() {
     QByteArray damaged(22, '\0');
     damaged[0] = 7;
     QTest::addRow("missing file") << QByteArray() << "neu"
-                                  << "File not found";
+                                  << "File not found: par.dat";
     QTest::addRow("empty file") << QByteArray("", 0) << "neu"
                                 << "Read beyond end of file";
     QTest::addRow("short file") << QByteArray(21, '\0') << "neu"

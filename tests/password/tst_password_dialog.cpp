@@ -280,7 +280,7 @@ void PasswordDialogTest::refusedChangeShowsErrorBox() {
     program.click(Button::Password);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
-    QCOMPARE(driver.seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen[1].title, QStringLiteral("Ошибка"));
     QVERIFY2(driver.seen[1].text.contains(message), qPrintable(driver.seen[1].text));
     QCOMPARE(work.bytes(QStringLiteral("par.dat")), parDat);
     QVERIFY(fieldsEmpty(program.dialog()));

@@ -109,7 +109,7 @@ void PasswordStoreTest::missingOrEmptyFile() {
         password_store::readStoredPassword(work.folder);
         QFAIL("a missing file must fail");
     } catch (const RunTimeError& error) {
-        QCOMPARE(error.message(), QStringLiteral("File not found"));
+        QCOMPARE(error.message(), QStringLiteral("File not found: par.dat"));
     }
 }
 

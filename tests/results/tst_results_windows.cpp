@@ -262,9 +262,9 @@ void ResultsWindowsTest::statisticsFailures_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("listShown");
     QTest::addRow("missing statistics file") << "statistics"
-                                             << "File not found" << false;
+                                             << "File not found: statistika2.dat" << false;
     QTest::addRow("missing journal file") << "journal"
-                                          << "File not found" << true;
+                                          << "File not found: ocenka2.dat" << true;
     QTest::addRow("empty grade") << "grade"
                                  << "'' is not a valid integer value" << true;
 }
@@ -428,8 +428,8 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     driver.thenAccept();
     program.click(Button::Journal);
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
-    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: ocenka2.dat"));
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.journal().journalList->toPlainText().isEmpty());
 }
@@ -536,7 +536,7 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     driver.thenPassword(QString()).thenAccept();
     form.clearButton->click();
     QCOMPARE(driver.seen.size(), 2);
-    QCOMPARE(driver.seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen[1].title, QStringLiteral("Ошибка"));
     QVERIFY2(driver.seen[1].text.contains(results_files::kStatisticsFile),
              qPrintable(driver.seen[1].text));
     QCOMPARE(labelTexts(form), labels);
@@ -557,7 +557,7 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 5);
-    QCOMPARE(driver.seen[4].title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen[4].title, QStringLiteral("Ошибка"));
     QCOMPARE(journalList.count(QLatin1Char('\n')), 2);
     QCOMPARE(listAfterGuard, journalList);
 }
@@ -692,7 +692,7 @@ void ResultsWindowsTest::unwritableCopyClearsNothing() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 3);
     QVERIFY2(driver.seen[1].text.contains(copy), qPrintable(driver.seen[1].text));
-    QCOMPARE(driver.seen[2].title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen[2].title, QStringLiteral("Ошибка"));
     const QString message = driver.seen[2].text;
     QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy + ": "),
              qPrintable(message));
@@ -746,7 +746,7 @@ void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
     }
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QVERIFY(!waitingAtError);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -121,12 +121,14 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
 void SettingsDialogTest::missingFileStopsOpening_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::addRow("settings") << QStringLiteral("fn.dat") << QStringLiteral("File not found");
+    QTest::addRow("settings") << QStringLiteral("fn.dat")
+                              << QStringLiteral("File not found: fn.dat");
     QTest::addRow("time settings")
-        << QStringLiteral("timdat.dat") << QStringLiteral("File not found");
+        << QStringLiteral("timdat.dat") << QStringLiteral("File not found: timdat.dat");
     QTest::addRow("empty time settings")
         << QStringLiteral("timdat.dat") << QStringLiteral("Read beyond end of file");
-    QTest::addRow("bank") << QStringLiteral("danye.dat") << QStringLiteral("File not found");
+    QTest::addRow("bank") << QStringLiteral("danye.dat")
+                          << QStringLiteral("File not found: danye.dat");
 }
 
 void SettingsDialogTest::missingFileStopsOpening() {
@@ -136,7 +138,7 @@ void SettingsDialogTest::missingFileStopsOpening() {
     work.writeQuestionCount(5);
     Program program(work);
     program.start();
-    if (message == QStringLiteral("File not found")) {
+    if (message.startsWith(QStringLiteral("File not found"))) {
         QFile::remove(work.file(file));
     } else {
         work.writeBytes(file, QByteArray());
@@ -147,7 +149,7 @@ void SettingsDialogTest::missingFileStopsOpening() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.first().text, message);
 }
 
@@ -165,7 +167,7 @@ void SettingsDialogTest::okSavesOrRejects_data() {
     QTest::addRow("conversion error") << QStringList{"10", "9-10", "7", "05-06", "0-4"} << false
                                       << QStringLiteral("'' is not a valid integer value") << false;
     QTest::addRow("missing question bank")
-        << valid << true << QStringLiteral("File not found") << false;
+        << valid << true << QStringLiteral("File not found: danye.dat") << false;
 }
 
 void SettingsDialogTest::okSavesOrRejects() {
@@ -371,7 +373,7 @@ void SettingsDialogTest::startUpProblemsAreReported_data() {
     QTest::addRow("picture") << QStringLiteral("clock.bmp")
                              << QStringLiteral("clock.bmp: File not found");
     QTest::addRow("time settings")
-        << QStringLiteral("timdat.dat") << QStringLiteral("File not found");
+        << QStringLiteral("timdat.dat") << QStringLiteral("File not found: timdat.dat");
 }
 
 void SettingsDialogTest::startUpProblemsAreReported() {
@@ -387,7 +389,7 @@ void SettingsDialogTest::startUpProblemsAreReported() {
     program.start();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.first().text, message);
     // The load did not run: no limit, and the rest of the program was created.
     QVERIFY(!program.dialog().timeLimitBox->isChecked());
@@ -430,14 +432,14 @@ void SettingsDialogTest::countdownTimerRunsItsHandlerSafely() {
     program.dialog().setCountdownTickHandler([&] {
         ++ticks;
         program.dialog().countdownTimer->stop();
-        throw RunTimeError::fileNotFound();
+        throw RunTimeError::fileNotFound(QStringLiteral("timdat.dat"));
     });
     ModalDriver driver;
     driver.thenAccept();
     program.dialog().countdownTimer->start();
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
     QTRY_COMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: timdat.dat"));
 }
 
 QTEST_MAIN(SettingsDialogTest)

@@ -312,19 +312,19 @@ void SessionTest::startChecksReportMissingFiles_data() {
     QTest::addColumn<QString>("message");
     QTest::addRow("statistics") << "statistika2.dat"
                                 << "2-2"
-                                << "File not found";
+                                << "File not found: statistika2.dat";
     QTest::addRow("journal") << "ocenka2.dat"
                              << "2-2"
-                             << "File not found";
+                             << "File not found: ocenka2.dat";
     QTest::addRow("line count") << "kv.dat"
                                 << "2-2"
-                                << "File not found";
+                                << "File not found: kv.dat";
     QTest::addRow("settings") << "fn.dat"
                               << "2-2"
-                              << "File not found";
+                              << "File not found: fn.dat";
     QTest::addRow("bank") << "danye.dat"
                           << "2-2"
-                          << "File not found";
+                          << "File not found: danye.dat";
     QTest::addRow("grade range") << ""
                                  << "2"
                                  << "'' is not a valid integer value";

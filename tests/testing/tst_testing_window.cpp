@@ -365,8 +365,8 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
     program.driver.thenAccept();
     program.chooseRadio(1);
     program.next();
-    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
-    QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found"));
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found: ") + missing);
     if (statisticsRecords >= 0) {
         QCOMPARE(results_files::readStatistics(program.work.folder).size(),
                  std::size_t(statisticsRecords));
@@ -395,19 +395,19 @@ void TestingWindowTest::startRefusals_data() {
                                                          << "";
     QTest::addRow("fewer questions than asked")
         << "too few"
-        << "Information"
+        << "Информация"
         << "В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.";
     QTest::addRow("no statistics file") << "statistika2.dat"
-                                        << "Error"
-                                        << "File not found";
+                                        << "Ошибка"
+                                        << "File not found: statistika2.dat";
     QTest::addRow("no journal file") << "ocenka2.dat"
-                                     << "Error"
-                                     << "File not found";
+                                     << "Ошибка"
+                                     << "File not found: ocenka2.dat";
     QTest::addRow("no time settings file") << "timdat.dat"
-                                           << "Error"
-                                           << "File not found";
+                                           << "Ошибка"
+                                           << "File not found: timdat.dat";
     QTest::addRow("grade range no number") << "range"
-                                           << "Error"
+                                           << "Ошибка"
                                            << "'' is not a valid integer value";
 }
 
@@ -662,7 +662,7 @@ void TestingWindowTest::pictures() {
     QTRY_COMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
-        QCOMPARE(program.driver.seen.last().title, QStringLiteral("Error"));
+        QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
                                                          QLatin1Char('"')));
     }

@@ -191,7 +191,7 @@ void TopicFilesTest::newTopicNeedsTheList() {
     QFile::remove(library.work.file(topic_list::kListFile));
     const auto before = library.snapshot(kActiveFiles);
     QCOMPARE(errorOf([&] { topic_library::enterNewTopic(library.work.folder, "Name"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: temy.dat"));
     QCOMPARE(library.snapshot(kActiveFiles), before);
     QVERIFY(!QFile::exists(library.file("dannye1.dat")));
 }
@@ -295,9 +295,9 @@ void TopicFilesTest::choosingAMissingTopicFileChangesNothing() {
     QFile::remove(library.file("dannye1.dat"));
     const auto before = library.snapshot(kActiveFiles);
     QCOMPARE(errorOf([&] { topic_library::chooseTopic(library.work.folder, "Gone"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: dannye1.dat"));
     QCOMPARE(errorOf([&] { topic_library::chooseTopic(library.work.folder, "Not listed"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: Not listed"));
     QCOMPARE(library.snapshot(kActiveFiles), before);
 }
 
@@ -315,7 +315,7 @@ void TopicFilesTest::addingAppendsToTheBank() {
     QFile::remove(library.file("dannye3.dat"));
     const auto before = library.snapshot(kActiveFiles);
     QCOMPARE(errorOf([&] { topic_library::addToActive(library.work.folder, "Gone"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: dannye3.dat"));
     QCOMPARE(library.snapshot(kActiveFiles), before);
 }
 
@@ -385,9 +385,9 @@ void TopicFilesTest::damagedFileNameIsNeverUsed() {
     const WorkFolder& folder = library.work.folder;
 
     QCOMPARE(errorOf([&] { topic_library::chooseTopic(folder, "Bad"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: Bad"));
     QCOMPARE(errorOf([&] { topic_library::addToActive(folder, "Bad"); }),
-             QStringLiteral("File not found"));
+             QStringLiteral("File not found: Bad"));
     QCOMPARE(errorOf([&] { topic_library::writeBackCorrection(folder, "Bad"); }),
              topic_library::notInListMessage("Bad"));
     QCOMPARE(library.snapshot(watched), before);

@@ -194,7 +194,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 void TopicsWindowsTest::namingErrorsCloseTheDialog_data() {
     QTest::addColumn<bool>("correction");
     QTest::addColumn<QString>("message");
-    QTest::addRow("new test without temy.dat") << false << QStringLiteral("File not found");
+    QTest::addRow("new test without temy.dat")
+        << false << QStringLiteral("File not found: temy.dat");
     QTest::addRow("correction of a test not in the list")
         << true
         << QStringLiteral("Тема «Other» не найдена в списке тем. Сохраните тест под новым именем.");
@@ -228,7 +229,7 @@ void TopicsWindowsTest::namingErrorsCloseTheDialog() {
     program.click(Button::Save);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.last().text, message);
     QVERIFY(!program.nameDialog().isVisible());
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)),
@@ -248,7 +249,7 @@ void TopicsWindowsTest::guardWaysOutEnableTheMainWindow_data() {
     QTest::addRow("Escape") << QStringLiteral("escape") << QString();
     QTest::addRow("close box") << QStringLiteral("close") << QString();
     QTest::addRow("missing par.dat")
-        << QStringLiteral("missing") << QStringLiteral("File not found");
+        << QStringLiteral("missing") << QStringLiteral("File not found: par.dat");
     QTest::addRow("empty par.dat")
         << QStringLiteral("empty") << QStringLiteral("Read beyond end of file");
 }
@@ -317,7 +318,7 @@ void TopicsWindowsTest::missingTopicListKeepsTheMainWindowEnabled() {
     driver.thenAccept();
     program.click(Button::Topics);
     QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found"));
+    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: temy.dat"));
     QVERIFY(program.main().isEnabled());
     QVERIFY(!program.topics().isVisible());
 }
@@ -366,8 +367,8 @@ void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
     program.topics().topicList->setCurrentRow(1);
     driver.thenAccept();
     program.topics().chooseButton->click();
-    QCOMPARE(driver.seen.last().text, QStringLiteral("File not found"));
-    QCOMPARE(driver.seen.last().title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen.last().text, QStringLiteral("File not found: dannye2.dat"));
+    QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lines);
     QCOMPARE(active_test::readName(work.folder), "Active");
