@@ -7,6 +7,7 @@ packages=(
     libclang-rt-dev  # the sanitizer and libFuzzer run-time of ./test.sh --sanitize
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libsodium-dev
+    qt6-translations-l10n  # Qt's own dialogs in Russian
     fonts-dejavu-core poppler-utils
 )
 
