@@ -29,6 +29,7 @@ class PasswordMismatchMessage;
 class TestNameDialog;
 class TopicsWindow;
 class TopicsGuard;
+class ItemAnalysisWindow;
 
 struct Forms {
     MainWindow* mainWindow = nullptr;
@@ -55,6 +56,7 @@ struct Forms {
     TestNameDialog* testName = nullptr;
     TopicsWindow* topics = nullptr;
     TopicsGuard* topicsGuard = nullptr;
+    ItemAnalysisWindow* itemAnalysis = nullptr;
 
     // Clears the testing window's time-out notice; does nothing until that window exists.
     std::function<void()> clearTimeoutNotice = [] {};

@@ -1,9 +1,15 @@
 #include "app/program_windows.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <functional>
 
+#include "analysis/item_analysis_window.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "exchange/exchange_actions.h"
+#include "exports/export_actions.h"
 #include "help/about_window.h"
 #include "help/help_window.h"
 #include "paper/editor_window.h"
@@ -23,6 +29,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_error_message.h"
 #include "settings/settings_guard.h"
+#include "system/calendar.h"
 #include "system/services.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
@@ -40,6 +47,31 @@ void showBeside(QWidget* window) {
     window->raise();
     window->activateWindow();
 }
+
+// Calls its handler for F1 pressed in any window of the program, before the focused control
+// sees the key.
+class HelpKey : public QObject {
+public:
+    explicit HelpKey(std::function<void()> showHelp) : showHelp_(std::move(showHelp)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                key->accept();
+                runHandler(showHelp_);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> showHelp_;
+};
 
 }  // namespace
 
@@ -102,8 +134,16 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
                 statisticsWindow().exec();
             },
         .showSettings = [this] { settingsDialog().openFromMainWindow(); },
-        .showHelpWindow = [this] { showBeside(&helpWindow()); },
+        .showHelpWindow = [this] { showHelp(); },
+        .importTest =
+            [this] { exchange_actions::importTestInto(mainWindow_.get(), mainWindow_->testText); },
+        .exportTest =
+            [this] {
+                exchange_actions::exportActiveTest(mainWindow_.get(), state_.folder,
+                                                   state_.activeTestName);
+            },
     });
+    helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -132,6 +172,7 @@ Forms& ProgramWindows::forms() {
     testNameDialog();
     topicsWindow();
     topicsGuard();
+    itemAnalysisWindow();
     return forms_;
 }
 
@@ -218,7 +259,19 @@ JournalWindow& ProgramWindows::journalWindow() {
     if (!journalWindow_) {
         journalWindow_ = std::make_unique<JournalWindow>(state_.folder);
         forms_.journal = journalWindow_.get();
-        journalWindow_->setRequests({.askPasswordToClear = [this] { journalGuard().exec(); }});
+        journalWindow_->setRequests({
+            .askPasswordToClear = [this] { journalGuard().exec(); },
+            .exportCsv =
+                [this] {
+                    result_exports::exportJournal(journalWindow_.get(), state_.folder,
+                                                  services_.calendar, result_exports::Format::Csv);
+                },
+            .exportPdf =
+                [this] {
+                    result_exports::exportJournal(journalWindow_.get(), state_.folder,
+                                                  services_.calendar, result_exports::Format::Pdf);
+                },
+        });
     }
     return *journalWindow_;
 }
@@ -228,11 +281,38 @@ StatisticsWindow& ProgramWindows::statisticsWindow() {
         statisticsWindow_ =
             std::make_unique<StatisticsWindow>(state_.folder, state_, services_.calendar);
         forms_.statistics = statisticsWindow_.get();
-        statisticsWindow_->setRequests(
-            {.askPasswordToClear = [this] { statisticsGuard().exec(); }});
+        statisticsWindow_->setRequests({
+            .askPasswordToClear = [this] { statisticsGuard().exec(); },
+            .showItemAnalysis =
+                [this] {
+                    itemAnalysisWindow().refresh();
+                    itemAnalysisWindow().exec();
+                },
+            .exportCsv =
+                [this] {
+                    result_exports::exportStatistics(statisticsWindow_.get(), state_.folder,
+                                                     services_.calendar,
+                                                     result_exports::Format::Csv);
+                },
+            .exportPdf =
+                [this] {
+                    result_exports::exportStatistics(statisticsWindow_.get(), state_.folder,
+                                                     services_.calendar,
+                                                     result_exports::Format::Pdf);
+                },
+        });
         runHandler([this] { statisticsWindow_->showJournalHeading(); });
     }
     return *statisticsWindow_;
+}
+
+ItemAnalysisWindow& ProgramWindows::itemAnalysisWindow() {
+    if (!itemAnalysisWindow_) {
+        itemAnalysisWindow_ = std::make_unique<ItemAnalysisWindow>(
+            state_.folder, services_.calendar.decimalSeparator());
+        forms_.itemAnalysis = itemAnalysisWindow_.get();
+    }
+    return *itemAnalysisWindow_;
 }
 
 StatisticsGuard& ProgramWindows::statisticsGuard() {
@@ -331,6 +411,21 @@ HelpWindow& ProgramWindows::helpWindow() {
         forms_.help = helpWindow_.get();
     }
     return *helpWindow_;
+}
+
+void ProgramWindows::showHelp() {
+    HelpWindow& help = helpWindow();
+    const QWidget* modal = QApplication::activeModalWidget();
+    // F1 in the help itself leaves it as it is.
+    const Qt::WindowModality wanted = modal == &help ? help.windowModality()
+                                      : modal        ? Qt::ApplicationModal
+                                                     : Qt::NonModal;
+    if (help.windowModality() != wanted) {
+        // A window takes a new modality only while it is hidden.
+        help.hide();
+        help.setWindowModality(wanted);
+    }
+    showBeside(&help);
 }
 
 CurrentPasswordMessage& ProgramWindows::currentPasswordMessage() {

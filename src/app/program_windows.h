@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QObject>
+
 #include "app/forms.h"
 #include "settings/settings_dialog.h"
 
@@ -33,6 +35,7 @@ private:
     WrongPasswordMessage& wrongPasswordMessage();
     JournalWindow& journalWindow();
     StatisticsWindow& statisticsWindow();
+    ItemAnalysisWindow& itemAnalysisWindow();
     StatisticsGuard& statisticsGuard();
     SettingsDialog& settingsDialog();
     SettingsErrorMessage& settingsErrorMessage();
@@ -47,6 +50,9 @@ private:
     TestNameDialog& testNameDialog();
     TopicsWindow& topicsWindow();
     TopicsGuard& topicsGuard();
+    // Shows the help window from Справка or F1 in any window. Above a modal window the help is
+    // modal too, so that it can be read and closed while that window waits.
+    void showHelp();
 
     ProgramState& state_;
     Services& services_;
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<WrongPasswordMessage> wrongPasswordMessage_;
     std::unique_ptr<JournalWindow> journalWindow_;
     std::unique_ptr<StatisticsWindow> statisticsWindow_;
+    std::unique_ptr<ItemAnalysisWindow> itemAnalysisWindow_;
     std::unique_ptr<StatisticsGuard> statisticsGuard_;
     std::unique_ptr<SettingsDialog> settingsDialog_;
     std::unique_ptr<SettingsErrorMessage> settingsErrorMessage_;
@@ -80,4 +87,6 @@ private:
     std::unique_ptr<TestNameDialog> testNameDialog_;
     std::unique_ptr<TopicsWindow> topicsWindow_;
     std::unique_ptr<TopicsGuard> topicsGuard_;
+    // F1 in every window of the program; gone before the windows are.
+    std::unique_ptr<QObject> helpKey_;
 };

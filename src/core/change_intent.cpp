@@ -155,18 +155,49 @@ Failure replaceAll(const std::vector<atomic_write::FileContents>& files) {
 }
 
 Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (const Failure failure =
-            writeIntent(folder, {{Step::Kind::Cut, {}, nameOf(path), at, at + contents.size()}})) {
+    return writeAllInPlace({{path, at, contents}});
+}
+
+Failure writeAllInPlace(const std::vector<InPlaceWrite>& writes) {
+    if (writes.empty()) {
+        return {};
+    }
+    const QString folder = QFileInfo(writes.front().path).absolutePath();
+    std::vector<Step> steps;
+    for (const InPlaceWrite& write : writes) {
+        Q_ASSERT(QFileInfo(write.path).absolutePath() == folder);
+        steps.push_back(
+            {Step::Kind::Cut, {}, nameOf(write.path), write.at, write.at + write.contents.size()});
+    }
+    if (const Failure failure = writeIntent(folder, steps)) {
         return failure;
     }
-    Failure failure = atomic_write::writeInPlace(path, at, contents);
-    if (!failure) {
-        if (const int error = atomic_write::syncFile(path)) {
-            failure = {path, error};
+    Failure failure;
+    std::size_t reached = 0;  // the files written to, the failed one included
+    while (reached < writes.size() && !failure) {
+        const InPlaceWrite& write = writes[reached++];
+        failure = atomic_write::writeInPlace(write.path, write.at, write.contents);
+        if (!failure) {
+            if (const int error = atomic_write::syncFile(write.path)) {
+                failure = {write.path, error};
+            }
         }
     }
-    removeIntent(folder);
+    bool allBack = true;
+    if (failure) {
+        // The intent stays until every file is back, so that a kill now is undone too.
+        for (std::size_t i = 0; i < reached; ++i) {
+            const QByteArray name = QFile::encodeName(writes[i].path);
+            if (::truncate(name.constData(), writes[i].at) != 0 ||
+                atomic_write::syncFile(writes[i].path) != 0) {
+                allBack = false;
+            }
+        }
+    }
+    // A file that could not be cut back keeps the intent, and the next start cuts it.
+    if (allBack) {
+        removeIntent(folder);
+    }
     return failure;
 }
 
@@ -183,6 +214,14 @@ Mended mend(const QString& folderPath) {
         if (!steps) {
             mended.unreadable = true;  // its new files go with the other temporary files below
         } else {
+            // The cuts go together: the change is whole only when every file reached its size.
+            bool cutsWhole = true;
+            for (const Step& step : *steps) {
+                const QFileInfo file(folder.filePath(QFile::decodeName(step.file)));
+                if (step.kind == Step::Kind::Cut && file.exists() && file.size() != step.after) {
+                    cutsWhole = false;
+                }
+            }
             for (const Step& step : *steps) {
                 const QString name = QFile::decodeName(step.file);
                 const QByteArray target = QFile::encodeName(folder.filePath(name));
@@ -193,8 +232,7 @@ Mended mend(const QString& folderPath) {
                         ::rename(from.constData(), target.constData()) == 0) {
                         mended.completed << name;
                     }
-                } else if (QFileInfo(folder.filePath(name)).size() != step.after &&
-                           QFileInfo::exists(folder.filePath(name))) {
+                } else if (!cutsWhole && QFileInfo::exists(folder.filePath(name))) {
                     if (::truncate(target.constData(), step.before) == 0) {
                         atomic_write::syncFile(folder.filePath(name));
                         mended.undone << name;

@@ -24,6 +24,18 @@ atomic_write::Failure replaceAll(const std::vector<atomic_write::FileContents>& 
 // intent goes.
 atomic_write::Failure writeInPlace(const QString& path, qint64 at, const QByteArray& contents);
 
+// Whole records to write at offset `at` of an existing file.
+struct InPlaceWrite {
+    QString path;
+    qint64 at = 0;
+    QByteArray contents;
+};
+
+// writeInPlace() for several files of one folder, whole or not at all: one intent names every
+// file's size before and after, so that a kill part-way leaves every file cut back by mend().
+// A failed write cuts every file back to `at` and names the file that failed.
+atomic_write::Failure writeAllInPlace(const std::vector<InPlaceWrite>& writes);
+
 struct Mended {
     bool interrupted = false;    // an intent was found
     bool unreadable = false;     // ...but it was damaged, so its new files were dropped
@@ -33,7 +45,8 @@ struct Mended {
 };
 
 // Run at start, before anything in the folder is read: finishes or undoes a change a kill
-// interrupted and removes every temporary file of ours. A folder without an intent is left
+// interrupted and removes every temporary file of ours. The cuts of one intent go together:
+// unless every file reached its size after, all are cut back. A folder without an intent is left
 // as it is apart from those temporary files.
 Mended mend(const QString& folderPath);
 

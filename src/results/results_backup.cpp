@@ -1,6 +1,7 @@
 #include "results/results_backup.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/record_file.h"
@@ -51,6 +52,10 @@ Clearing plan(const WorkFolder& folder, ResultsFile kind, const QDate& day) {
             record_file::count(path, journal ? JournalRecord::kSize : StatisticsRecord::kSize);
     }
     clearing.copyName = copyName(folder, clearing.fileName, day);
+    if (!journal && holdsData(folder.file(results_files::kSessionsFile))) {
+        clearing.hasData = true;
+        clearing.sessionsCopyName = copyName(folder, results_files::kSessionsFile, day);
+    }
     return clearing;
 }
 
@@ -74,20 +79,60 @@ QString question(const Clearing& clearing) {
                              : QStringLiteral(
                                    "Удалить из статистики %1 об ответах на вопросы?\n"
                                    "Копия статистики останется в файле %2.");
-    return text.arg(recordCount(clearing.records), clearing.copyName);
+    QString asked = text.arg(recordCount(clearing.records), clearing.copyName);
+    if (!clearing.sessionsCopyName.isEmpty()) {
+        asked += QStringLiteral("\nКопия записей для анализа вопросов останется в файле %1.")
+                     .arg(clearing.sessionsCopyName);
+    }
+    return asked;
 }
 
-void keepCopyAndEmpty(const WorkFolder& folder, const QString& fileName, const QString& copyName) {
+namespace {
+
+// Copies the file when it holds data; a failure says that `cleared` was not cleared.
+// True when a copy was written.
+bool keepCopy(const WorkFolder& folder, const QString& fileName, const QString& copyName,
+              const QString& cleared) {
     const QString path = folder.file(fileName);
-    if (holdsData(path)) {
+    if (!holdsData(path)) {
+        return false;
+    }
+    try {
+        whole_file::copy(path, folder.file(copyName));
+    } catch (const RunTimeError& error) {
+        throw RunTimeError(error.message() + QStringLiteral("\nФайл %1 не очищен.").arg(cleared));
+    }
+    return true;
+}
+
+}  // namespace
+
+void keepCopyAndEmpty(const WorkFolder& folder, const QString& fileName, const QString& copyName) {
+    keepCopy(folder, fileName, copyName, fileName);
+    whole_file::rewrite(folder.file(fileName), QByteArray());
+}
+
+void clear(const WorkFolder& folder, const Clearing& clearing) {
+    const QString sessionsPath = folder.file(results_files::kSessionsFile);
+    // A sessions.dat that is not a file (an old folder has none) is left as it is.
+    if (clearing.kind == ResultsFile::Journal || !QFileInfo(sessionsPath).isFile()) {
+        keepCopyAndEmpty(folder, clearing.fileName, clearing.copyName);
+        return;
+    }
+    const bool copied = keepCopy(folder, clearing.fileName, clearing.copyName, clearing.fileName);
+    if (!clearing.sessionsCopyName.isEmpty()) {
         try {
-            whole_file::copy(path, folder.file(copyName));
-        } catch (const RunTimeError& error) {
-            throw RunTimeError(error.message() +
-                               QStringLiteral("\nФайл %1 не очищен.").arg(fileName));
+            keepCopy(folder, results_files::kSessionsFile, clearing.sessionsCopyName,
+                     clearing.fileName);
+        } catch (const RunTimeError&) {
+            if (copied) {
+                QFile::remove(folder.file(clearing.copyName));
+            }
+            throw;
         }
     }
-    whole_file::rewrite(path, QByteArray());
+    whole_file::rewriteAll(
+        {{folder.file(clearing.fileName), QByteArray()}, {sessionsPath, QByteArray()}});
 }
 
 }  // namespace results_backup

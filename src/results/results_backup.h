@@ -2,6 +2,7 @@
 // Clearing a results file (the journal ocenka2.dat or the statistics statistika2.dat) so that a
 // slip can be undone: the old contents are first kept beside the file as a dated copy
 // "<stem>-YYYY-MM-DD.dat" that the teacher can copy back, and only then is the file emptied.
+// The statistics take the sessions of the item analysis (sessions.dat) with them.
 
 #include <QDate>
 #include <QString>
@@ -19,6 +20,9 @@ struct Clearing {
     qint64 records = 0;    // whole records the file holds now
     bool hasData = false;  // false when the file is missing or empty: nothing would be lost
     QString copyName;      // the free name its copy is written to
+    // Statistics only: the free name for the copy of sessions.dat when that file holds data,
+    // else empty.
+    QString sessionsCopyName;
 };
 
 // The first name of "<stem>-YYYY-MM-DD.<suffix>", "<stem>-YYYY-MM-DD-2.<suffix>", "-3", ... that
@@ -33,6 +37,11 @@ QString question(const Clearing& clearing);
 
 // "1 запись", "3 записи", "5 записей".
 QString recordCount(qint64 count);
+
+// Clears as planned: the journal as keepCopyAndEmpty() does; the statistics and sessions.dat
+// each kept first as their dated copy, then both emptied at once. A copy that cannot be written
+// throws as keepCopyAndEmpty() does and leaves both files, and no copy, behind.
+void clear(const WorkFolder& folder, const Clearing& clearing);
 
 // Writes the file's present contents (when it has any) to copyName in the same folder, then
 // empties the file, creating it when missing. A copy that cannot be written throws RunTimeError

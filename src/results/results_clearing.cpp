@@ -13,7 +13,7 @@ bool confirmKeepCopyAndEmpty(const WorkFolder& folder, results_backup::ResultsFi
         return false;
     }
     const BusyCursor busy;
-    results_backup::keepCopyAndEmpty(folder, clearing.fileName, clearing.copyName);
+    results_backup::clear(folder, clearing);
     return true;
 }
 

@@ -10,7 +10,8 @@ class WorkFolder;
 namespace results_clearing {
 
 // The teacher confirms how many records go, with Нет the default; their dated copy is written
-// before the file is emptied. An empty file has nothing to lose and is emptied without asking.
+// before the file is emptied (with sessions.dat for the statistics). An empty file has nothing
+// to lose and is emptied without asking.
 // False when the teacher said Нет; a failed copy or write throws and leaves the file as it was.
 bool confirmKeepCopyAndEmpty(const WorkFolder& folder, results_backup::ResultsFile file,
                              const QDate& today);

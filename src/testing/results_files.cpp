@@ -1,6 +1,8 @@
 #include "testing/results_files.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "core/record_file.h"
 #include "core/run_time_error.h"
@@ -21,9 +23,36 @@ QString failedWriteText(const atomic_write::Failure& failure) {
         .message();
 }
 
+const QString kNotRecorded = QStringLiteral("\nРезультат этого тестирования не записан.");
+
 RunTimeError notRecorded(const atomic_write::Failure& failure) {
-    return RunTimeError(failedWriteText(failure) +
-                        QStringLiteral("\nРезультат этого тестирования не записан."));
+    return RunTimeError(failedWriteText(failure) + kNotRecorded);
+}
+
+// A damaged sessions.dat is never written over: the teacher moves it away and a new one is
+// started, so that nothing it holds is lost.
+RunTimeError damagedSessions(const QString& path, const QString& what) {
+    return RunTimeError(
+        QStringLiteral("Файл %1 повреждён: %2.\nПереименуйте его или перенесите из рабочей "
+                       "папки, и при следующем тестировании будет начат новый файл.")
+            .arg(fileNameOf(path), what));
+}
+
+void prepareSessionsFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        whole_file::rewrite(path, QByteArray());
+        return;
+    }
+    if (!info.isFile()) {
+        throw damagedSessions(path, QStringLiteral("это не файл"));
+    }
+    if (info.size() % SessionRecord::kSize != 0) {
+        throw damagedSessions(path, QStringLiteral("его длина (%1 байт) не кратна длине записи "
+                                                   "(%2 байт)")
+                                        .arg(info.size())
+                                        .arg(SessionRecord::kSize));
+    }
 }
 
 }  // namespace
@@ -65,33 +94,107 @@ void emptyJournal(const WorkFolder& folder) {
     record_file::rewrite(folder.file(kJournalFile), {});
 }
 
+void prepareSessions(const WorkFolder& folder) {
+    prepareSessionsFile(folder.file(kSessionsFile));
+}
+
+void scanSessions(const WorkFolder& folder,
+                  const std::function<void(const SessionRecord::View&)>& visit,
+                  const std::function<void(qint64 number)>& damaged) {
+    const QString path = folder.file(kSessionsFile);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return;
+    }
+    if (!info.isFile()) {
+        throw damagedSessions(path, QStringLiteral("это не файл"));
+    }
+    qint64 number = 0;
+    record_file::forEachRecord(path, SessionRecord::kSize, [&](const char* data) {
+        ++number;
+        if (SessionRecord::isWhole(data)) {
+            visit(SessionRecord::view(data));
+        } else {
+            damaged(number);
+        }
+    });
+    if (info.size() % SessionRecord::kSize != 0) {
+        damaged(number + 1);  // the fragment at the end
+    }
+}
+
+std::vector<SessionRecord> readSessions(const WorkFolder& folder) {
+    std::vector<SessionRecord> records;
+    scanSessions(
+        folder,
+        [&](const SessionRecord::View& record) {
+            records.push_back(SessionRecord::decode(record.data));
+        },
+        [&](qint64 number) {
+            throw damagedSessions(folder.file(kSessionsFile),
+                                  QStringLiteral("запись %1 не читается").arg(number));
+        });
+    return records;
+}
+
 SessionRecording::SessionRecording(const WorkFolder& folder)
-    : statisticsPath_(folder.file(kStatisticsFile)), journalPath_(folder.file(kJournalFile)) {}
+    : statisticsPath_(folder.file(kStatisticsFile)),
+      journalPath_(folder.file(kJournalFile)),
+      sessionsPath_(folder.file(kSessionsFile)) {}
+
+namespace {
+
+QByteArray joined(const std::vector<QByteArray>& records) {
+    QByteArray contents;
+    for (const QByteArray& record : records) {
+        contents.append(record);
+    }
+    return contents;
+}
+
+}  // namespace
+
+qint64 SessionRecording::endOf(const QString& path, int recordSize) {
+    try {
+        return record_file::count(path, recordSize) * recordSize;
+    } catch (const RunTimeError&) {
+        commit();
+        throw;
+    }
+}
 
 void SessionRecording::appendStatistics(const std::vector<StatisticsRecord>& records) {
-    const qint64 end =
-        record_file::count(statisticsPath_, StatisticsRecord::kSize) * StatisticsRecord::kSize;
-    const atomic_write::Failure failure = record_file::tryAppend(
-        statisticsPath_, StatisticsRecord::kSize, record_file::encodeAll(records));
-    if (failure) {
-        throw notRecorded(failure);
-    }
-    statisticsEnd_ = end;
+    const qint64 at = endOf(statisticsPath_, StatisticsRecord::kSize);
+    pending_.push_back({statisticsPath_, at, joined(record_file::encodeAll(records))});
 }
 
 void SessionRecording::appendJournalEntry(const JournalRecord& record) {
-    const atomic_write::Failure failure =
-        record_file::tryAppend(journalPath_, JournalRecord::kSize, {record.encode()});
-    if (!failure) {
-        return;
+    const qint64 at = endOf(journalPath_, JournalRecord::kSize);
+    pending_.push_back({journalPath_, at, record.encode()});
+}
+
+void SessionRecording::appendSession(const SessionRecord& record) {
+    const QFileInfo before(sessionsPath_);
+    createdSessions_ = !before.exists() && !before.isSymLink();
+    try {
+        prepareSessionsFile(sessionsPath_);
+    } catch (const RunTimeError& error) {
+        pending_.clear();
+        throw RunTimeError(error.message() + kNotRecorded);
     }
-    if (statisticsEnd_ >= 0 && record_file::cutBack(statisticsPath_, statisticsEnd_) != 0) {
-        throw RunTimeError(failedWriteText(failure) +
-                           QStringLiteral("\nОценка этого тестирования не записана в журнал, "
-                                          "а его статистика осталась в файле %1.")
-                               .arg(fileNameOf(statisticsPath_)));
+    pending_.push_back(
+        {sessionsPath_, endOf(sessionsPath_, SessionRecord::kSize), record.encode()});
+}
+
+void SessionRecording::commit() {
+    const std::vector<change_intent::InPlaceWrite> writes = std::move(pending_);
+    pending_.clear();
+    if (const atomic_write::Failure failure = change_intent::writeAllInPlace(writes)) {
+        if (createdSessions_) {
+            QFile::remove(sessionsPath_);  // the folder stays as the session found it
+        }
+        throw notRecorded(failure);
     }
-    throw notRecorded(failure);
 }
 
 }  // namespace results_files

@@ -1,12 +1,16 @@
 #pragma once
-// Appending to, reading and emptying statistika2.dat and ocenka2.dat. Appends need the file to
-// exist ("File not found"); emptying creates or truncates it.
+// Appending to, reading and emptying statistika2.dat, ocenka2.dat and sessions.dat. Appends to
+// the first two need the file to exist ("File not found"); emptying creates or truncates it.
+// sessions.dat came later than the others: an old working folder has none, and it is created
+// when first needed.
 
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "core/change_intent.h"
 #include "testing/results_records.h"
+#include "testing/session_record.h"
 
 class WorkFolder;
 
@@ -14,6 +18,7 @@ namespace results_files {
 
 inline const QString kStatisticsFile = QStringLiteral("statistika2.dat");
 inline const QString kJournalFile = QStringLiteral("ocenka2.dat");
+inline const QString kSessionsFile = QStringLiteral("sessions.dat");
 
 void appendStatistics(const WorkFolder& folder, const std::vector<StatisticsRecord>& records);
 std::vector<StatisticsRecord> readStatistics(const WorkFolder& folder);
@@ -29,22 +34,43 @@ void scanJournal(const WorkFolder& folder,
                  const std::function<void(const JournalRecord::View&)>& visit);
 void emptyJournal(const WorkFolder& folder);
 
-// Records one finished session: its statistics records, then its journal line, so that the
-// session is in both files or in neither. A failed write of either cuts both files back to the
-// whole records they held before and throws a message naming the file and the reason and
-// saying that the session's result was not recorded. A missing file throws "File not found"
-// as any append does, and what was recorded before it stays.
+// Creates sessions.dat empty when it is missing. Throws a message saying what to do when it is
+// damaged: not a file, or a length that is not a whole number of records (its bytes stay).
+void prepareSessions(const WorkFolder& folder);
+// Calls visit for each record in order, a chunk at a time; a missing file has none. A record
+// that SessionRecord::isWhole() refuses is passed to damaged (its number, from 1) instead.
+void scanSessions(const WorkFolder& folder,
+                  const std::function<void(const SessionRecord::View&)>& visit,
+                  const std::function<void(qint64 number)>& damaged);
+std::vector<SessionRecord> readSessions(const WorkFolder& folder);
+
+// Records one finished session: its statistics records, its journal line and its session
+// record, kept until commit() writes them as one change, so that the session is in all three
+// files or in none, through a failed write or a kill. A failed write cuts every file back to
+// the whole records it held before and throws a message naming the file and the reason and
+// saying that the session's result was not recorded. A missing statistics or journal file
+// throws "File not found" as any append does, and what was kept before it is written; a missing
+// sessions.dat is created, a damaged one refused as prepareSessions() refuses it, and then
+// nothing is written.
 class SessionRecording {
 public:
     explicit SessionRecording(const WorkFolder& folder);
 
     void appendStatistics(const std::vector<StatisticsRecord>& records);
     void appendJournalEntry(const JournalRecord& record);
+    void appendSession(const SessionRecord& record);
+    void commit();
 
 private:
+    // Where the records go: after the file's last whole record. A missing file throws "File
+    // not found" once what was kept before is written.
+    qint64 endOf(const QString& path, int recordSize);
+
     QString statisticsPath_;
     QString journalPath_;
-    qint64 statisticsEnd_ = -1;  // where this session's statistics begin, once written
+    QString sessionsPath_;
+    bool createdSessions_ = false;
+    std::vector<change_intent::InPlaceWrite> pending_;
 };
 
 }  // namespace results_files

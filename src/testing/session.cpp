@@ -1,5 +1,6 @@
 #include "testing/session.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "bank/question_bank.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kLinesPerQuestion = 7;
 constexpr std::size_t kNameMax = 50;
 constexpr std::size_t kStatisticsDateMax = 20;
+// fat.dat: 256-byte records of one short string each; the last one names the active test.
+constexpr int kActiveTestRecordSize = 256;
 
 bool isAnswering(const SessionState& state) {
     return state.phase == SessionPhase::Answering && state.currentNumber >= 1 &&
@@ -34,6 +37,54 @@ const SessionQuestion& questionAt(const SessionState& state, int tablePosition) 
 // The shown position named by a digit of a key, or 0 when it names none.
 int positionOf(char digit) {
     return digit >= '1' && digit <= '4' ? digit - '0' : 0;
+}
+
+// The active test's name for the session record; a folder without one gives an empty name,
+// as the session does not need it.
+std::string activeTestName(const WorkFolder& folder) {
+    const QString path = folder.file(QStringLiteral("fat.dat"));
+    if (!QFileInfo(path).isFile()) {
+        return {};
+    }
+    const qint64 records = record_file::count(path, kActiveTestRecordSize);
+    if (records == 0) {
+        return {};
+    }
+    const QByteArray last = record_file::readAt(path, kActiveTestRecordSize, records - 1);
+    return short_string::read(last.constData(), SessionRecord::kTextMax);
+}
+
+// The outcome of each scored question in asking order, right unless the wrong list holds it:
+// the wrong list is in asking order, so one pointer walking it finds every wrong answer.
+std::vector<bool> outcomes(const SessionState& state) {
+    std::vector<bool> right;
+    std::size_t wrong = 0;
+    for (int k = 1; k <= state.answered; ++k) {
+        const SessionQuestion& asked =
+            questionAt(state, state.drawn.at(static_cast<std::size_t>(k - 1)));
+        bool isRight = true;
+        if (wrong < state.wrongList.size() &&
+            questionAt(state, state.wrongList[wrong].questionPos).question == asked.question) {
+            isRight = false;
+            ++wrong;
+        }
+        right.push_back(isRight);
+    }
+    return right;
+}
+
+// The bank answers named by the shown positions in digits, as bits (bank answer k is bit k-1).
+unsigned char bankAnswerBits(const SessionQuestion& question, std::string_view digits) {
+    unsigned bits = 0;
+    for (const char digit : digits) {
+        if (const int position = positionOf(digit); position != 0) {
+            const int bank = question.bankNumbers[static_cast<std::size_t>(position - 1)];
+            if (bank >= 1 && bank <= 4) {
+                bits |= 1U << (bank - 1);
+            }
+        }
+    }
+    return static_cast<unsigned char>(bits);
 }
 
 }  // namespace
@@ -63,6 +114,8 @@ StartCheck checkStart(const WorkFolder& folder) {
     }
     record_file::count(folder.file(results_files::kStatisticsFile), StatisticsRecord::kSize);
     record_file::count(folder.file(results_files::kJournalFile), JournalRecord::kSize);
+    results_files::prepareSessions(folder);
+    plan.testName = activeTestName(folder);
     return check;
 }
 
@@ -73,8 +126,10 @@ void begin(SessionState& state, const StartPlan& plan, RandomSource& random) {
     state.answered = 0;
     state.rightCount = 0;
     state.wrongList.clear();
+    state.chosen.clear();
     state.reviewPosition = 0;
     state.gradeText.clear();
+    state.testName = plan.testName;
     state.expectedAnswer.clear();
     state.tickedParts = {};
 
@@ -86,7 +141,9 @@ void begin(SessionState& state, const StartPlan& plan, RandomSource& random) {
         SessionQuestion question;
         question.question = record.question;
         for (int k = 1; k <= 4; ++k) {
-            question.answers[static_cast<std::size_t>(permutation[k - 1] - 1)] = record.answer(k);
+            const auto shown = static_cast<std::size_t>(permutation[k - 1] - 1);
+            question.answers[shown] = record.answer(k);
+            question.bankNumbers[shown] = k;
         }
         question.key = session_draw::sessionKey(record.answerCode, permutation);
         question.pictureName = record.pictureName;
@@ -125,17 +182,21 @@ void answer(SessionState& state, int selectedRadio) {
         return;
     }
     bool right = false;
+    std::string chosen;
     if (isMultiAnswer(state)) {
-        std::string ticked;
         for (const std::string& part : state.tickedParts) {
-            ticked += part;
+            chosen += part;
         }
-        right = ticked == state.expectedAnswer;
+        right = chosen == state.expectedAnswer;
     } else {
         right = selectedRadio >= 1 && selectedRadio <= 4 &&
                 positionOf(state.expectedAnswer.empty() ? '0' : state.expectedAnswer[0]) ==
                     selectedRadio;
+        if (selectedRadio >= 1 && selectedRadio <= 4) {
+            chosen = std::to_string(selectedRadio);
+        }
     }
+    state.chosen.push_back(std::move(chosen));
     if (right) {
         ++state.rightCount;
     } else {
@@ -159,22 +220,47 @@ std::vector<StatisticsRecord> statisticsRecords(const SessionState& state,
     const std::string today =
         short_string::cut(cp1251::encode(calendar.todayShortDate()), kStatisticsDateMax);
     std::vector<StatisticsRecord> records;
-    std::size_t wrong = 0;
+    const std::vector<bool> right = outcomes(state);
     for (int k = 1; k <= state.answered; ++k) {
         const SessionQuestion& asked =
             questionAt(state, state.drawn.at(static_cast<std::size_t>(k - 1)));
         StatisticsRecord record;
         record.questionText = short_string::cut(asked.question, QuestionRecord::kTextMax);
-        record.outcome = "y";
-        if (wrong < state.wrongList.size() &&
-            questionAt(state, state.wrongList[wrong].questionPos).question == asked.question) {
-            record.outcome = "n";
-            ++wrong;
-        }
+        record.outcome = right[static_cast<std::size_t>(k - 1)] ? "y" : "n";
         record.sessionDate = today;
         records.push_back(std::move(record));
     }
     return records;
+}
+
+SessionRecord sessionRecord(const SessionState& state) {
+    SessionRecord record;
+    record.date = short_string::cut(state.sessionDate, SessionRecord::kDateMax);
+    record.studentName = short_string::cut(state.studentName, SessionRecord::kStudentMax);
+    record.testName = short_string::cut(state.testName, SessionRecord::kTextMax);
+    record.grade = short_string::cut(state.gradeText, SessionRecord::kGradeMax);
+    record.questionsPerStudent = state.questionsPerStudent;
+    const std::vector<bool> right = outcomes(state);
+    const int asked = std::min(state.answered, SessionRecord::kMaxQuestions);
+    for (int k = 1; k <= asked; ++k) {
+        const auto index = static_cast<std::size_t>(k - 1);
+        const SessionQuestion& shown = questionAt(state, state.drawn.at(index));
+        AskedQuestion question;
+        question.question = short_string::cut(shown.question, SessionRecord::kTextMax);
+        for (std::size_t position = 0; position < 4; ++position) {
+            const int bank = shown.bankNumbers[position];
+            if (bank >= 1 && bank <= 4) {
+                question.answers[static_cast<std::size_t>(bank - 1)] =
+                    short_string::cut(shown.answers[position], SessionRecord::kTextMax);
+            }
+        }
+        question.chosen =
+            bankAnswerBits(shown, index < state.chosen.size() ? state.chosen[index] : "");
+        question.key = bankAnswerBits(shown, shown.key);
+        question.right = right[index];
+        record.questions.push_back(std::move(question));
+    }
+    return record;
 }
 
 JournalRecord journalRecord(const SessionState& state) {
@@ -200,6 +286,8 @@ FinishResult finish(SessionState& state, const WorkFolder& folder, const Calenda
                                         grading::parseGradeRanges(state.gradeRanges));
     steps.showGrade(state.gradeText);
     recording.appendJournalEntry(journalRecord(state));
+    recording.appendSession(sessionRecord(state));
+    recording.commit();
     if (state.gradeText == "5") {
         return FinishResult::Praise;
     }

@@ -10,6 +10,7 @@
 
 #include "bank/question_record.h"
 #include "testing/results_records.h"
+#include "testing/session_record.h"
 #include "testing/session_state.h"
 
 class Calendar;
@@ -25,6 +26,7 @@ struct StartPlan {
     std::array<std::string, 4> gradeRanges;
     // Questions that can be drawn: the line count's questions, at most the bank's records.
     int drawable = 0;
+    std::string testName;  // the active test in fat.dat, empty when there is none
 };
 
 enum class StartRefusal {
@@ -38,9 +40,11 @@ struct StartCheck {
     StartPlan plan;
 };
 
-// Reads danye.dat, fn.dat and kv.dat and makes sure statistika2.dat and ocenka2.dat exist, so
+// Reads danye.dat, fn.dat, kv.dat and the active test's name, makes sure statistika2.dat and
+// ocenka2.dat exist and that sessions.dat exists (created when missing) and is not damaged, so
 // that a session that begins can be recorded. Throws the run-time errors of missing or empty
-// files and of grade ranges or a question count that are not numbers.
+// files, of a damaged sessions.dat and of grade ranges or a question count that are not
+// numbers.
 StartCheck checkStart(const WorkFolder& folder);
 
 // Draws the student's questions, shuffles the answers of every question and begins answering
@@ -71,6 +75,10 @@ std::vector<StatisticsRecord> statisticsRecords(const SessionState& state,
                                                 const Calendar& calendar);
 // The session's journal line: its date, the student's name and the grade.
 JournalRecord journalRecord(const SessionState& state);
+// The session's record for the item analysis: the journal's date, name and grade, the test,
+// and each scored question with its answers in the bank's order, what was chosen and whether
+// it was right (as its statistics record says).
+SessionRecord sessionRecord(const SessionState& state);
 
 // What the window does at its places in the finish.
 struct FinishSteps {
@@ -86,9 +94,9 @@ enum class FinishResult {
 };
 
 // Finishes an answering session once: stops the countdown, records the statistics, grades,
-// records the journal entry. The session leaves Answering before anything is written, so a
-// failed write ends it ready for the next start; a failed write of either file leaves the
-// session in neither.
+// records the journal entry and the session record. The session leaves Answering before
+// anything is written, so a failed write ends it ready for the next start; a failed write of
+// any of the three files leaves the session in none.
 FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
                     const FinishSteps& steps);
 

@@ -21,6 +21,8 @@ struct SessionQuestion {
     // can be right.
     std::string key;
     std::string pictureName;
+    // The bank's number (1..4) of the answer at each shown position.
+    std::array<int, 4> bankNumbers{1, 2, 3, 4};
 };
 
 enum class SessionPhase {
@@ -41,6 +43,9 @@ struct SessionState {
     int answered = 0;       // questions scored so far
     int rightCount = 0;
     std::vector<WrongAnswer> wrongList;
+    // The shown positions the student chose for each scored question, in asking order ("3",
+    // "24"; empty when nothing was chosen).
+    std::vector<std::string> chosen;
     int reviewPosition = 0;
 
     std::string expectedAnswer;              // the current question's key
@@ -49,4 +54,5 @@ struct SessionState {
     std::string studentName;  // at most 50
     std::string sessionDate;  // at most 15
     std::string gradeText;    // "5", "4", "3", "2"; empty before the first finish
+    std::string testName;     // the active test when the session began, at most 255
 };

@@ -189,6 +189,26 @@ const std::vector<Writer>& writers() {
          [](const TempWork&) { return rlim_t{20 * JournalRecord::kSize + 30}; },
          [](TempWork& w) { finishSession(w.folder); }, results_files::kJournalFile,
          QStringLiteral("\nРезультат этого тестирования не записан.")},
+        {"session record of a session",
+         [](TempWork& w) {
+             w.writeBytes(results_files::kStatisticsFile,
+                          records(3, StatisticsRecord::kSize, 's') + "frag");
+             w.writeBytes(results_files::kJournalFile, records(20, JournalRecord::kSize, 'j'));
+             SessionRecord earlier;
+             earlier.studentName = "Earlier";
+             w.writeBytes(results_files::kSessionsFile, earlier.encode());
+         },
+         // Room for the statistics and the journal line, not for a second session record.
+         [](const TempWork&) { return rlim_t{SessionRecord::kSize + 1000}; },
+         [](TempWork& w) { finishSession(w.folder); }, results_files::kSessionsFile,
+         QStringLiteral("\nРезультат этого тестирования не записан.")},
+        {"first session record of an old folder",
+         [](TempWork& w) {
+             w.writeBytes(results_files::kStatisticsFile, records(2, StatisticsRecord::kSize, 's'));
+         },
+         [](const TempWork&) { return rlim_t{SessionRecord::kSize / 2}; },
+         [](TempWork& w) { finishSession(w.folder); }, results_files::kSessionsFile,
+         QStringLiteral("\nРезультат этого тестирования не записан.")},
         {"dated copy kept when clearing",
          [](TempWork& w) {
              w.writeBytes(results_files::kJournalFile, records(20, JournalRecord::kSize, 'j'));

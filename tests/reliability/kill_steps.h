@@ -1,8 +1,9 @@
 #pragma once
 // The changes the kill test makes to a working folder, one numbered step at a time: saving a
-// bank, naming a new test, choosing one, and merging (an added test, then the merged test
-// named). A run with the same seed on a folder in the same state takes the same steps, so the
-// test replays what the killed child was doing.
+// bank, naming a new test, choosing one, merging (an added test, then the merged test named),
+// saving the test settings and a student's whole session, recorded in three results files. A run
+// with the same seed on a folder in the same state takes the same steps, so the test replays what
+// the killed child was doing.
 
 #include <cstdint>
 #include <random>

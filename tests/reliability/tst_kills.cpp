@@ -115,6 +115,7 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
     std::unique_ptr<QTemporaryDir> work;
     int carriedForward = 0;
     int undone = 0;
+    int sessionsRecorded = 0;  // kills after which the child had recorded a session
     int kill = 0;
     for (; kill < kills || (carriedForward + undone == 0 && kill < 4 * kills); ++kill) {
         if (kill % 25 == 24 && carriedForward + undone == 0) {
@@ -125,6 +126,8 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
             work = std::make_unique<QTemporaryDir>(place);
             QVERIFY(work->isValid());
             lay(work->path(), snapshot(installation.folder.path()));
+            // sessions.dat made at the first start check would be a change of its own.
+            lay(work->path(), {{QStringLiteral("sessions.dat"), QByteArray()}});
         }
         const QString folder = work->path();
         const Snapshot start = snapshot(folder);
@@ -145,6 +148,8 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
         carriedForward += mended.completed.isEmpty() ? 0 : 1;
         undone += mended.undone.isEmpty() ? 0 : 1;
         const Snapshot after = snapshot(folder);
+        const QString sessions = QStringLiteral("sessions.dat");
+        sessionsRecorded += after.at(sessions).size() > start.at(sessions).size() ? 1 : 0;
 
         QTemporaryDir replayDir(place);
         lay(replayDir.path(), start);
@@ -163,10 +168,11 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
                                       differing(after, changed).join(QLatin1Char(' ')))));
         }
     }
-    qInfo("%d kills: %d changes carried forward, %d appends cut back", kill, carriedForward,
-          undone);
+    qInfo("%d kills: %d changes carried forward, %d appends cut back (%d sessions recorded)", kill,
+          carriedForward, undone, sessionsRecorded);
     // Kills that never fell between an intent and its last rename would prove nothing.
     QVERIFY(carriedForward + undone > 0);
+    QVERIFY(sessionsRecorded > 0);
 }
 
 // Without an intent the mend removes only our temporary files: a line count that differs from

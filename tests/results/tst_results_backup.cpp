@@ -43,6 +43,9 @@ private Q_SLOTS:
     void secondClearingKeepsFirstCopy();
     void unwritableCopyClearsNothing();
     void missingFileIsCreatedWithoutCopy();
+    void statisticsTakeTheSessionsAlong();
+    void unwritableSessionsCopyClearsNeither();
+    void oldFolderGetsNoSessionsFile();
 };
 
 void ResultsBackupTest::copyNameIsFree_data() {
@@ -211,6 +214,83 @@ void ResultsBackupTest::missingFileIsCreatedWithoutCopy() {
     QVERIFY(QFileInfo(work.file(results_files::kJournalFile)).isFile());
     QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
     QVERIFY(copies(work).isEmpty());
+}
+
+// The statistics and sessions.dat each keep their dated copy, then both are empty; the next
+// clearing of the day takes the next names. The journal is left alone.
+void ResultsBackupTest::statisticsTakeTheSessionsAlong() {
+    TempWork work;
+    const QByteArray journal = records(4, JournalRecord::kSize, 'j');
+    work.writeBytes(results_files::kJournalFile, journal);
+    auto clearWith = [&work](const QByteArray& statistics, const QByteArray& sessions) {
+        work.writeBytes(results_files::kStatisticsFile, statistics);
+        work.writeBytes(results_files::kSessionsFile, sessions);
+        const auto clearing = results_backup::plan(work.folder, ResultsFile::Statistics, kDay);
+        results_backup::clear(work.folder, clearing);
+        return clearing;
+    };
+    const QByteArray statistics = records(3, StatisticsRecord::kSize, 's');
+    const QByteArray sessions = records(2, SessionRecord::kSize, 'x');
+    const auto first = clearWith(statistics, sessions);
+    QCOMPARE(first.sessionsCopyName, QStringLiteral("sessions-2026-12-22.dat"));
+    QCOMPARE(results_backup::question(first),
+             QStringLiteral("Удалить из статистики 3 записи об ответах на вопросы?\n"
+                            "Копия статистики останется в файле statistika2-2026-12-22.dat.\n"
+                            "Копия записей для анализа вопросов останется в файле "
+                            "sessions-2026-12-22.dat."));
+    const auto second = clearWith(statistics.left(StatisticsRecord::kSize), sessions.left(100));
+    QCOMPARE(second.sessionsCopyName, QStringLiteral("sessions-2026-12-22-2.dat"));
+    QCOMPARE(copies(work),
+             (QStringList{"sessions-2026-12-22-2.dat", "sessions-2026-12-22.dat",
+                          "statistika2-2026-12-22-2.dat", "statistika2-2026-12-22.dat"}));
+    QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
+    QCOMPARE(work.bytes(QStringLiteral("sessions-2026-12-22.dat")), sessions);
+    QCOMPARE(work.bytes(QStringLiteral("sessions-2026-12-22-2.dat")), sessions.left(100));
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
+    QCOMPARE(work.bytes(results_files::kSessionsFile), QByteArray());
+    QCOMPARE(work.bytes(results_files::kJournalFile), journal);
+
+    // Sessions alone are worth asking about, and keep their copy.
+    const auto onlySessions = clearWith(QByteArray(), sessions);
+    QVERIFY(onlySessions.hasData);
+    QCOMPARE(work.bytes(QStringLiteral("sessions-2026-12-22-3.dat")), sessions);
+}
+
+// The copy of sessions.dat cannot be written: neither file is cleared and the statistics' copy
+// goes again, so that only what the teacher had stays.
+void ResultsBackupTest::unwritableSessionsCopyClearsNeither() {
+    TempWork work;
+    const QByteArray statistics = records(2, StatisticsRecord::kSize, 's');
+    const QByteArray sessions = records(1, SessionRecord::kSize, 'x');
+    work.writeBytes(results_files::kStatisticsFile, statistics);
+    work.writeBytes(results_files::kSessionsFile, sessions);
+    const auto clearing = results_backup::plan(work.folder, ResultsFile::Statistics, kDay);
+    QVERIFY(QDir(work.folder.path()).mkdir(clearing.sessionsCopyName));
+    QString message;
+    try {
+        results_backup::clear(work.folder, clearing);
+    } catch (const RunTimeError& error) {
+        message = error.message();
+    }
+    QVERIFY2(
+        message.startsWith(QStringLiteral("Не удалось записать файл sessions-2026-12-22.dat: ")),
+        qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("\nФайл statistika2.dat не очищен.")),
+             qPrintable(message));
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
+    QCOMPARE(work.bytes(results_files::kSessionsFile), sessions);
+    QCOMPARE(copies(work), QStringList{"sessions-2026-12-22.dat"});  // the folder
+}
+
+void ResultsBackupTest::oldFolderGetsNoSessionsFile() {
+    TempWork work;
+    work.writeBytes(results_files::kStatisticsFile, records(1, StatisticsRecord::kSize, 's'));
+    const auto clearing = results_backup::plan(work.folder, ResultsFile::Statistics, kDay);
+    QVERIFY(clearing.sessionsCopyName.isEmpty());
+    results_backup::clear(work.folder, clearing);
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
+    QVERIFY(!QFileInfo::exists(work.file(results_files::kSessionsFile)));
+    QCOMPARE(copies(work), QStringList{"statistika2-2026-12-22.dat"});
 }
 
 QTEST_MAIN(ResultsBackupTest)

@@ -1,0 +1,75 @@
+#pragma once
+// Item analysis of the sessions in sessions.dat: for every question asked, how many students
+// were asked it, how many got it right, how well it tells strong students from weak ones, and
+// which answers drew them. Questions and answers are identified by their texts, as the
+// statistics identify questions.
+//
+// A session's score is its share of right answers: right answers over the questions each
+// student was to answer. Sessions are ranked by score, highest first, equal scores in file
+// order; the top group is the first g sessions of that ranking and the bottom group the last g,
+// g = max(1, round(0.27 x sessions)) with halves rounded up. A question's discrimination index
+// is the share right among the top group's sessions that asked it minus that share in the
+// bottom group; it is known only when both groups asked the question.
+
+#include <QtGlobal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WorkFolder;
+
+namespace item_analysis {
+
+// Review is suggested for a question whose index is below 1/kReviewBelowDenominator (0.2).
+constexpr int kReviewBelowDenominator = 5;
+
+struct AnswerFigures {
+    std::string text;    // CP1251
+    bool right = false;  // a right answer in the last session that asked the question
+    int chosenBy = 0;    // students who chose it
+
+    bool operator==(const AnswerFigures&) const = default;
+};
+
+// A share as a whole fraction, so that comparisons are exact.
+struct Share {
+    std::int64_t part = 0;
+    std::int64_t whole = 0;
+
+    double value() const { return whole == 0 ? 0.0 : static_cast<double>(part) / whole; }
+    bool operator==(const Share&) const = default;
+};
+
+struct QuestionFigures {
+    std::string question;  // CP1251
+    int asked = 0;         // students who were asked it
+    int right = 0;         // ...and answered it right
+    // Every answer the question was shown with, in the bank's order of its first asking;
+    // answers with new texts in later sessions follow.
+    std::vector<AnswerFigures> answers;
+    Share topRight;     // right answers of the top group's sessions that asked it
+    Share bottomRight;  // the same in the bottom group
+
+    // topRight - bottomRight, when both groups asked the question.
+    std::optional<double> discrimination() const;
+    // A known index below 0.2.
+    bool forReview() const;
+};
+
+struct Analysis {
+    qint64 sessions = 0;   // whole records read
+    qint64 damaged = 0;    // records that could not be read, left out
+    qint64 groupSize = 0;  // sessions in each of the top and bottom groups; 0 without sessions
+    std::vector<QuestionFigures> questions;  // in the order they were first asked
+};
+
+// The group size for this many sessions: max(1, round(0.27 x sessions)), 0 for none.
+qint64 groupSize(qint64 sessions);
+
+// Reads sessions.dat twice a chunk at a time, never whole: once for the scores, once for the
+// figures. A missing file has no sessions. Throws the damaged-file message when sessions.dat is
+// not a file.
+Analysis analyse(const WorkFolder& folder);
+
+}  // namespace item_analysis

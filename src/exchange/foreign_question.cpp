@@ -1,0 +1,134 @@
+#include "exchange/foreign_question.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "bank/question_record.h"
+#include "core/cp1251.h"
+
+namespace {
+
+constexpr int kAnswers = 4;
+
+// "текст вопроса" or "ответ 2": which text of the question a reason speaks of.
+QString nameOfText(int index) {
+    return index == 0 ? QStringLiteral("текст вопроса") : QStringLiteral("ответ %1").arg(index);
+}
+
+QString textRefusal(const QString& text, int index) {
+    if (text.trimmed().isEmpty()) {
+        return index == 0 ? QStringLiteral("нет текста вопроса")
+                          : QStringLiteral("ответ %1 пустой").arg(index);
+    }
+    if (!cp1251::canEncode(text)) {
+        return QStringLiteral("%1: есть символы, которых нет в кодировке Windows-1251")
+            .arg(nameOfText(index));
+    }
+    const std::size_t length = cp1251::encode(text).size();
+    if (length > QuestionRecord::kTextMax) {
+        return QStringLiteral("%1 длиннее %2 символов (%3)")
+            .arg(nameOfText(index))
+            .arg(QuestionRecord::kTextMax)
+            .arg(length);
+    }
+    return {};
+}
+
+}  // namespace
+
+int ForeignQuestion::rightCount() const {
+    return static_cast<int>(std::count(right.begin(), right.end(), true));
+}
+
+int ImportOutcome::imported() const {
+    return static_cast<int>(lines.size()) / 7;
+}
+
+namespace foreign_question {
+
+QString refusalOf(const ForeignQuestion& question) {
+    if (!question.fault.isEmpty()) {
+        return question.fault;
+    }
+    if (question.answers.size() != kAnswers) {
+        return QStringLiteral("ответов %1, а нужно ровно %2")
+            .arg(question.answers.size())
+            .arg(kAnswers);
+    }
+    if (question.rightCount() == 0) {
+        return QStringLiteral("нет верного ответа");
+    }
+    for (int i = 0; i <= kAnswers; ++i) {
+        const QString& text = i == 0 ? question.text : question.answers.at(i - 1);
+        if (QString reason = textRefusal(text, i); !reason.isEmpty()) {
+            return reason;
+        }
+    }
+    return {};
+}
+
+QStringList blockOf(const ForeignQuestion& question) {
+    QStringList lines{question.text.trimmed()};
+    QString code;
+    for (int i = 0; i < kAnswers; ++i) {
+        lines.append(question.answers.at(i).trimmed());
+        if (question.right.at(static_cast<std::size_t>(i))) {
+            code.append(QChar(u'1' + i));
+        }
+    }
+    lines.append(code);
+    lines.append(QStringLiteral("n"));
+    return lines;
+}
+
+ImportOutcome collect(const std::vector<ForeignQuestion>& questions) {
+    ImportOutcome outcome;
+    for (const ForeignQuestion& question : questions) {
+        ++outcome.found;
+        if (QString reason = refusalOf(question); !reason.isEmpty()) {
+            outcome.refused.push_back({outcome.found, std::move(reason)});
+        } else {
+            outcome.lines += blockOf(question);
+        }
+    }
+    return outcome;
+}
+
+ForeignQuestion fromRecord(const QuestionRecord& record) {
+    ForeignQuestion question;
+    question.text = cp1251::decode(record.question);
+    question.right.assign(kAnswers, false);
+    for (int number = 1; number <= kAnswers; ++number) {
+        question.answers.append(cp1251::decode(record.answer(number)));
+    }
+    if (record.pictureName != "n") {
+        question.picture = cp1251::decode(record.pictureName);
+    }
+    const QString code = QString::number(record.answerCode);
+    if (record.answerCode <= 0) {
+        question.fault = QStringLiteral("нет верного ответа (номера верных ответов: %1)").arg(code);
+        return question;
+    }
+    for (const QChar digit : code) {
+        const int number = digit.unicode() - u'0';
+        if (number < 1 || number > kAnswers) {
+            question.fault =
+                QStringLiteral("среди номеров верных ответов %1 есть %2, а ответов только %3")
+                    .arg(code)
+                    .arg(number)
+                    .arg(kAnswers);
+            return question;
+        }
+        question.right[static_cast<std::size_t>(number - 1)] = true;
+    }
+    return question;
+}
+
+QString oneLine(const QString& text) {
+    static const QRegularExpression kBreak(QStringLiteral("\\s*\\n\\s*"));
+    QString line = text;
+    line.replace(kBreak, QStringLiteral(" "));
+    return line.trimmed();
+}
+
+}  // namespace foreign_question

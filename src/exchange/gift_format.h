@@ -1,0 +1,32 @@
+#pragma once
+// The multiple-choice part of Moodle's GIFT format:
+//
+//     // a comment line
+//     ::a title:: The question {
+//         =the right answer#feedback
+//         ~a wrong answer
+//         ~%50%one of several right answers
+//     }
+//
+// Questions are separated by blank lines; $CATEGORY lines, titles and feedback are skipped;
+// \~ \= \# \{ \} \: \\ stand for the characters themselves and \n for a line break.
+
+#include <QString>
+#include <vector>
+
+#include "exchange/foreign_question.h"
+
+namespace gift_format {
+
+// The questions of a file's text in file order; a question of another kind (true/false, short
+// answer, matching, numerical, essay) or a broken one carries its fault.
+std::vector<ForeignQuestion> read(const QString& text);
+
+// Why the question cannot be written so that reading it gives it back, or empty.
+QString writeRefusalOf(const ForeignQuestion& question);
+
+// The file text of questions that writeRefusalOf() accepts. A question's picture is named in a
+// comment line above it; reading skips that line.
+QString write(const std::vector<ForeignQuestion>& questions);
+
+}  // namespace gift_format

@@ -1,0 +1,194 @@
+// The item analysis figures on hand-made sessions (worked out in analysis_fixture.h): asked and
+// right counts, the two groups, the discrimination index, the review mark and the answers'
+// shares.
+
+#include <QtTest>
+
+#include "analysis/item_analysis.h"
+#include "analysis_fixture.h"
+#include "core/run_time_error.h"
+#include "testing/results_files.h"
+#include "work_fixture.h"
+
+using item_analysis::Share;
+
+namespace {
+
+const item_analysis::QuestionFigures& figuresOf(const item_analysis::Analysis& analysis,
+                                                const std::string& question) {
+    for (const auto& figures : analysis.questions) {
+        if (figures.question == question) {
+            return figures;
+        }
+    }
+    throw std::runtime_error("no figures for " + question);
+}
+
+std::vector<int> chosenCounts(const item_analysis::QuestionFigures& figures) {
+    std::vector<int> counts;
+    for (const auto& answer : figures.answers) {
+        counts.push_back(answer.chosenBy);
+    }
+    return counts;
+}
+
+}  // namespace
+
+class ItemAnalysisTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void handMadeSessions_data();
+    void handMadeSessions();
+    void groupSizeRounds_data();
+    void groupSizeRounds();
+    void reviewMarkIsExact_data();
+    void reviewMarkIsExact();
+    void answersFollowTheirTexts();
+    void noSessions();
+};
+
+void ItemAnalysisTest::handMadeSessions_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("damaged");
+    const QByteArray sessions = analysis_fixture::bytesOf(analysis_fixture::eightSessions());
+    QTest::addRow("eight sessions") << sessions << qint64{0};
+    // A damaged record and a fragment at the end are left out, and change nothing else.
+    QByteArray broken = analysis_fixture::session("X", {{'A', "2"}}).encode();
+    broken[SessionRecord::kMarkField] = 0;
+    QTest::addRow("with a damaged record and a fragment")
+        << sessions.left(3 * SessionRecord::kSize) + broken +
+               sessions.mid(3 * SessionRecord::kSize) + QByteArray(100, 'z')
+        << qint64{2};
+}
+
+void ItemAnalysisTest::handMadeSessions() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, damaged);
+    TempWork work;
+    work.writeBytes(results_files::kSessionsFile, file);
+    const item_analysis::Analysis analysis = item_analysis::analyse(work.folder);
+    QCOMPARE(analysis.sessions, qint64{8});
+    QCOMPARE(analysis.damaged, damaged);
+    QCOMPARE(analysis.groupSize, qint64{2});
+
+    std::vector<std::string> order;
+    for (const auto& figures : analysis.questions) {
+        order.push_back(figures.question);
+    }
+    QCOMPARE(order, (std::vector<std::string>{"Question A", "Question B", "Question C",
+                                              "Question D", "Question E"}));
+
+    struct Expected {
+        const char* question;
+        int asked;
+        int right;
+        Share top;
+        Share bottom;
+        std::optional<double> index;
+        bool review;
+        std::vector<int> chosen;  // answers 1..4
+    };
+    const Expected table[] = {
+        {"Question A", 6, 4, {2, 2}, {0, 1}, 1.0, false, {4, 1, 1, 0}},
+        {"Question B", 6, 2, {2, 2}, {0, 2}, 1.0, false, {2, 2, 0, 1}},
+        {"Question C", 7, 5, {0, 1}, {2, 2}, -1.0, true, {5, 0, 2, 0}},
+        {"Question D", 4, 2, {1, 1}, {0, 1}, 1.0, false, {1, 4, 0, 3}},
+        {"Question E", 1, 1, {0, 0}, {0, 0}, std::nullopt, false, {1, 0, 0, 0}},
+    };
+    for (const Expected& expected : table) {
+        const auto& figures = figuresOf(analysis, expected.question);
+        QVERIFY2(figures.asked == expected.asked, expected.question);
+        QVERIFY2(figures.right == expected.right, expected.question);
+        QVERIFY2(figures.topRight == expected.top, expected.question);
+        QVERIFY2(figures.bottomRight == expected.bottom, expected.question);
+        QVERIFY2(figures.discrimination() == expected.index, expected.question);
+        QVERIFY2(figures.forReview() == expected.review, expected.question);
+        QVERIFY2(chosenCounts(figures) == expected.chosen, expected.question);
+    }
+    const auto& d = figuresOf(analysis, "Question D");
+    QCOMPARE(d.answers[0].text, std::string("D1"));
+    std::vector<bool> right;
+    for (const auto& answer : d.answers) {
+        right.push_back(answer.right);
+    }
+    QCOMPARE(right, (std::vector<bool>{false, true, false, true}));
+}
+
+void ItemAnalysisTest::groupSizeRounds_data() {
+    QTest::addColumn<qint64>("sessions");
+    QTest::addColumn<qint64>("size");
+    QTest::addRow("none") << qint64{0} << qint64{0};
+    QTest::addRow("one") << qint64{1} << qint64{1};
+    QTest::addRow("five, 1.35") << qint64{5} << qint64{1};
+    QTest::addRow("six, 1.62") << qint64{6} << qint64{2};
+    QTest::addRow("ten, 2.7") << qint64{10} << qint64{3};
+    QTest::addRow("fifty, 13.5 up") << qint64{50} << qint64{14};
+    QTest::addRow("a hundred") << qint64{100} << qint64{27};
+}
+
+void ItemAnalysisTest::groupSizeRounds() {
+    QFETCH(qint64, sessions);
+    QFETCH(qint64, size);
+    QCOMPARE(item_analysis::groupSize(sessions), size);
+}
+
+// 0.6 - 0.4 and 0.7 - 0.5 are 0.2 exactly, which floating point makes 0.19999...: not for
+// review.
+void ItemAnalysisTest::reviewMarkIsExact_data() {
+    QTest::addColumn<Share>("top");
+    QTest::addColumn<Share>("bottom");
+    QTest::addColumn<bool>("review");
+    QTest::addRow("3/5 - 2/5") << Share{3, 5} << Share{2, 5} << false;
+    QTest::addRow("7/10 - 1/2") << Share{7, 10} << Share{1, 2} << false;
+    QTest::addRow("1/2 - 1/3") << Share{1, 2} << Share{1, 3} << true;
+    QTest::addRow("equal") << Share{1, 4} << Share{2, 8} << true;
+    QTest::addRow("negative") << Share{0, 3} << Share{1, 3} << true;
+    QTest::addRow("top group never asked") << Share{0, 0} << Share{0, 2} << false;
+    QTest::addRow("bottom group never asked") << Share{2, 2} << Share{0, 0} << false;
+}
+
+void ItemAnalysisTest::reviewMarkIsExact() {
+    QFETCH(Share, top);
+    QFETCH(Share, bottom);
+    QFETCH(bool, review);
+    item_analysis::QuestionFigures figures;
+    figures.topRight = top;
+    figures.bottomRight = bottom;
+    QCOMPARE(figures.forReview(), review);
+}
+
+// The same question text with one answer corrected between sessions: the corrected answer is
+// an answer of its own, after the four first seen.
+void ItemAnalysisTest::answersFollowTheirTexts() {
+    std::vector<SessionRecord> sessions = {
+        analysis_fixture::session("S1", {{'A', "2"}}),
+        analysis_fixture::session("S2", {{'A', "2"}}),
+    };
+    sessions[1].questions[0].answers[1] = "A2 corrected";
+    TempWork work;
+    work.writeBytes(results_files::kSessionsFile, analysis_fixture::bytesOf(sessions));
+    const auto analysis = item_analysis::analyse(work.folder);
+    QCOMPARE(analysis.questions.size(), std::size_t{1});
+    const auto& figures = analysis.questions[0];
+    std::vector<std::string> texts;
+    for (const auto& answer : figures.answers) {
+        texts.push_back(answer.text);
+    }
+    QCOMPARE(texts, (std::vector<std::string>{"A1", "A2", "A3", "A4", "A2 corrected"}));
+    QCOMPARE(chosenCounts(figures), (std::vector<int>{0, 1, 0, 0, 1}));
+}
+
+// An old working folder without sessions.dat has nothing to analyse; a folder in its place is
+// reported.
+void ItemAnalysisTest::noSessions() {
+    TempWork work;
+    const auto analysis = item_analysis::analyse(work.folder);
+    QCOMPARE(analysis.sessions, qint64{0});
+    QCOMPARE(analysis.groupSize, qint64{0});
+    QVERIFY(analysis.questions.empty());
+    QVERIFY(QDir(work.folder.path()).mkdir(results_files::kSessionsFile));
+    QVERIFY_THROWS_EXCEPTION(RunTimeError, item_analysis::analyse(work.folder));
+}
+
+QTEST_GUILESS_MAIN(ItemAnalysisTest)
+#include "tst_item_analysis.moc"
