@@ -18,6 +18,7 @@
 #include "system/word_launcher.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
+#include "widgets/qt_translations.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zachet"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zachet.png")));
     QApplication::setQuitOnLastWindowClosed(false);
+    qt_translations::install();
 
     // Qt has taken its own options by now; whatever is left must be ours.
     const auto options = command_line::parse(QCoreApplication::arguments());

@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QToolTip>
+#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bank/question_bank.h"
 #include "bank/test_text.h"
@@ -33,6 +36,13 @@ constexpr Button kTestButtons[] = {Button::Correct,  Button::Password, Button::J
                                    Button::Settings, Button::Generator};
 
 constexpr int kHintMilliseconds = 8000;
+constexpr int kPanelHeight = 25;
+constexpr int kStartWidth = 1014;
+constexpr int kStartHeight = 704;
+// Room for a title bar and a frame beside the window itself.
+const QSize kFrameAllowance(16, 48);
+constexpr int kTextMinColumns = 40;
+constexpr int kTextMinLines = 10;
 
 const QString kNoQuestionsMessage = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
@@ -52,39 +62,46 @@ void MainWindow::setRequests(Requests requests) {
 
 void MainWindow::buildLayout() {
     looks::applyWindowLooks(this);
-    resize(1014, 704);
 
+    // Each caption carries its own accelerator letter, unique in the window.
     struct Caption {
         const char* objectName;
         const char16_t* text;
         const char16_t* hint;
     };
     const Caption captions[] = {
-        {"createButton", u"Создать", u"При нажатие на кнопку можно создать новый тест."},
-        {"correctButton", u"Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
-        {"saveButton", u"Сохранить", nullptr},
-        {"passwordButton", u"Пароль", u"Создание, изменение пароля"},
-        {"topicsButton", u"Темы", nullptr},
-        {"journalButton", u"Журнал", nullptr},
-        {"testingButton", u"Тестировать", u"Начать тестировать"},
-        {"aboutButton", u"О программе", nullptr},
-        {"statisticsButton", u"Статистика", nullptr},
-        {"settingsButton", u"Настройка", nullptr},
-        {"generatorButton", u"Генератор", u"Создается тест с выводом на печать."},
-        {"helpButton", u"Справка", nullptr},
-        {"exitButton", u" Выход", nullptr},
+        {"createButton", u"&Создать", u"При нажатие на кнопку можно создать новый тест."},
+        {"correctButton", u"&Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
+        {"saveButton", u"Со&хранить", nullptr},
+        {"passwordButton", u"&Пароль", u"Создание, изменение пароля"},
+        {"topicsButton", u"Те&мы", nullptr},
+        {"journalButton", u"&Журнал", nullptr},
+        {"testingButton", u"&Тестировать", u"Начать тестировать"},
+        {"aboutButton", u"&О программе", nullptr},
+        {"statisticsButton", u"Ст&атистика", nullptr},
+        {"settingsButton", u"&Настройка", nullptr},
+        {"generatorButton", u"&Генератор", u"Создается тест с выводом на печать."},
+        {"helpButton", u"Сп&равка", nullptr},
+        {"exitButton", u" &Выход", nullptr},
     };
+    // The panels shrink to their captions, so that the row fits a small screen.
     auto* row = new PanelRow(this);
     row->setObjectName(QStringLiteral("panelRow"));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        auto* panel = row->addButton(QString::fromUtf16(captions[i].text));
+        const QString caption = QString::fromUtf16(captions[i].text);
+        auto* panel = row->addButton(caption);
         panel->setObjectName(QLatin1String(captions[i].objectName));
-        panel->setFixedHeight(25);
+        panel->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
+        panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         if (captions[i].hint) {
             panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
         }
         panel->setToolTipDuration(kHintMilliseconds);
         buttons_[i] = panel;
+    }
+    // The panels keep their height of 25 unless a larger font needs more.
+    for (PanelButton* panel : buttons_) {
+        panel->setFixedHeight(std::max(kPanelHeight, panel->sizeHint().height()));
     }
     createButton = buttons_[0];
     correctButton = buttons_[1];
@@ -105,14 +122,30 @@ void MainWindow::buildLayout() {
     topicCaption = new QLabel(QStringLiteral("Тема:"), this);
     topicCaption->setObjectName(QStringLiteral("topicCaption"));
     topicCaption->setFont(looks::tahoma(13, true));
-    topicCaption->setStyleSheet(QStringLiteral("color: red;"));
+    looks::setAlertColour(topicCaption);
     topicLabel = new QLabel(this);
     topicLabel->setObjectName(QStringLiteral("topicLabel"));
     topicLabel->setFont(looks::tahoma(13, true));
     topicLabel->setAccessibleName(QStringLiteral("Тема"));
+
+    importButton = new QPushButton(QStringLiteral("&Импорт…"), this);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    importButton->setAccessibleName(QStringLiteral("Импорт теста из файла"));
+    importButton->setToolTip(QStringLiteral("Вопросы из файла Aiken или GIFT в текст теста"));
+    importButton->setAutoDefault(true);
+    importButton->setEnabled(false);
+    exportButton = new QPushButton(QStringLiteral("&Экспорт…"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setAccessibleName(QStringLiteral("Экспорт теста в файл"));
+    exportButton->setToolTip(QStringLiteral("Активный тест в файл Aiken или GIFT"));
+    exportButton->setAutoDefault(true);
+    exportButton->setEnabled(false);
+
     auto* topicRow = new QHBoxLayout;
     topicRow->addWidget(topicCaption);
     topicRow->addWidget(topicLabel, 1);
+    topicRow->addWidget(importButton);
+    topicRow->addWidget(exportButton);
 
     separatorLine = new QFrame(this);
     separatorLine->setObjectName(QStringLiteral("separatorLine"));
@@ -125,12 +158,17 @@ void MainWindow::buildLayout() {
     testText->setLineWrapMode(QPlainTextEdit::NoWrap);
     testText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     testText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    testText->setFixedSize(985, 518);
     testText->setAccessibleName(QStringLiteral("Текст теста"));
+    // The field takes what the window grows by; at its smallest it shows a few whole lines.
+    const QFontMetrics textMetrics(testText->font());
+    testText->setMinimumSize(textMetrics.averageCharWidth() * kTextMinColumns,
+                             textMetrics.lineSpacing() * kTextMinLines);
+    testText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPalette textPalette = testText->palette();
     textPalette.setColor(QPalette::Base, Qt::white);
     testText->setPalette(textPalette);
     testText->setEnabled(false);
+    testText->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -138,8 +176,14 @@ void MainWindow::buildLayout() {
     layout->addSpacing(12);
     layout->addLayout(topicRow);
     layout->addWidget(separatorLine);
-    layout->addWidget(testText, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    layout->addWidget(testText, 1);
+
+    // The size it had, where the screen leaves room for it.
+    QSize size(kStartWidth, kStartHeight);
+    if (const QScreen* shown = screen()) {
+        size = size.boundedTo(shown->availableGeometry().size() - kFrameAllowance);
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::connectHandlers() {
@@ -156,12 +200,12 @@ void MainWindow::connectHandlers() {
     onEvent(settingsButton, &QPushButton::clicked, this, [this] { showSettings(); });
     onEvent(helpButton, &QPushButton::clicked, this, [this] { showHelpWindow(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { exitProgram(); });
+    onEvent(importButton, &QPushButton::clicked, this, [this] { requests_.importTest(); });
+    onEvent(exportButton, &QPushButton::clicked, this, [this] { requests_.exportTest(); });
 }
 
 void MainWindow::readStartFiles() {
-    QPalette hintPalette = QToolTip::palette();
-    hintPalette.setColor(QPalette::ToolTipBase, QGuiApplication::palette().color(QPalette::Base));
-    QToolTip::setPalette(hintPalette);
+    looks::applyHintLooks();
     settingsButton->setToolTip(looks::hintText(
         QStringLiteral("Количество вопросов.\rКритерии отметки.\rВремя тестирования.")));
     topicsButton->setToolTip(looks::hintText(
@@ -189,6 +233,13 @@ PanelButton* MainWindow::button(Button which) const {
 
 void MainWindow::setButtonEnabled(Button which, bool enabled) {
     button(which)->setEnabled(enabled);
+    updateExchangeButtons();
+}
+
+void MainWindow::updateExchangeButtons() {
+    const bool editing = inEditMode();
+    importButton->setEnabled(editing);
+    exportButton->setEnabled(!editing && correctButton->isEnabled());
 }
 
 void MainWindow::setTopicLabel(const QString& text) {
@@ -206,6 +257,7 @@ void MainWindow::setMainWindowEnabled(bool enabled) {
 void MainWindow::clearAndDisableText() {
     testText->clear();
     testText->setEnabled(false);
+    updateExchangeButtons();
 }
 
 void MainWindow::showChosenTest(const QString& name) {
@@ -260,6 +312,9 @@ void MainWindow::enterEditMode() {
     }
     testText->setEnabled(true);
     testText->document()->setModified(false);
+    updateExchangeButtons();
+    // The keyboard comes back here from the edit guard, whatever the desktop activates next.
+    activateWindow();
     testText->setFocus();
 }
 
@@ -382,6 +437,20 @@ void MainWindow::showHelpWindow() {
 // Выход
 void MainWindow::exitProgram() {
     close();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == testText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers().testFlag(Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class PanelButton;
 class WorkFolder;
 struct EditGuardState;
@@ -55,6 +56,10 @@ public:
         std::function<void()> showStatistics = [] {};
         std::function<void()> showSettings = [] {};
         std::function<void()> showHelpWindow = [] {};
+        // Импорт…: a test from another tool's file into the test text field (edit mode only).
+        std::function<void()> importTest = [] {};
+        // Экспорт…: the active test into another tool's file.
+        std::function<void()> exportTest = [] {};
     };
 
     MainWindow(const WorkFolder& folder, TopicsState& topics, EditGuardState& editGuard);
@@ -79,6 +84,9 @@ public:
     PanelButton* exitButton = nullptr;
     QLabel* topicCaption = nullptr;  // "Тема:"
     QLabel* topicLabel = nullptr;    // the active test name
+    // Импорт… works in edit mode only; Экспорт… outside it, while Корректировать can be pressed.
+    QPushButton* importButton = nullptr;
+    QPushButton* exportButton = nullptr;
     QFrame* separatorLine = nullptr;
     QPlainTextEdit* testText = nullptr;
 
@@ -106,6 +114,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the test text field, in which Tab types a tab.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createTest();
@@ -124,6 +134,8 @@ private:
 
     void buildLayout();
     void connectHandlers();
+    // Импорт… and Экспорт… follow the edit mode and Корректировать.
+    void updateExchangeButtons();
     // Only Сохранить can be pressed while the test text is edited.
     void enterEditMode();
     void leaveEditMode(bool usableTest);

@@ -4,6 +4,6 @@ CurrentPasswordMessage::CurrentPasswordMessage()
     : MessageDialog(QStringLiteral("Проверка текущего пароля"),
                     {QStringLiteral("       Неверно введен текущий пароль."),
                      QStringLiteral("       Повторите заново.")},
-                    QStringLiteral("Выход"), Looks{.boldRed = true, .pixelSize = 13}) {
+                    QStringLiteral("Вы&ход"), Looks{.boldRed = true, .pixelSize = 13}) {
     setObjectName(QStringLiteral("currentPasswordMessage"));
 }

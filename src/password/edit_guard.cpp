@@ -8,7 +8,7 @@
 
 EditGuard::EditGuard(const WorkFolder& folder, EditGuardState& editGuardState, Services& services)
     : PasswordGuard(QStringLiteral("Создание и корректировка теста"),
-                    QStringLiteral("Введите  пароль  и нажмите ОК"),
+                    QStringLiteral("Введите  &пароль  и нажмите ОК"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, folder, services),
       editGuardState_(editGuardState) {
     setObjectName(QStringLiteral("editGuard"));

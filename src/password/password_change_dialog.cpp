@@ -17,8 +17,7 @@ namespace {
 QLineEdit* maskedEdit(const QString& name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shows *
+    looks::showPasswordStars(edit);
     return edit;
 }
 
@@ -33,18 +32,18 @@ QLabel* labelFor(const QString& name, const QString& text, QLineEdit* buddy, QWi
 }  // namespace
 
 PasswordChangeDialog::PasswordChangeDialog(const WorkFolder& folder, Tone& tone)
-    : GuardDialog(QStringLiteral("Смена пароля"), QStringLiteral("Введите новый пароль:")),
+    : GuardDialog(QStringLiteral("Смена пароля"), QStringLiteral("Введите &новый пароль:")),
       folder_(folder),
       tone_(tone) {
     setObjectName(QStringLiteral("passwordChangeDialog"));
     currentPasswordField = maskedEdit(QStringLiteral("currentPasswordField"), this);
     currentPasswordLabel =
-        labelFor(QStringLiteral("currentPasswordLabel"), QStringLiteral("Введите текущий пароль:"),
+        labelFor(QStringLiteral("currentPasswordLabel"), QStringLiteral("Введите т&екущий пароль:"),
                  currentPasswordField, this);
     confirmationField = maskedEdit(QStringLiteral("confirmationField"), this);
     confirmationLabel =
         labelFor(QStringLiteral("confirmationLabel"),
-                 QStringLiteral("Введите пароль для подтверждения:"), confirmationField, this);
+                 QStringLiteral("Введите пароль для &подтверждения:"), confirmationField, this);
 
     // The base lays out the new-password label and field above the buttons.
     auto* column = static_cast<QVBoxLayout*>(layout());

@@ -5,6 +5,6 @@ PasswordMismatchMessage::PasswordMismatchMessage()
                     {QStringLiteral("        Новый пароль и пароль для"),
                      QStringLiteral("        подтверждения не совпадают."),
                      QStringLiteral("        Повторите заново")},
-                    QStringLiteral("OK"), Looks{.boldRed = true, .pixelSize = 13}) {
+                    QStringLiteral("&OK"), Looks{.boldRed = true, .pixelSize = 13}) {
     setObjectName(QStringLiteral("passwordMismatchMessage"));
 }

@@ -6,7 +6,7 @@ WrongPasswordMessage::WrongPasswordMessage()
     : MessageDialog(QString(),
                     {QStringLiteral("           Забыли пароль?"),
                      QStringLiteral("           Повторите заново.")},
-                    QStringLiteral("OK"), Looks{}) {
+                    QStringLiteral("&OK"), Looks{}) {
     setObjectName(QStringLiteral("wrongPasswordMessage"));
     setToolTip(QStringLiteral("Может нажата клавиша Caps Lock"));
     setAccessibleName(

@@ -8,7 +8,7 @@
 
 JournalGuard::JournalGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Очистка журнала оценок"),
-                    QStringLiteral("Введите пароль для удаления оценок"),
+                    QStringLiteral("Введите &пароль для удаления оценок"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, folder, services) {
     setObjectName(QStringLiteral("journalGuard"));
 }

@@ -1,6 +1,6 @@
 #include "results/journal_window.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <utility>
@@ -8,6 +8,7 @@
 #include "core/work_folder.h"
 #include "results/journal_lines.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
@@ -16,25 +17,29 @@ namespace {
 
 constexpr int kListPointSize = 10;
 
+PanelButton* addPanel(PanelRow* row, const char* name, const QString& caption) {
+    PanelButton* panel = row->addButton(caption);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAccessibleName(dialog_buttons::spokenCaption(caption));
+    return panel;
+}
+
 }  // namespace
 
 JournalWindow::JournalWindow(const WorkFolder& folder)
-    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder) {
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMaximizeButtonHint),
+      folder_(folder) {
     setObjectName(QStringLiteral("journalWindow"));
     setWindowTitle(QStringLiteral("     Журнал оценок"));
     looks::applyWindowLooks(this);
 
-    clearButton = new PanelButton(QStringLiteral("Очистить"), this);
-    clearButton->setObjectName(QStringLiteral("clearButton"));
-    exitButton = new PanelButton(QStringLiteral("Выход"), this);
-    exitButton->setObjectName(QStringLiteral("exitButton"));
-    auto* panels = new QHBoxLayout;
-    panels->setSpacing(2);
-    for (PanelButton* panel : {clearButton, exitButton}) {
-        panel->setFixedSize(110, 25);
-        panels->addWidget(panel);
-    }
-    panels->addStretch();
+    auto* panels = new PanelRow(this);
+    clearButton = addPanel(panels, "clearButton", QStringLiteral("&Очистить"));
+    exportCsvButton = addPanel(panels, "exportCsvButton", QStringLiteral("Экспорт в CS&V…"));
+    exportPdfButton = addPanel(panels, "exportPdfButton", QStringLiteral("Экспорт в &PDF…"));
+    exitButton = addPanel(panels, "exitButton", QStringLiteral("Вы&ход"));
+    dialog_buttons::evenWidths({clearButton, exportCsvButton, exportPdfButton, exitButton});
 
     journalList = new QPlainTextEdit(this);
     journalList->setObjectName(QStringLiteral("journalList"));
@@ -47,14 +52,23 @@ JournalWindow::JournalWindow(const WorkFolder& folder)
     QPalette memoPalette = journalList->palette();
     memoPalette.setColor(QPalette::Base, Qt::white);
     journalList->setPalette(memoPalette);
+    QFont listFont = journalList->font();
+    listFont.setPointSize(kListPointSize);
+    journalList->setFont(listFont);
+    const QFontMetrics listMetrics(listFont);
+    journalList->setMinimumSize(listMetrics.averageCharWidth() * 40, listMetrics.lineSpacing() * 8);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(panels);
-    layout->addWidget(journalList);
-    setFixedSize(620, 460);
+    layout->addWidget(panels, 0, Qt::AlignLeft);
+    layout->addWidget(journalList, 1);
+    // It opens with room for some seventy letters by twenty-five lines of grades.
+    const QSize listRoom(listMetrics.averageCharWidth() * 70, listMetrics.lineSpacing() * 25);
+    resize(minimumSizeHint() + (listRoom - journalList->minimumSize()).expandedTo(QSize(0, 0)));
 
     onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
     onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });
+    onEvent(exportCsvButton, &QPushButton::clicked, this, [this] { requests_.exportCsv(); });
+    onEvent(exportPdfButton, &QPushButton::clicked, this, [this] { requests_.exportPdf(); });
 }
 
 void JournalWindow::setRequests(Requests requests) {

@@ -16,6 +16,10 @@ public:
     struct Requests {
         // Очистить: the password guard in front of emptying the journal.
         std::function<void()> askPasswordToClear = [] {};
+        // Экспорт в CSV…: the journal into a spreadsheet file.
+        std::function<void()> exportCsv = [] {};
+        // Экспорт в PDF…: the journal as a printed table.
+        std::function<void()> exportPdf = [] {};
     };
 
     explicit JournalWindow(const WorkFolder& folder);
@@ -27,6 +31,8 @@ public:
 
     QPlainTextEdit* journalList = nullptr;
     PanelButton* clearButton = nullptr;
+    PanelButton* exportCsvButton = nullptr;
+    PanelButton* exportPdfButton = nullptr;
     PanelButton* exitButton = nullptr;
 
 protected:

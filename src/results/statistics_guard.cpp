@@ -7,7 +7,7 @@
 #include "system/services.h"
 
 StatisticsGuard::StatisticsGuard(const WorkFolder& folder, Services& services)
-    : PasswordGuard(QStringLiteral("Статистика"), QStringLiteral("Введите пароль и нажмите ОК"),
+    : PasswordGuard(QStringLiteral("Статистика"), QStringLiteral("Введите &пароль и нажмите ОК"),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = true}, folder, services) {
     setObjectName(QStringLiteral("statisticsGuard"));
 }

@@ -1,5 +1,6 @@
 #include "results/statistics_window.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "results/statistics_report.h"
 #include "system/calendar.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
@@ -20,6 +22,13 @@
 namespace {
 
 constexpr int kListPointSize = 10;
+
+PanelButton* addPanel(PanelRow* row, const char* name, const QString& caption) {
+    PanelButton* panel = row->addButton(caption);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAccessibleName(dialog_buttons::spokenCaption(caption));
+    return panel;
+}
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -31,7 +40,8 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 
 StatisticsWindow::StatisticsWindow(const WorkFolder& folder, ResultsState& results,
                                    Calendar& calendar)
-    : QDialog(nullptr, looks::fixedDialogFlags()),
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMaximizeButtonHint),
       folder_(folder),
       results_(results),
       calendar_(calendar) {
@@ -48,25 +58,19 @@ void StatisticsWindow::setRequests(Requests requests) {
 void StatisticsWindow::buildLayout() {
     looks::applyWindowLooks(this);
 
-    auto makePanel = [this](const QString& name, const QString& caption) {
-        auto* panel = new PanelButton(caption, this);
-        panel->setObjectName(name);
-        panel->setFixedSize(110, 25);
-        return panel;
-    };
-    computeButton = makePanel(QStringLiteral("computeButton"), QStringLiteral("Статистика"));
+    auto* panels = new PanelRow(this);
+    computeButton = addPanel(panels, "computeButton", QStringLiteral("&Статистика"));
     computeButton->setToolTip(QStringLiteral("Вопросы, на которые ответили не все учащиеся."));
-    clearButton = makePanel(QStringLiteral("clearButton"), QStringLiteral("Очистить"));
+    clearButton = addPanel(panels, "clearButton", QStringLiteral("&Очистить"));
     clearButton->setToolTip(
         QStringLiteral("Удаляются безвозвратно,  вопросы, на которые ответили не все учащиеся."));
-    orderButton = makePanel(QStringLiteral("orderButton"), QStringLiteral("Упорядочить"));
-    exitButton = makePanel(QStringLiteral("exitButton"), QStringLiteral("Выход"));
-    auto* panels = new QHBoxLayout;
-    panels->setSpacing(2);
-    for (PanelButton* panel : {computeButton, clearButton, orderButton, exitButton}) {
-        panels->addWidget(panel);
-    }
-    panels->addStretch();
+    orderButton = addPanel(panels, "orderButton", QStringLiteral("&Упорядочить"));
+    itemAnalysisButton = addPanel(panels, "itemAnalysisButton", QStringLiteral("&Анализ вопросов"));
+    exportCsvButton = addPanel(panels, "exportCsvButton", QStringLiteral("Экспорт в CS&V…"));
+    exportPdfButton = addPanel(panels, "exportPdfButton", QStringLiteral("Экспорт в &PDF…"));
+    exitButton = addPanel(panels, "exitButton", QStringLiteral("Вы&ход"));
+    dialog_buttons::evenWidths({computeButton, clearButton, orderButton, itemAnalysisButton,
+                                exportCsvButton, exportPdfButton, exitButton});
 
     questionsHeading = makeLabel(QStringLiteral("questionsHeading"), QString(), this);
     questionsHeading->setFont(looks::tahoma(12));
@@ -76,11 +80,16 @@ void StatisticsWindow::buildLayout() {
     questionList->setLineWrapMode(QPlainTextEdit::NoWrap);
     questionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     questionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    questionList->setFixedSize(600, 470);
     questionList->setAccessibleName(QStringLiteral("Статистика ответов на вопросы"));
     QPalette memoPalette = questionList->palette();
     memoPalette.setColor(QPalette::Base, Qt::white);
     questionList->setPalette(memoPalette);
+    QFont listFont = questionList->font();
+    listFont.setPointSize(kListPointSize);
+    questionList->setFont(listFont);
+    const QFontMetrics listMetrics(listFont);
+    questionList->setMinimumSize(listMetrics.averageCharWidth() * 40,
+                                 listMetrics.lineSpacing() * 10);
     questionsHeading->setBuddy(questionList);
 
     journalHeading = makeLabel(QStringLiteral("journalHeading"), QString(), this);
@@ -111,9 +120,11 @@ void StatisticsWindow::buildLayout() {
     counts->addWidget(threesCount, 0, 4);
     counts->addWidget(twosCaption, 1, 3);
     counts->addWidget(twosCount, 1, 4);
-    counts->setColumnMinimumWidth(1, 40);
-    counts->setColumnMinimumWidth(2, 20);
-    counts->setColumnMinimumWidth(4, 40);
+    // Room for a count of four digits, and a gap between the two columns of counts.
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000"));
+    counts->setColumnMinimumWidth(1, digits);
+    counts->setColumnMinimumWidth(2, digits / 2);
+    counts->setColumnMinimumWidth(4, digits);
     counts->setColumnStretch(5, 1);
 
     auto* journal = new QVBoxLayout;
@@ -127,18 +138,21 @@ void StatisticsWindow::buildLayout() {
 
     auto* list = new QVBoxLayout;
     list->addWidget(questionsHeading);
-    list->addWidget(questionList);
+    list->addWidget(questionList, 1);
 
+    // The list takes what the window grows by; the figures keep the width of their texts.
     auto* body = new QHBoxLayout;
-    body->addLayout(list);
-    body->addSpacing(16);
-    body->addLayout(journal, 1);
+    body->addLayout(list, 1);
+    body->addSpacing(fontMetrics().height());
+    body->addLayout(journal);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(panels);
-    layout->addSpacing(6);
-    layout->addLayout(body);
-    setFixedSize(1000, 560);
+    layout->addWidget(panels, 0, Qt::AlignLeft);
+    layout->addSpacing(fontMetrics().height() / 2);
+    layout->addLayout(body, 1);
+    // It opens with a list of some ninety letters by thirty lines.
+    const QSize listRoom(listMetrics.averageCharWidth() * 90, listMetrics.lineSpacing() * 30);
+    resize(minimumSizeHint() + (listRoom - questionList->minimumSize()).expandedTo(QSize(0, 0)));
 }
 
 void StatisticsWindow::connectHandlers() {
@@ -146,6 +160,10 @@ void StatisticsWindow::connectHandlers() {
     onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });
     onEvent(orderButton, &QPushButton::clicked, this, [this] { orderQuestions(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
+    onEvent(itemAnalysisButton, &QPushButton::clicked, this,
+            [this] { requests_.showItemAnalysis(); });
+    onEvent(exportCsvButton, &QPushButton::clicked, this, [this] { requests_.exportCsv(); });
+    onEvent(exportPdfButton, &QPushButton::clicked, this, [this] { requests_.exportPdf(); });
 }
 
 void StatisticsWindow::showJournalHeading() {

@@ -19,6 +19,12 @@ public:
     struct Requests {
         // Очистить: the password guard in front of emptying the question statistics.
         std::function<void()> askPasswordToClear = [] {};
+        // Анализ вопросов: the view of how each asked question worked.
+        std::function<void()> showItemAnalysis = [] {};
+        // Экспорт в CSV…: the figures into a spreadsheet file.
+        std::function<void()> exportCsv = [] {};
+        // Экспорт в PDF…: the figures as a printed table.
+        std::function<void()> exportPdf = [] {};
     };
 
     StatisticsWindow(const WorkFolder& folder, ResultsState& results, Calendar& calendar);
@@ -36,6 +42,9 @@ public:
     PanelButton* computeButton = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* orderButton = nullptr;
+    PanelButton* itemAnalysisButton = nullptr;
+    PanelButton* exportCsvButton = nullptr;
+    PanelButton* exportPdfButton = nullptr;
     PanelButton* exitButton = nullptr;
     QLabel* questionsHeading = nullptr;
     QPlainTextEdit* questionList = nullptr;

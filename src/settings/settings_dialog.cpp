@@ -39,14 +39,14 @@ const QString kNoMinutesNotice = QStringLiteral(
 QLabel* redLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(looks::tahoma(13, true));
-    label->setStyleSheet(QStringLiteral("color: red;"));
+    looks::setAlertColour(label);
     return label;
 }
 
 QLineEdit* namedEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedWidth(90);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("30-30")) * 2);
     return edit;
 }
 
@@ -79,10 +79,10 @@ SettingsDialog::SettingsDialog(const WorkFolder& folder, SettingsState& settings
 
 void SettingsDialog::buildLayout() {
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildSettingsSide(), 0, Qt::AlignTop);
-    layout->addSpacing(16);
+    layout->addWidget(buildSettingsSide(), 1);
+    layout->addSpacing(fontMetrics().height());
     layout->addWidget(buildTimeSide(), 0, Qt::AlignTop);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     countdownTimer = new QTimer(this);
     countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
@@ -108,9 +108,11 @@ QWidget* SettingsDialog::buildSettingsSide() {
     QPalette memoPalette = previousSettings->palette();
     memoPalette.setColor(QPalette::Base, looks::skyBlue());
     previousSettings->setPalette(memoPalette);
-    previousSettings->setFixedSize(380,
-                                   QFontMetrics(previousSettings->font()).lineSpacing() * 8 + 12);
-    column->addWidget(previousSettings);
+    const QFontMetrics memoMetrics(previousSettings->font());
+    previousSettings->setMinimumSize(
+        memoMetrics.averageCharWidth() * 48,
+        memoMetrics.lineSpacing() * 8 + 2 * int(previousSettings->document()->documentMargin()));
+    column->addWidget(previousSettings, 1);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -124,31 +126,31 @@ QWidget* SettingsDialog::buildSettingsSide() {
         grid->addWidget(edit, row++, 1, Qt::AlignLeft);
     };
     questionCountField = namedEdit("questionCountField", side);
-    addField(questionCountField, QStringLiteral("Количество вопросов"), QString());
+    addField(questionCountField, QStringLiteral("&Количество вопросов"), QString());
     grid->addWidget(redLabel(QStringLiteral("Оценки:"), side), row++, 0, 1, 2);
     excellentField = namedEdit("excellentField", side);
-    addField(excellentField, QStringLiteral("отлично"),
+    addField(excellentField, QStringLiteral("&отлично"),
              QStringLiteral("Введите количество верных ответов, например, 10-10"));
     goodField = namedEdit("goodField", side);
-    addField(goodField, QStringLiteral("хорошо"),
+    addField(goodField, QStringLiteral("&хорошо"),
              QStringLiteral("Введите количество верных ответов,например, 6-9"));
     satisfactoryField = namedEdit("satisfactoryField", side);
-    addField(satisfactoryField, QStringLiteral("удовлетворительно"),
+    addField(satisfactoryField, QStringLiteral("&удовлетворительно"),
              QStringLiteral("например,  4-5  (можно 5-5)"));
     unsatisfactoryField = namedEdit("unsatisfactoryField", side);
-    addField(unsatisfactoryField, QStringLiteral("неудовлетворительно"),
+    addField(unsatisfactoryField, QStringLiteral("&неудовлетворительно"),
              QStringLiteral("например,  0-3"));
     column->addLayout(grid);
 
     okButton = dialog_buttons::ok(side);
-    exitButton = new QPushButton(QStringLiteral("Выход"), side);
+    exitButton = new QPushButton(QStringLiteral("&Выход"), side);
     exitButton->setObjectName(QStringLiteral("exitButton"));
     exitButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(exitButton);
-    column->addSpacing(8);
+    column->addSpacing(fontMetrics().height() / 2);
     column->addLayout(buttons);
     return side;
 }
@@ -172,11 +174,11 @@ QWidget* SettingsDialog::buildTimeSide() {
     timeIntervalLabel->setFont(looks::tahoma(11, true));
     group->addWidget(timeIntervalLabel);
 
-    timeLimitBox = new QCheckBox(QStringLiteral("Время ответа"), timeGroup);
+    timeLimitBox = new QCheckBox(QStringLiteral("Время о&твета"), timeGroup);
     timeLimitBox->setObjectName(QStringLiteral("timeLimitBox"));
     timeLimitBox->setToolTip(looks::hintText(QStringLiteral("Установить время ответа")));
     group->addWidget(timeLimitBox);
-    showClockBox = new QCheckBox(QStringLiteral("Показывать время"), timeGroup);
+    showClockBox = new QCheckBox(QStringLiteral("&Показывать время"), timeGroup);
     showClockBox->setObjectName(QStringLiteral("showClockBox"));
     showClockBox->setToolTip(
         looks::hintText(QStringLiteral("При установке флажка ученик будет видеть время ")));
@@ -184,24 +186,28 @@ QWidget* SettingsDialog::buildTimeSide() {
 
     minutesField = new QLineEdit(QStringLiteral("1"), timeGroup);
     minutesField->setObjectName(QStringLiteral("minutesField"));
-    minutesField->setFixedWidth(50);
+    // Room for three digits and the cursor, and the edit's frame.
+    minutesField->setFixedWidth(
+        minutesField->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+        minutesField->fontMetrics().height());
     minutesCounter = new UpDown(minutesField, 0, time_limit::kMaxMinutes, 1, timeGroup);
     minutesCounter->setObjectName(QStringLiteral("minutesCounter"));
-    auto* minutesLabel = new QLabel(QStringLiteral("Минуты"), timeGroup);
+    auto* minutesLabel = new QLabel(QStringLiteral("&Минуты"), timeGroup);
     minutesLabel->setBuddy(minutesField);
     auto* minutesRow = new QHBoxLayout;
     minutesRow->setSpacing(0);
     minutesRow->addWidget(minutesField);
     minutesRow->addWidget(minutesCounter);
-    minutesRow->addSpacing(8);
+    minutesRow->addSpacing(fontMetrics().height() / 2);
     minutesRow->addWidget(minutesLabel);
     minutesRow->addStretch();
     group->addLayout(minutesRow);
 
-    applyButton = new QPushButton(QStringLiteral("Применить"), timeGroup);
+    applyButton = new QPushButton(QStringLiteral("Пр&именить"), timeGroup);
     applyButton->setObjectName(QStringLiteral("applyButton"));
     applyButton->setAutoDefault(false);
-    timeExitButton = new QPushButton(QStringLiteral("Выход"), timeGroup);
+    // The second Выход of the window, for the teacher who set only the time; its own key.
+    timeExitButton = new QPushButton(QStringLiteral("Выхо&д"), timeGroup);
     timeExitButton->setObjectName(QStringLiteral("timeExitButton"));
     timeExitButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

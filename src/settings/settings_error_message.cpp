@@ -7,6 +7,6 @@ SettingsErrorMessage::SettingsErrorMessage()
            QStringLiteral("вопросов в тесте превышает их"), QStringLiteral("общее количество."),
            QStringLiteral("Возможно, интервалы пересекаются."),
            QStringLiteral("Вернитесь назад и заполните снова.")},
-          QStringLiteral("OK"), Looks{}) {
+          QStringLiteral("&OK"), Looks{}) {
     setObjectName(QStringLiteral("settingsErrorMessage"));
 }

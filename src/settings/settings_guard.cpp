@@ -3,7 +3,7 @@
 #include <utility>
 
 SettingsGuard::SettingsGuard(const WorkFolder& folder, Services& services)
-    : PasswordGuard(QStringLiteral("Настройка"), QStringLiteral("Введите пароль и нажмите Ок."),
+    : PasswordGuard(QStringLiteral("Настройка"), QStringLiteral("Введите &пароль и нажмите Ок."),
                     Behaviour{.beepOnMismatch = true, .hideOnMismatch = false}, folder, services) {
     setObjectName(QStringLiteral("settingsGuard"));
 }

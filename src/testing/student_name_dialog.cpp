@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kNameMax = 50;
 constexpr std::size_t kDateMax = 15;
+constexpr int kNameFieldColumns = 36;
 
 }  // namespace
 
@@ -26,22 +27,24 @@ StudentNameDialog::StudentNameDialog(TestingState& testing, const Calendar& cale
     setObjectName(QStringLiteral("studentNameDialog"));
     setWindowTitle(QStringLiteral("Фамилия, имя ученика"));
     looks::applyWindowLooks(this);
-    setFixedSize(364, 143);
 
-    prompt = new QLabel(QStringLiteral("Введите фамилю, имя и  нажмите ОК"), this);
+    prompt = new QLabel(QStringLiteral("&Введите фамилю, имя и  нажмите ОК"), this);
     prompt->setObjectName(QStringLiteral("prompt"));
     prompt->setFont(looks::tahoma(13, true));
     nameField = new QLineEdit(this);
     nameField->setObjectName(QStringLiteral("nameField"));
     nameField->setFont(looks::tahoma(13));
+    nameField->setMinimumWidth(nameField->fontMetrics().averageCharWidth() * kNameFieldColumns);
     prompt->setBuddy(nameField);
-    okButton = dialog_buttons::ok(this);
+    okButton = dialog_buttons::ok(this, QStringLiteral("&OK"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(prompt);
     layout->addWidget(nameField);
     layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    // As large as its prompt and field need, no larger.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     onEvent(okButton, &QPushButton::clicked, this, [this] { acceptName(); });
 }

@@ -3,12 +3,17 @@
 #include "testing/testing_window.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include "core/cp1251.h"
 #include "core/work_folder.h"
@@ -33,21 +38,41 @@ const QString kTooFewQuestions =
 const QString kPraise = QStringLiteral("           Молодец");
 const QString kReviewHeader = QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ");
 
-constexpr int kAnswerRowTop = 318;
-constexpr int kAnswerRowStep = 75;
+// The smallest sizes of the texts, in characters and lines of their own font.
+constexpr int kQuestionMinColumns = 40;
+constexpr int kQuestionMinLines = 5;
+constexpr int kAnswerMinColumns = 50;
+constexpr int kAnswerMinLines = 2;
+// The size the window opens with, where the screen leaves room for it.
+constexpr int kStartWidth = 1016;
+constexpr int kStartHeight = 706;
+const QSize kFrameAllowance(16, 48);
+// The picture's place beside the question, kept while no picture is shown, so that the texts
+// do not move from one question to the next.
+const QSize kPictureSize(321, 273);
 
-QPlainTextEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& geometry,
-                            const QFont& font) {
+QPlainTextEdit* makeTextBox(QWidget* parent, const QString& name, const QFont& font) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
-    box->setGeometry(geometry);
     box->setFont(font);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     box->setPalette(palette);
     return box;
+}
+
+// A text box's height for the given number of lines of its font, with its frame and margins.
+int heightForLines(const QPlainTextEdit* box, int lines) {
+    const int margins = static_cast<int>(2 * box->document()->documentMargin());
+    return box->fontMetrics().lineSpacing() * lines + margins + 2 * box->frameWidth();
+}
+
+void setMinimumText(QPlainTextEdit* box, int columns, int lines) {
+    box->setMinimumSize(box->fontMetrics().averageCharWidth() * columns,
+                        heightForLines(box, lines));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -57,12 +82,12 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry) {
+// Enter presses the focused button; anywhere else it goes on with the session.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setGeometry(geometry);
     button->setFont(looks::tahoma(13));
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -85,47 +110,56 @@ void TestingWindow::setRequests(Requests requests) {
 
 void TestingWindow::buildLayout() {
     looks::applyWindowLooks(this);
-    resize(1016, 706);
-    setMaximumSize(1024, 740);
 
     remainingTime = new RemainingTimeLabel(this);
     remainingTime->setObjectName(QStringLiteral("remainingTime"));
     remainingTime->setFont(looks::tahoma(16, true));
-    remainingTime->setGeometry(8, 4, 200, 22);
+    // Room for the widest time, so that the ticking clock never changes the layout.
+    remainingTime->setMinimumWidth(
+        remainingTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
     timeUpNotice =
         makeLabel(this, QStringLiteral("timeUpNotice"), QString(), looks::tahoma(13, true));
-    timeUpNotice->setGeometry(8, 4, 200, 22);
-    timeUpNotice->setStyleSheet(QStringLiteral("color: red;"));
+    looks::setAlertColour(timeUpNotice);
     timeUpNotice->hide();
 
-    questionText = makeTextBox(this, QStringLiteral("questionText"), QRect(8, 30, 585, 219),
-                               looks::tahoma(13));
+    questionText = makeTextBox(this, QStringLiteral("questionText"), looks::tahoma(13));
     questionText->setAccessibleName(QStringLiteral("Вопрос"));
+    setMinimumText(questionText, kQuestionMinColumns, kQuestionMinLines);
 
-    questionPicture = new QLabel(this);
+    auto* pictureArea = new QWidget(this);
+    pictureArea->setObjectName(QStringLiteral("pictureArea"));
+    pictureArea->setFixedSize(kPictureSize);
+    questionPicture = new QLabel(pictureArea);
     questionPicture->setObjectName(QStringLiteral("questionPicture"));
-    questionPicture->setGeometry(680, 8, 321, 273);
     questionPicture->setScaledContents(true);
     questionPicture->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
     questionPicture->hide();
+    auto* pictureLayout = new QVBoxLayout(pictureArea);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->addWidget(questionPicture);
 
     answersHeading =
         makeLabel(this, QStringLiteral("answersHeading"), QString(), looks::tahoma(16, true));
-    answersHeading->setGeometry(70, 288, 400, 24);
+    // The heading keeps its line while it is empty, so the answers stay in place.
+    answersHeading->setMinimumHeight(answersHeading->fontMetrics().height());
 
+    auto* answers = new QGridLayout;
+    answers->setColumnStretch(1, 1);
     for (int row = 0; row < 4; ++row) {
-        const int top = kAnswerRowTop + row * kAnswerRowStep;
         const QString number = QString::number(row + 1);
-        answerTexts_[row] = makeTextBox(this, QStringLiteral("answerText") + number,
-                                        QRect(70, top, 872, 65), looks::tahoma(13));
+        answerTexts_[row] =
+            makeTextBox(this, QStringLiteral("answerText") + number, looks::tahoma(13));
         answerTexts_[row]->setAccessibleName(QStringLiteral("Ответ ") + number);
+        setMinimumText(answerTexts_[row], kAnswerMinColumns, kAnswerMinLines);
         radios_[row] = new QRadioButton(this);
         radios_[row]->setObjectName(QStringLiteral("answerRadio") + number);
-        radios_[row]->setGeometry(40, top + 24, 17, 17);
         checks_[row] = new QCheckBox(this);
         checks_[row]->setObjectName(QStringLiteral("answerCheckBox") + number);
-        checks_[row]->setGeometry(40, top + 24, 17, 17);
         checks_[row]->hide();
+        answers->addWidget(radios_[row], row, 0, Qt::AlignCenter);
+        answers->addWidget(checks_[row], row, 0, Qt::AlignCenter);
+        answers->addWidget(answerTexts_[row], row, 1);
+        answers->setRowStretch(row, 1);
         nameAnswerControls(row);
     }
     answerText1 = answerTexts_[0];
@@ -141,40 +175,77 @@ void TestingWindow::buildLayout() {
     answerCheckBox3 = checks_[2];
     answerCheckBox4 = checks_[3];
 
-    gradeCaption = makeLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("ОЦЕНКА"),
+    gradeCaption = makeLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("&ОЦЕНКА"),
                              looks::tahoma(16, true));
-    gradeCaption->setGeometry(16, 652, 90, 24);
-    gradeField = makeTextBox(this, QStringLiteral("gradeField"), QRect(108, 646, 41, 33),
-                             looks::tahoma(21, true));
+    gradeField = makeTextBox(this, QStringLiteral("gradeField"), looks::tahoma(21, true));
+    gradeCaption->setBuddy(gradeField);
     gradeField->setAccessibleName(QStringLiteral("ОЦЕНКА"));
     gradeField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradeField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradeField->document()->setDocumentMargin(1);
+    gradeField->setFixedSize(gradeField->fontMetrics().horizontalAdvance(QStringLiteral("55")) + 8,
+                             heightForLines(gradeField, 1));
     QTextOption centred = gradeField->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     gradeField->document()->setDefaultTextOption(centred);
 
-    nextButton = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("Дальше"),
-                            QRect(190, 648, 120, 30));
+    nextButton = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("&Дальше"));
     nextButton->setEnabled(false);
-    startButton = makeButton(this, QStringLiteral("startButton"),
-                             QStringLiteral("Начать тестировать"), QRect(330, 648, 180, 30));
-    correctAnswersButton =
-        makeButton(this, QStringLiteral("correctAnswersButton"),
-                   QStringLiteral("Просмотр правильных ответов"), QRect(530, 648, 250, 30));
+    startButton =
+        makeButton(this, QStringLiteral("startButton"), QStringLiteral("&Начать тестировать"));
+    correctAnswersButton = makeButton(this, QStringLiteral("correctAnswersButton"),
+                                      QStringLiteral("&Просмотр правильных ответов"));
     correctAnswersButton->setEnabled(false);
-    exitButton = makeButton(this, QStringLiteral("exitButton"), QStringLiteral("Выход"),
-                            QRect(880, 648, 120, 30));
+    exitButton = makeButton(this, QStringLiteral("exitButton"), QStringLiteral("&Выход"));
 
-    // Keyboard order: the answers, then the buttons in the order a student uses them.
-    QWidget* order[] = {questionText,    answerRadio1,    answerCheckBox1, answerText1,
-                        answerRadio2,    answerCheckBox2, answerText2,     answerRadio3,
-                        answerCheckBox3, answerText3,     answerRadio4,    answerCheckBox4,
-                        answerText4,     nextButton,      startButton,     correctAnswersButton,
-                        exitButton};
+    // The question with the clock above it on the left, the picture's place on the right.
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addWidget(remainingTime);
+    clockRow->addWidget(timeUpNotice);
+    clockRow->addStretch();
+    auto* questionColumn = new QVBoxLayout;
+    questionColumn->addLayout(clockRow);
+    questionColumn->addWidget(questionText, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(questionColumn, 1);
+    top->addSpacing(questionText->fontMetrics().averageCharWidth() * 4);
+    top->addWidget(pictureArea, 0, Qt::AlignTop);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(gradeCaption);
+    bottom->addWidget(gradeField);
+    bottom->addSpacing(gradeCaption->fontMetrics().averageCharWidth() * 3);
+    bottom->addWidget(nextButton);
+    bottom->addWidget(startButton);
+    bottom->addWidget(correctAnswersButton);
+    bottom->addStretch();
+    bottom->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->addLayout(top, 3);
+    layout->addWidget(answersHeading);
+    layout->addLayout(answers, 4);
+    layout->addLayout(bottom);
+    // The heading sits over the answer texts.
+    answersHeading->setIndent(radios_[0]->sizeHint().width() + answers->horizontalSpacing());
+
+    // Keyboard order: the question, the answers' boxes, the buttons in the order a student uses
+    // them, then the answers' texts (a screen reader hears them with their boxes already).
+    QWidget* order[] = {questionText,    answerRadio1, answerCheckBox1, answerRadio2,
+                        answerCheckBox2, answerRadio3, answerCheckBox3, answerRadio4,
+                        answerCheckBox4, nextButton,   startButton,     correctAnswersButton,
+                        exitButton,      answerText1,  answerText2,     answerText3,
+                        answerText4};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+
+    QSize size(kStartWidth, kStartHeight);
+    if (const QScreen* shown = screen()) {
+        size = size.boundedTo(shown->availableGeometry().size() - kFrameAllowance);
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void TestingWindow::connectHandlers() {
@@ -205,6 +276,10 @@ void TestingWindow::showEvent(QShowEvent* event) {
         centred_ = true;
         looks::centreOnScreen(this);
     }
+    // Between students the keyboard waits on the start: Enter begins the next session.
+    if (startButton->isEnabled()) {
+        startButton->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TestingWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -219,6 +294,31 @@ bool TestingWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TestingWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::NoModifier && key >= Qt::Key_1 && key <= Qt::Key_4) {
+        runHandler([&] { tickAnswer(key - Qt::Key_1); });
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        runHandler([&] { pressNextStep(); });
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TestingWindow::pressNextStep() {
+    for (QPushButton* step : {nextButton, correctAnswersButton, startButton}) {
+        if (step->isEnabled()) {
+            step->click();
+            return;
+        }
+    }
 }
 
 QAbstractButton* TestingWindow::answerControl(int row) const {
@@ -374,6 +474,8 @@ void TestingWindow::startTesting() {
     if (!requests_.askStudentName()) {
         return;
     }
+    // The keyboard comes back here from the name dialog, whatever the desktop activates next.
+    activateWindow();
     session::begin(testing_.session, check.plan, services_.random);
     startCountdown();
     startButton->setEnabled(false);
@@ -455,7 +557,7 @@ void TestingWindow::showNextCorrection() {
     for (QPlainTextEdit* answer : answerTexts_) {
         answer->clear();
     }
-    setTextColour(Qt::red);
+    setTextColour(looks::alertRed());  // red that keeps 4.5 : 1 on white
     answersHeading->setText(QStringLiteral("Правильные ответы"));
     questionText->appendPlainText(kReviewHeader);
     const session::ReviewPage page = session::nextReviewPage(testing_.session);

@@ -104,6 +104,8 @@ private:
     // A click on an answer's text ticks that answer, as a click on its box does.
     void tickAnswer(int row);
     void focusFirstAnswer();
+    // Enter outside a button: Дальше, else the next correction, else a new start.
+    void pressNextStep();
     void showQuestion();
     void finishStep();
     // Shows a question's picture, or tells that it cannot; pictureName is CP1251.
@@ -126,4 +128,7 @@ private:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys the focused control leaves alone: 1 to 4 choose (or tick) that answer, Enter goes
+    // on with the session.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -29,8 +29,9 @@ TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics)
 
     nameField = new QLineEdit(this);
     nameField->setObjectName(QStringLiteral("nameField"));
-    nameField->setFixedWidth(353);
-    nameLabel = new QLabel(QStringLiteral("Имя теста:"), this);
+    // Room for about forty letters of a name; the field takes any width the dialog grows by.
+    nameField->setMinimumWidth(nameField->fontMetrics().averageCharWidth() * 40);
+    nameLabel = new QLabel(QStringLiteral("&Имя теста:"), this);
     nameLabel->setBuddy(nameField);
     okButton = dialog_buttons::ok(this);
 
@@ -43,7 +44,8 @@ TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics)
     buttons->addStretch();
     buttons->addWidget(okButton);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStretch();
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(okButton, &QPushButton::clicked, this, &TestNameDialog::acceptName);
 }

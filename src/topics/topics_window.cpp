@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,23 +27,23 @@ TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics)
     setObjectName(QStringLiteral("topicsWindow"));
     setWindowTitle(QStringLiteral("Темы"));
     looks::applyWindowLooks(this);
-    setFixedSize(692, 466);
 
     topicList = new QListWidget(this);
     topicList->setObjectName(QStringLiteral("topicList"));
     topicList->setFont(looks::tahoma(13));
-    topicList->setFixedSize(635, 297);
     topicList->setSelectionMode(QAbstractItemView::SingleSelection);
     topicList->setUniformItemSizes(true);
-    topicList->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
+    // At least a dozen names of some thirty letters; the list takes whatever the window grows by.
+    const QFontMetrics listMetrics(topicList->font());
+    topicList->setMinimumSize(listMetrics.averageCharWidth() * 30, listMetrics.lineSpacing() * 12);
     topicList->setAccessibleName(QStringLiteral("Темы"));
     topicList->installEventFilter(this);
 
-    chooseButton = new QPushButton(QStringLiteral("\"ОК\"  Выбор темы"), this);
-    deleteButton = new QPushButton(QStringLiteral("Удалить"), this);
-    addButton = new QPushButton(QStringLiteral("Добавить"), this);
-    saveButton = new QPushButton(QStringLiteral("Сохранить"), this);
-    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    chooseButton = new QPushButton(QStringLiteral("\"ОК\"  &Выбор темы"), this);
+    deleteButton = new QPushButton(QStringLiteral("&Удалить"), this);
+    addButton = new QPushButton(QStringLiteral("&Добавить"), this);
+    saveButton = new QPushButton(QStringLiteral("&Сохранить"), this);
+    exitButton = new QPushButton(QStringLiteral("Вы&ход"), this);
     chooseButton->setObjectName(QStringLiteral("chooseButton"));
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     addButton->setObjectName(QStringLiteral("addButton"));
@@ -54,12 +55,16 @@ TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics)
         row->addWidget(button);
     }
 
+    // Margins and the gap above the buttons of about two lines of text, as the window had.
+    const int gap = fontMetrics().height() * 2;
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 24, 28, 24);
-    layout->addWidget(topicList, 0, Qt::AlignHCenter);
-    layout->addSpacing(24);
+    layout->setContentsMargins(gap, gap, gap, gap);
+    layout->addWidget(topicList, 1);
+    layout->addSpacing(gap);
     layout->addLayout(row);
-    layout->addStretch();
+    // It opens with a list of some eighty letters by twenty names.
+    const QSize listRoom(listMetrics.averageCharWidth() * 85, listMetrics.lineSpacing() * 20);
+    resize(minimumSizeHint() + (listRoom - topicList->minimumSize()).expandedTo(QSize(0, 0)));
 
     onEvent(topicList, &QListWidget::itemSelectionChanged, this,
             [this] { rememberSelectedTopic(); });

@@ -21,7 +21,7 @@ void runHandler(Handler&& handler) noexcept {
     } catch (const std::exception& error) {
         showErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
-        showErrorBox(QStringLiteral("Unknown error"));
+        showErrorBox(QStringLiteral("Неизвестная ошибка"));
     }
 }
 

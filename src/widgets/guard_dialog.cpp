@@ -15,16 +15,25 @@
 namespace {
 
 // The window manager draws the caption in its own font, which a program cannot ask for; the
-// toolkit's title bar font, in bold as most title bars show it, stands in for it. Beside the
-// text a title bar holds the window icon and up to three buttons, each about as wide as the bar
-// is high.
+// larger of the toolkit's title bar font and its general font, in bold and a little enlarged as
+// many desktops draw their title bars, stands in for it. Beside the text a title bar holds the
+// window icon and up to three buttons, each about as wide as the bar is high.
 int captionWidth(const QString& caption) {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    const QFont general = QApplication::font();
+    if (QFontMetrics(general).height() > QFontMetrics(font).height()) {
+        font = general;
+    }
     font.setBold(true);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+    } else {
+        font.setPixelSize(font.pixelSize() * 13 / 10);
+    }
     const QFontMetrics metrics(font);
-    const int barHeight = metrics.height() + 12;
+    const int barHeight = metrics.height() + metrics.height() / 2;
     constexpr int kIconAndButtons = 4;
-    return metrics.horizontalAdvance(caption) + kIconAndButtons * barHeight + barHeight / 2;
+    return metrics.horizontalAdvance(caption) + kIconAndButtons * barHeight + barHeight;
 }
 
 }  // namespace
@@ -41,9 +50,8 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     auto* layout = new QVBoxLayout(this);
     passwordField = new QLineEdit(this);
     passwordField->setObjectName(QStringLiteral("passwordField"));
-    passwordField->setEchoMode(QLineEdit::Password);
-    passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shows *
-    passwordField->setMinimumWidth(260);
+    looks::showPasswordStars(passwordField);
+    passwordField->setMinimumWidth(passwordField->fontMetrics().averageCharWidth() * 30);
     if (!prompt.isEmpty()) {
         promptLabel = new QLabel(prompt, this);
         promptLabel->setObjectName(QStringLiteral("promptLabel"));
@@ -67,8 +75,9 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     layout->addLayout(buttons);
     captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     layout->addItem(captionRoom_);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     fitCaption();
+    adjustSize();
 
     connect(okButton, &QPushButton::clicked, this, &GuardDialog::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &GuardDialog::reject);

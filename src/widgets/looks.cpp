@@ -1,25 +1,114 @@
 #include "widgets/looks.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPalette>
+#include <QLineEdit>
 #include <QScreen>
+#include <QToolTip>
 #include <QWidget>
 
 namespace looks {
 
-QFont tahoma(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
+namespace {
+
+const QColor kFieldWhite(255, 255, 255);
+const QColor kButtonFace(240, 240, 240);
+const QColor kText(0, 0, 0);
+// Dark enough for 4.5 : 1 on sky blue, on white and on the button face.
+const QColor kDimText(72, 72, 72);
+const QColor kHighlight(0, 0, 128);
+const QColor kDisabledHighlight(100, 100, 100);
+
+}  // namespace
+
+QString fontFamily() {
+    static const QString family = [] {
+        const QString tahoma = QStringLiteral("Tahoma");
+        return QFontDatabase::hasFamily(tahoma)
+                   ? tahoma
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont uiFont(qreal pointSize, bool bold) {
+    QFont font(fontFamily());
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
 }
 
+QFont tahoma(int pixelSize, bool bold) {
+    // 96 pixels to the inch, 72 points to the inch.
+    return uiFont(pixelSize * 0.75, bold);
+}
+
+QPalette windowPalette() {
+    // Derives the bevel shades (light, midlight, mid, dark, shadow) from the button face.
+    QPalette palette(kButtonFace, skyBlue());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, skyBlue());
+        palette.setColor(group, QPalette::WindowText, kText);
+        palette.setColor(group, QPalette::Button, kButtonFace);
+        palette.setColor(group, QPalette::ButtonText, kText);
+        palette.setColor(group, QPalette::Base, kFieldWhite);
+        palette.setColor(group, QPalette::AlternateBase, kButtonFace);
+        palette.setColor(group, QPalette::Text, kText);
+        palette.setColor(group, QPalette::BrightText, kFieldWhite);
+        palette.setColor(group, QPalette::PlaceholderText, kDimText);
+        palette.setColor(group, QPalette::Highlight, kHighlight);
+        palette.setColor(group, QPalette::HighlightedText, kFieldWhite);
+        palette.setColor(group, QPalette::ToolTipBase, kFieldWhite);
+        palette.setColor(group, QPalette::ToolTipText, kText);
+        palette.setColor(group, QPalette::Link, QColor(0, 0, 192));
+        palette.setColor(group, QPalette::LinkVisited, QColor(96, 0, 128));
+    }
+    const auto group = QPalette::Disabled;
+    palette.setColor(group, QPalette::Window, skyBlue());
+    palette.setColor(group, QPalette::WindowText, kDimText);
+    palette.setColor(group, QPalette::Button, kButtonFace);
+    palette.setColor(group, QPalette::ButtonText, kDimText);
+    // A disabled field keeps its white, so its text reads as well as anywhere else.
+    palette.setColor(group, QPalette::Base, kFieldWhite);
+    palette.setColor(group, QPalette::AlternateBase, kButtonFace);
+    palette.setColor(group, QPalette::Text, kDimText);
+    palette.setColor(group, QPalette::BrightText, kFieldWhite);
+    palette.setColor(group, QPalette::PlaceholderText, kDimText);
+    palette.setColor(group, QPalette::Highlight, kDisabledHighlight);
+    palette.setColor(group, QPalette::HighlightedText, kFieldWhite);
+    palette.setColor(group, QPalette::ToolTipBase, kFieldWhite);
+    palette.setColor(group, QPalette::ToolTipText, kText);
+    palette.setColor(group, QPalette::Link, kDimText);
+    palette.setColor(group, QPalette::LinkVisited, kDimText);
+    return palette;
+}
+
 void applyWindowLooks(QWidget* window) {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, skyBlue());
-    window->setPalette(palette);
+    window->setPalette(windowPalette());
     window->setAutoFillBackground(true);
     window->setFont(tahoma(11));
+}
+
+void setAlertColour(QWidget* widget) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, alertRed());
+        palette.setColor(group, QPalette::Text, alertRed());
+    }
+    widget->setPalette(palette);
+}
+
+void showPasswordStars(QLineEdit* field) {
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    field->setPalette(windowPalette());
+}
+
+void applyHintLooks() {
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, kFieldWhite);
+    palette.setColor(QPalette::ToolTipText, kText);
+    QToolTip::setPalette(palette);
 }
 
 QString hintText(const QString& hint) {

@@ -1,11 +1,14 @@
 #pragma once
-// The program's common looks: sky blue windows in Tahoma.
+// The program's common looks: sky blue windows with white fields and black text in Tahoma, the
+// same in a light and in a dark desktop theme.
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <Qt>
 
+class QLineEdit;
 class QWidget;
 
 namespace looks {
@@ -14,17 +17,44 @@ inline QColor skyBlue() {
     return QColor(166, 202, 240);
 }
 
+// The text colour of warnings and alerts: a dark red that stays readable on sky blue and on
+// white (plain red is not).
+inline QColor alertRed() {
+    return QColor(160, 0, 0);
+}
+
 // A dialog of fixed size with a title bar and a close box.
 inline Qt::WindowFlags fixedDialogFlags() {
     return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
            Qt::WindowCloseButtonHint;
 }
 
-// Tahoma of the given character height in pixels.
+// The font family the program writes in: Tahoma where it is installed, else the system's UI font.
+QString fontFamily();
+
+// The program's font at the given point size, so that scaling and the font DPI apply.
+QFont uiFont(qreal pointSize, bool bold = false);
+
+// The program's font as tall as the given character height in pixels at 96 dpi.
 QFont tahoma(int pixelSize, bool bold = false);
 
-// Sky blue background, Tahoma 11 pixels (the toolkit's default height), for a whole window.
+// Every colour a window of the program uses, in all colour groups: sky blue window, white fields,
+// black text, readable dark grey text when disabled. Nothing comes from the desktop theme.
+QPalette windowPalette();
+
+// Sky blue background, the window palette and the program's font at 11 pixels (the toolkit's
+// default height), for a whole window.
 void applyWindowLooks(QWidget* window);
+
+// Shows text in the alert colour; the widget keeps the rest of its palette.
+void setAlertColour(QWidget* widget);
+
+// A password field that shows a star for each character and keeps the window's colours (a style
+// sheet alone would cut it off from them and let the desktop theme's colours in).
+void showPasswordStars(QLineEdit* field);
+
+// Hints as the program shows them: black text on white.
+void applyHintLooks();
 
 // A hint as written, with \r breaking it into lines, in the form tooltips show.
 QString hintText(const QString& hint);

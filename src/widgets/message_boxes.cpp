@@ -1,6 +1,5 @@
 #include "widgets/message_boxes.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -21,8 +20,7 @@ void nameButtons(QMessageBox& box) {
 }
 
 void showPlainMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kProgramCaption, text, QMessageBox::Ok);
     nameButtons(box);
     box.exec();
 }

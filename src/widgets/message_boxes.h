@@ -12,11 +12,13 @@ namespace message_boxes {
 inline const QString kErrorCaption = QStringLiteral("Ошибка");
 inline const QString kConfirmCaption = QStringLiteral("Подтверждение");
 inline const QString kInformationCaption = QStringLiteral("Информация");
+// The program's name as its Russian users know it, the caption of plain message boxes.
+inline const QString kProgramCaption = QStringLiteral("Зачёт");
 
 // Gives the box's standard buttons their Russian captions ("Да", "Нет", "ОК", "Отмена", ...).
 void nameButtons(QMessageBox& box);
 
-// No icon, one OK button.
+// "Зачёт", no icon, one OK button.
 void showPlainMessage(const QString& text);
 // "Информация" with OK.
 void showInformation(const QString& text);

@@ -23,10 +23,10 @@ MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
     messageText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = messageText->palette();
     palette.setColor(QPalette::Base, looks::skyBlue());
-    if (textLooks.boldRed) {
-        palette.setColor(QPalette::Text, Qt::red);
-    }
     messageText->setPalette(palette);
+    if (textLooks.boldRed) {
+        looks::setAlertColour(messageText);
+    }
     messageText->setPlainText(lines.join(QLatin1Char('\n')));
     messageText->setAccessibleName(lines.join(QLatin1Char(' ')).simplified());
     const QFontMetrics metrics(messageText->font());

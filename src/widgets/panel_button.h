@@ -1,6 +1,7 @@
 #pragma once
 // A flat sky blue panel that acts as a push button; it takes the tooltip background colour
-// while the mouse is over it. It is a real button, so the keyboard and screen readers use it.
+// while the mouse is over it. It is a real button, so the keyboard and screen readers use it:
+// Space and Enter press it when it has the focus.
 
 #include <QPushButton>
 #include <QWidget>
@@ -11,6 +12,9 @@ class PanelButton : public QPushButton {
     Q_OBJECT
 public:
     explicit PanelButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class PanelRow;

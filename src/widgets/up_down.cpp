@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,8 +25,13 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     for (QToolButton* button : {upButton, downButton}) {
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);  // the edit takes the Up and Down keys
-        button->setFixedSize(17, 12);
         layout->addWidget(button);
+    }
+    // Two arrows as wide as a scroll bar, one above the other, as tall together as the edit.
+    const int arrowWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int arrowHeight = (buddy_->sizeHint().height() + 1) / 2;
+    for (QToolButton* button : {upButton, downButton}) {
+        button->setFixedSize(arrowWidth, arrowHeight);
     }
     upButton->setAccessibleName(QStringLiteral("Больше"));
     downButton->setAccessibleName(QStringLiteral("Меньше"));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <algorithm>
 
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void conversionErrorKeepsTextInEditMode();
     void emptySaveReturnsToActiveTest();
     void noActiveTestOffersNoCorrection();
+    void importAndExportFollowEditMode();
+    void fitsSmallScreens();
     void closingWithUnsavedTypingAsks();
     void damagedPasswordFileRefuses();
 };
@@ -111,7 +114,7 @@ void MainWindowTest::panelsLeftToRight() {
         QStringLiteral("exitButton")};
     QCOMPARE(int(it - panels.begin()), int(leftToRight.indexOf(name)));
     const PanelButton* panel = *it;
-    QCOMPARE(panel->text(), caption);
+    QCOMPARE(panel->text().remove(QLatin1Char('&')), caption);
     QCOMPARE(panel->toolTip(), hint);
     QCOMPARE(panel->height(), 25);
     QCOMPARE(panel->y(), panels.first()->y());
@@ -149,8 +152,9 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Create));
     QVERIFY(!program.main().testText->isEnabled());
-    QCOMPARE(program.main().correctButton->text(), QStringLiteral("Корректировать "));
-    QCOMPARE(program.main().exitButton->text(), QStringLiteral(" Выход"));
+    QCOMPARE(program.main().correctButton->text().remove(QLatin1Char('&')),
+             QStringLiteral("Корректировать "));
+    QCOMPARE(program.main().exitButton->text().remove(QLatin1Char('&')), QStringLiteral(" Выход"));
     QCOMPARE(program.main().settingsButton->toolTip(),
              QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
     QCOMPARE(program.main().createButton->toolTipDuration(), 8000);
@@ -181,10 +185,11 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
         auto* guard = qobject_cast<EditGuard*>(dialog);
         QVERIFY(guard);
         title = guard->windowTitle();
-        prompt = guard->promptLabel->text();
+        prompt = guard->promptLabel->text().remove(QLatin1Char('&'));
         focusInPassword = guard->focusWidget() == guard->passwordField;
-        okIsDefault = guard->okButton->isDefault() && guard->okButton->font().bold() &&
-                      guard->cancelButton->text() == QStringLiteral("Отмена");
+        okIsDefault =
+            guard->okButton->isDefault() && guard->okButton->font().bold() &&
+            guard->cancelButton->text().remove(QLatin1Char('&')) == QStringLiteral("Отмена");
         guard->okButton->click();
     });
     program.click(Button::Create);
@@ -496,6 +501,73 @@ void MainWindowTest::noActiveTestOffersNoCorrection() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
     QVERIFY(program.enabled(Button::Correct));
+}
+
+// Импорт… works only in edit mode, Экспорт… only outside it and only while Корректировать
+// could be pressed; each asks for its own request.
+void MainWindowTest::importAndExportFollowEditMode() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
+    RunningProgram program(work);
+    program.start();
+    MainWindow& main = program.main();
+    int imports = 0;
+    int exports = 0;
+    main.setRequests({.askEditPassword = [] { return true; },
+                      .importTest = [&imports] { ++imports; },
+                      .exportTest = [&exports] { ++exports; }});
+    const auto states = [&main] {
+        return std::pair(main.importButton->isEnabled(), main.exportButton->isEnabled());
+    };
+    QCOMPARE(states(), std::pair(false, true));
+    main.exportButton->click();
+    main.importButton->click();
+    QCOMPARE(std::pair(imports, exports), std::pair(0, 1));
+
+    program.click(Button::Correct);
+    QVERIFY(main.testText->isEnabled());
+    QCOMPARE(states(), std::pair(true, false));
+    main.importButton->click();
+    main.exportButton->click();
+    QCOMPARE(std::pair(imports, exports), std::pair(1, 1));
+
+    program.click(Button::Save);
+    QVERIFY(!main.testText->isEnabled());
+    QCOMPARE(states(), std::pair(false, true));
+    main.showActiveTestDeleted();
+    QCOMPARE(states(), std::pair(false, false));
+    main.showChosenTest(QStringLiteral("Geo"));
+    QCOMPARE(states(), std::pair(false, true));
+    main.showUnnamedTest();
+    QCOMPARE(states(), std::pair(false, false));
+    QCOMPARE(main.importButton->text().remove(QLatin1Char('&')), QStringLiteral("Импорт…"));
+    QCOMPARE(main.exportButton->text().remove(QLatin1Char('&')), QStringLiteral("Экспорт…"));
+}
+
+// At its smallest the window with a title bar and frame fits a 1366 x 768 screen at 125 %
+// (1093 x 614 logical pixels, less a desktop panel), one row of panels and a text field that
+// still shows several lines; it opens no larger than the screen.
+void MainWindowTest::fitsSmallScreens() {
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
+    RunningProgram program(work);
+    program.start();
+    MainWindow& main = program.main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QSize smallest = main.minimumSizeHint();
+    QVERIFY2(smallest.width() <= 1090 - 16 && smallest.height() <= 560 - 48,
+             qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+    main.resize(smallest);
+    QTRY_COMPARE(main.size(), smallest);
+    const QList<PanelButton*> panels = main.findChildren<PanelButton*>();
+    for (const PanelButton* panel : panels) {
+        QCOMPARE(panel->y(), panels.first()->y());
+        QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->objectName()));
+    }
+    QVERIFY(main.testText->height() >= main.testText->fontMetrics().lineSpacing() * 8);
 }
 
 void MainWindowTest::closingWithUnsavedTypingAsks() {

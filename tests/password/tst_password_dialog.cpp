@@ -103,9 +103,12 @@ void PasswordDialogTest::layoutOfTheDialog() {
     program.dialog().layout()->activate();
     const PasswordChangeDialog& dialog = program.dialog();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Смена пароля"));
-    QCOMPARE(dialog.currentPasswordLabel->text(), QStringLiteral("Введите текущий пароль:"));
-    QCOMPARE(dialog.promptLabel->text(), QStringLiteral("Введите новый пароль:"));
-    QCOMPARE(dialog.confirmationLabel->text(), QStringLiteral("Введите пароль для подтверждения:"));
+    QCOMPARE(dialog.currentPasswordLabel->text().remove(QLatin1Char('&')),
+             QStringLiteral("Введите текущий пароль:"));
+    QCOMPARE(dialog.promptLabel->text().remove(QLatin1Char('&')),
+             QStringLiteral("Введите новый пароль:"));
+    QCOMPARE(dialog.confirmationLabel->text().remove(QLatin1Char('&')),
+             QStringLiteral("Введите пароль для подтверждения:"));
     QCOMPARE(dialog.currentPasswordLabel->buddy(), dialog.currentPasswordField);
     QCOMPARE(dialog.confirmationLabel->buddy(), dialog.confirmationField);
     // Every password field shows each character as *, the change dialog's and the guards'.
@@ -119,9 +122,9 @@ void PasswordDialogTest::layoutOfTheDialog() {
     // Top to bottom: current, new, confirmation.
     QVERIFY(dialog.currentPasswordField->y() < dialog.passwordField->y());
     QVERIFY(dialog.passwordField->y() < dialog.confirmationField->y());
-    QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.okButton->text().remove(QLatin1Char('&')), QStringLiteral("OK"));
     QVERIFY(dialog.okButton->isDefault());
-    QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Отмена"));
+    QCOMPARE(dialog.cancelButton->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
     QCOMPARE(dialog.parentWidget(), nullptr);
 }
 

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void unwritableCopyClearsNothing();
     void failuresLeaveNoWaitCursor_data();
     void failuresLeaveNoWaitCursor();
+    void exportAndAnalysisByAccelerator_data();
+    void exportAndAnalysisByAccelerator();
 };
 
 void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
@@ -749,6 +751,49 @@ void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
     QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QVERIFY(!waitingAtError);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void ResultsWindowsTest::exportAndAnalysisByAccelerator_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("asked");
+    QTest::addRow("journal CSV") << true << int(Qt::Key_V) << QStringLiteral("csv");
+    QTest::addRow("journal PDF") << true << int(Qt::Key_P) << QStringLiteral("pdf");
+    QTest::addRow("statistics CSV") << false << int(Qt::Key_V) << QStringLiteral("csv");
+    QTest::addRow("statistics PDF") << false << int(Qt::Key_P) << QStringLiteral("pdf");
+    QTest::addRow("statistics analysis") << false << 0x0410 /* А */ << QStringLiteral("analysis");
+}
+
+// The export and analysis buttons each ask for their own action, also by Alt and their letter.
+void ResultsWindowsTest::exportAndAnalysisByAccelerator() {
+    QFETCH(bool, journal);
+    QFETCH(int, key);
+    QFETCH(QString, asked);
+    TempWork work;
+    Program program(work);
+    QStringList requests;
+    auto ask = [&requests](const char* what) {
+        return [&requests, what] { requests << QString::fromLatin1(what); };
+    };
+    QDialog* window = nullptr;
+    if (journal) {
+        program.journal().setRequests({.exportCsv = ask("csv"), .exportPdf = ask("pdf")});
+        window = &program.journal();
+    } else {
+        program.statistics().setRequests({.showItemAnalysis = ask("analysis"),
+                                          .exportCsv = ask("csv"),
+                                          .exportPdf = ask("pdf")});
+        window = &program.statistics();
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), QString(QChar(key)).toLower(),
+                        Qt::AltModifier);
+    QTRY_COMPARE(requests, QStringList{asked});  // a shortcut presses the button animated
+    QVERIFY(window->isVisible());
+    window->hide();
 }
 
 QTEST_MAIN(ResultsWindowsTest)

@@ -23,6 +23,7 @@
 #include "testing/results_files.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
+#include "widgets/looks.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void perfectSessionPraises();
     void keyboardFollowsTheStudent_data();
     void keyboardFollowsTheStudent();
+    void answerKeysChooseTickAndGoOn();
     void clickOnAnswerTextTicksItsBox();
     void failedRecordingLeavesWindowReady_data();
     void failedRecordingLeavesWindowReady();
@@ -200,7 +202,7 @@ void TestingWindowTest::sessionWithReview() {
     QCOMPARE(program.shownText(3), QStringLiteral("C2"));
     QCOMPARE(program.shownText(4), QStringLiteral("D2"));
     QVERIFY(program.shownText(5).isEmpty());
-    QCOMPARE(form.answerText1->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(form.answerText1->palette().color(QPalette::Text), looks::alertRed());
 
     form.correctAnswersButton->click();
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
@@ -302,6 +304,63 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     QTest::keyClick(form.startButton, Qt::Key_Space);
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
     QCOMPARE(form.focusWidget(), form.answerRadio1);
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+// Digits choose an answer or toggle its box, arrow keys move among the radio buttons, Enter goes
+// on only once something is chosen; outside a session the keys change nothing.
+void TestingWindowTest::answerKeysChooseTickAndGoOn() {
+    Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
+    TestingWindow& form = program.testing();
+    const auto key = [&form](Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QTest::keyClick(target, which, modifiers);
+    };
+    // The arrow keys move among the answers of the active window.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.focusWidget(), form.startButton);
+    key(Qt::Key_1);
+    QVERIFY(!form.answerRadio1->isChecked());
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+
+    program.startSession();
+    QTRY_VERIFY(form.isActiveWindow());
+    key(Qt::Key_Return);  // nothing chosen yet
+    key(Qt::Key_5);
+    key(Qt::Key_0);
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QVERIFY(!form.nextButton->isEnabled());
+    key(Qt::Key_Down);
+    QCOMPARE(form.focusWidget(), form.answerRadio2);
+    QVERIFY(!form.answerRadio2->isChecked());
+    key(Qt::Key_Space);
+    key(Qt::Key_Down);  // with one chosen, the choice moves along
+    QCOMPARE(form.focusWidget(), form.answerRadio3);
+    QVERIFY(form.answerRadio3->isChecked());
+    key(Qt::Key_1);
+    QCOMPARE(form.focusWidget(), form.answerRadio1);
+    QVERIFY(form.answerRadio1->isChecked());
+    QVERIFY(!form.answerRadio3->isChecked());
+    key(Qt::Key_Enter);
+
+    QVERIFY(checkBoxesShown(form));
+    for (Qt::Key box : {Qt::Key_1, Qt::Key_3, Qt::Key_2, Qt::Key_2, Qt::Key_4}) {
+        key(box);
+    }
+    QCOMPARE(ticked(form), (std::vector<bool>{true, false, true, true}));
+    QCOMPARE(form.focusWidget(), form.answerCheckBox4);
+    key(Qt::Key_Return);
+
+    key(Qt::Key_3, Qt::KeypadModifier);
+    QVERIFY(form.answerRadio3->isChecked());
+    key(Qt::Key_Return);
+    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    std::vector<std::string> outcomes;
+    for (const StatisticsRecord& record : results_files::readStatistics(program.work.folder)) {
+        outcomes.push_back(record.outcome);
+    }
+    QCOMPARE(outcomes, (std::vector<std::string>{"y", "y", "y"}));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 

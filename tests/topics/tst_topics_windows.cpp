@@ -61,7 +61,7 @@ struct Program : RunningProgram {
         QStringList result;
         for (Button b : kAllButtons) {
             if (main().button(b)->isEnabledTo(&main())) {
-                result << main().button(b)->text().trimmed();
+                result << main().button(b)->text().remove(QLatin1Char('&')).trimmed();
             }
         }
         return result;
@@ -603,7 +603,8 @@ void TopicsWindowsTest::leavingTheTopicsWindow() {
     program.openTopics(driver);
     QVERIFY(program.topics().isVisible());
     QCOMPARE(program.topics().windowTitle(), QStringLiteral("Темы"));
-    QCOMPARE(program.topics().chooseButton->text(), QStringLiteral("\"ОК\"  Выбор темы"));
+    QCOMPARE(program.topics().chooseButton->text().remove(QLatin1Char('&')),
+             QStringLiteral("\"ОК\"  Выбор темы"));
     QCOMPARE(program.topics().chooseButton->toolTip(),
              QStringLiteral("Выделите тему из списка\nщелчком левой клавиши мыши.\nНажмите на "
                             "кнопку. Тема станет активной."));
@@ -745,7 +746,7 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     bool fieldEnabled = true;
     auto leave = [&](QWidget* dialog) {
         if (auto* nameLabel = dialog->findChild<QLabel*>()) {
-            label = nameLabel->text();
+            label = nameLabel->text().remove(QLatin1Char('&'));
             buddy = nameLabel->buddy();
         }
         fieldEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->isEnabled();
