@@ -1,5 +1,6 @@
 #include "help/about_window.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/work_folder.h"
 #include "help/picture_file.h"
@@ -21,6 +23,7 @@ QLabel* makeLabel(const QString& name, QWidget* parent) {
     label->setObjectName(name);
     label->setFont(looks::tahoma(13, true));
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -40,15 +43,17 @@ QString picturePath(const WorkFolder& folder) {
 }  // namespace
 
 AboutWindow::AboutWindow(const WorkFolder& folder)
-    : QDialog(nullptr, looks::fixedDialogFlags()), folder_(folder) {
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      folder_(folder) {
     setObjectName(QStringLiteral("aboutWindow"));
     setWindowTitle(QStringLiteral("О программе"));
     looks::applyWindowLooks(this);
-    setFixedSize(522, 398);
+    setSizeGripEnabled(true);
 
+    // The picture at its own size, whole: the label takes the size of what it shows.
     schoolPicture = new QLabel(this);
     schoolPicture->setObjectName(QStringLiteral("schoolPicture"));
-    schoolPicture->setFixedSize(105, 65);
+    schoolPicture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     schoolPicture->setScaledContents(false);
     schoolPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     schoolPicture->setAccessibleName(QStringLiteral("Рисунок: школа"));
@@ -68,10 +73,16 @@ AboutWindow::AboutWindow(const WorkFolder& folder)
     palette.setColor(QPalette::Base, looks::skyBlue());
     termsText->setPalette(palette);
 
-    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    exitButton = new QPushButton(QStringLiteral("&Выход"), this);
     exitButton->setObjectName(QStringLiteral("exitButton"));
     exitButton->setFont(looks::tahoma(11, true));
     exitButton->setDefault(true);
+
+    // Room for a few lines of the notices; the window starts about as large as its texts need
+    // at the program's font.
+    const QFontMetrics metrics(termsText->font());
+    termsText->setMinimumHeight(metrics.lineSpacing() * 6);
+    termsText->setMinimumWidth(metrics.averageCharWidth() * 40);
 
     auto* labels = new QVBoxLayout;
     for (QLabel* label : {makerLabel, purposeLabel, sourcesLabel, remarksLabel}) {
@@ -86,6 +97,7 @@ AboutWindow::AboutWindow(const WorkFolder& folder)
     layout->addLayout(top);
     layout->addWidget(termsText, 1);
     layout->addWidget(exitButton, 0, Qt::AlignHCenter);
+    resize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 32);
 
     onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
@@ -106,6 +118,22 @@ void AboutWindow::fillContents() {
     remarksLabel->setText(
         QStringLiteral("Замечания и пожелания - через проект, как сказано в README.md."));
     termsText->setPlainText(QLatin1Char('\n') + kNotices);
+    fitLabels();
+}
+
+void AboutWindow::fitLabels() {
+    // A wrapped label does not ask its window for the height of its lines: each label gets the
+    // height its lines need at the width it has, or at the narrowest it may get.
+    for (QLabel* label : {makerLabel, purposeLabel, sourcesLabel, remarksLabel}) {
+        const int narrowest = QFontMetrics(label->font()).averageCharWidth() * 28;
+        label->setMinimumWidth(narrowest);
+        label->setMinimumHeight(label->heightForWidth(std::max(label->width(), narrowest)));
+    }
+}
+
+void AboutWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitLabels();
 }
 
 void AboutWindow::showPicture() {
@@ -113,6 +141,8 @@ void AboutWindow::showPicture() {
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
+    fitLabels();
+    resize(size().expandedTo(minimumSizeHint()));
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
 }

@@ -33,9 +33,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void closeWindow();
+    void fitLabels();
 
     const WorkFolder& folder_;
 };

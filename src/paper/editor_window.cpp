@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -69,7 +69,6 @@ EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
     documentText = new QTextEdit;
     documentText->setObjectName(QStringLiteral("documentText"));
     documentText->setAcceptRichText(true);
-    documentText->setMaximumWidth(1000);
     documentText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     documentText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Set on the widget, not only on the document: a text edit hands its own font to the
@@ -83,12 +82,10 @@ EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
     documentText->setPalette(palette);
     documentText->setAccessibleName(windowTitle());
 
-    auto* client = new QWidget;
-    auto* layout = new QHBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(documentText, 1);
-    layout->addStretch(0);  // past the editor's largest width the window shows sky blue
-    setCentralWidget(client);
+    // The text fills the window below the tool bar, however wide the window is.
+    const QFontMetrics metrics(textFont());
+    documentText->setMinimumSize(metrics.averageCharWidth() * 40, metrics.lineSpacing() * 8);
+    setCentralWidget(documentText);
 
     buildActions();
     buildToolBar();
@@ -98,35 +95,35 @@ EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
 
 QAction* EditorWindow::makeAction(const QString& text, Picture picture) {
     auto* action = new QAction(toolbar_icons::icon(picture), text, this);
-    action->setToolTip(text);
+    action->setToolTip(QString(text).remove(QLatin1Char('&')));
     return action;
 }
 
 void EditorWindow::buildActions() {
-    openAction = makeAction(QStringLiteral("Открыть"), Picture::Open);
+    openAction = makeAction(QStringLiteral("&Открыть"), Picture::Open);
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = makeAction(QStringLiteral("Сохранить"), Picture::Save);
+    saveAction = makeAction(QStringLiteral("&Сохранить"), Picture::Save);
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = new QAction(QStringLiteral("Сохранить как"), this);
-    printAction = makeAction(QStringLiteral("Печать"), Picture::Print);
+    saveAsAction = new QAction(QStringLiteral("Сохранить &как"), this);
+    printAction = makeAction(QStringLiteral("&Печать"), Picture::Print);
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    exitAction = new QAction(QStringLiteral("Выход"), this);
+    exitAction = new QAction(QStringLiteral("&Выход"), this);
 
-    cutAction = makeAction(QStringLiteral("Вырезать"), Picture::Cut);
+    cutAction = makeAction(QStringLiteral("Вы&резать"), Picture::Cut);
     cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    copyAction = makeAction(QStringLiteral("Копировать"), Picture::Copy);
+    copyAction = makeAction(QStringLiteral("&Копировать"), Picture::Copy);
     copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction = makeAction(QStringLiteral("Вставить"), Picture::Paste);
+    pasteAction = makeAction(QStringLiteral("Вст&авить"), Picture::Paste);
     pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    selectAllAction = new QAction(QStringLiteral("Выделить все"), this);
+    selectAllAction = new QAction(QStringLiteral("&Выделить все"), this);
     selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    clearAllAction = new QAction(QStringLiteral("Очистить все"), this);
-    findAction = new QAction(QStringLiteral("Найти"), this);
+    clearAllAction = new QAction(QStringLiteral("&Очистить все"), this);
+    findAction = new QAction(QStringLiteral("&Найти"), this);
     findAction->setEnabled(false);
-    replaceAction = new QAction(QStringLiteral("Заменить"), this);
+    replaceAction = new QAction(QStringLiteral("&Заменить"), this);
     replaceAction->setEnabled(false);
-    fontAction = new QAction(QStringLiteral("Шрифт"), this);
-    colourAction = new QAction(QStringLiteral("Цвет"), this);
+    fontAction = new QAction(QStringLiteral("&Шрифт"), this);
+    colourAction = new QAction(QStringLiteral("&Цвет"), this);
 
     // The shortcuts work wherever the focus is in the editor window.
     for (QAction* action : {openAction, saveAction, printAction, cutAction, copyAction, pasteAction,
@@ -200,37 +197,40 @@ void EditorWindow::buildToolBar() {
     fontSizeField->setObjectName(QStringLiteral("fontSizeField"));
     fontSizeField->setAccessibleName(QStringLiteral("Размер шрифта"));
     fontSizeField->setToolTip(fontSizeField->accessibleName());
-    fontSizeField->setFixedWidth(40);
+    // Wide enough for three digits and the field's frame.
+    const QFontMetrics digits(fontSizeField->font());
+    fontSizeField->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000")) +
+                                 digits.averageCharWidth() * 2);
     fontSizeCounter = new UpDown(fontSizeField, 0, 100, 8);
     fontSizeCounter->setObjectName(QStringLiteral("fontSizeCounter"));
     toolBar->addWidget(fontSizeField);
     toolBar->addWidget(fontSizeCounter);
     toolBar->addSeparator();
 
-    openInWordButton = new QPushButton(QStringLiteral("Открыть в Word(e)"));
+    openInWordButton = new QPushButton(QStringLiteral("Открыть в &Word(e)"));
     openInWordButton->setObjectName(QStringLiteral("openInWordButton"));
     openInWordButton->setToolTip(QStringLiteral("Открыть текст в Word(e)"));
     openInWordButton->setEnabled(false);
-    exitButton = new QPushButton(QStringLiteral("Выход"));
+    exitButton = new QPushButton(QStringLiteral("&Выход"));
     exitButton->setObjectName(QStringLiteral("exitButton"));
     toolBar->addWidget(openInWordButton);
     toolBar->addWidget(exitButton);
 }
 
 void EditorWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->addActions({openAction, saveAction, saveAsAction});
     file->addSeparator();
     file->addAction(printAction);
     file->addSeparator();
     file->addAction(exitAction);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
     edit->addActions({cutAction, copyAction, pasteAction});
     edit->addSeparator();
     edit->addActions({selectAllAction, clearAllAction, findAction, replaceAction});
 
-    QMenu* format = menuBar()->addMenu(QStringLiteral("Формат"));
+    QMenu* format = menuBar()->addMenu(QStringLiteral("Фор&мат"));
     format->addActions({fontAction, colourAction});
 }
 

@@ -1,6 +1,7 @@
 #include "paper/generator_dialog.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,10 @@ namespace {
 QLineEdit* countField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(QStringLiteral("0"), parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->setFixedWidth(50);
+    // Room for four digits and the field's frame.
+    const QFontMetrics digits(field->font());
+    field->setFixedWidth(digits.horizontalAdvance(QStringLiteral("00000")) +
+                         digits.averageCharWidth() * 2);
     return field;
 }
 
@@ -41,23 +45,21 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     taskCountLabel = new QLabel(this);
     taskCountLabel->setObjectName(QStringLiteral("taskCountLabel"));
     taskCountLabel->setFont(looks::tahoma(13, true));
-    QPalette red = taskCountLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    taskCountLabel->setPalette(red);
+    looks::setAlertColour(taskCountLabel);
 
-    showAnswersBox = new QCheckBox(QStringLiteral("- Выводить ответы"), this);
+    showAnswersBox = new QCheckBox(QStringLiteral("- &Выводить ответы"), this);
     showAnswersBox->setObjectName(QStringLiteral("showAnswersBox"));
 
     variantsField = countField("variantsField", this);
     variantsCounter = new UpDown(variantsField, 0, 100, 0, this);
     variantsCounter->setObjectName(QStringLiteral("variantsCounter"));
-    variantsLabel = new QLabel(QStringLiteral("-  Количество вариантов"), this);
+    variantsLabel = new QLabel(QStringLiteral("-  &Количество вариантов"), this);
     variantsLabel->setObjectName(QStringLiteral("variantsLabel"));
     variantsLabel->setBuddy(variantsField);
     tasksField = countField("tasksField", this);
     tasksCounter = new UpDown(tasksField, 0, 100, 0, this);
     tasksCounter->setObjectName(QStringLiteral("tasksCounter"));
-    tasksLabel = new QLabel(QStringLiteral("- Количество задач в каждом варианте"), this);
+    tasksLabel = new QLabel(QStringLiteral("- Количество &задач в каждом варианте"), this);
     tasksLabel->setObjectName(QStringLiteral("tasksLabel"));
     tasksLabel->setBuddy(tasksField);
 
@@ -71,6 +73,7 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     counts->addWidget(tasksField, 1, 0);
     counts->addWidget(tasksCounter, 1, 1);
     counts->addWidget(tasksLabel, 1, 2);
+    counts->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -79,8 +82,9 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     layout->addWidget(taskCountLabel);
     layout->addWidget(showAnswersBox);
     layout->addLayout(counts);
+    layout->addStretch(1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(okButton, &QPushButton::clicked, this, &GeneratorDialog::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,7 +4,7 @@
 
 GeneratorGuard::GeneratorGuard(const WorkFolder& folder, Services& services)
     : PasswordGuard(QStringLiteral("Пароль -> Текстовый редактор"),
-                    QStringLiteral("Введите пароль и нажмите ОК"), Behaviour{}, folder, services) {
+                    QStringLiteral("Введите &пароль и нажмите ОК"), Behaviour{}, folder, services) {
     setObjectName(QStringLiteral("generatorGuard"));
 }
 

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class WordLauncher {
@@ -16,16 +17,38 @@ public:
 namespace word_launcher {
 
 inline const QString kProgramVariable = QStringLiteral("ZACHET_WORD_PROCESSOR");
+inline const QString kRtfType = QStringLiteral("application/rtf");
 
 struct Command {
     QString program;
-    QStringList arguments;  // the file name goes after these
+    QStringList arguments;            // the file name goes after these
+    QStringList argumentsAfter = {};  // and these after the file name
     bool operator==(const Command&) const = default;
+
+    QStringList argumentsFor(const QString& fileName) const {
+        return arguments + QStringList{fileName} + argumentsAfter;
+    }
 };
 
 // The commands to try in order: the program named by ZACHET_WORD_PROCESSOR alone when it is
-// set; otherwise the first word processor found on the environment's PATH, then xdg-open.
+// set; otherwise the desktop's default program for RTF files, where xdg-mime names one whose
+// desktop entry gives a program on the PATH; then the first word processor found on the
+// environment's PATH (LibreOffice, then AbiWord); then xdg-open.
 std::vector<Command> commandsToTry(const QProcessEnvironment& environment);
+
+// The desktop entry id ("name.desktop") xdg-mime gives as the default application for RTF
+// files; empty when there is no xdg-mime on the PATH or it names none.
+QString defaultApplication(const QProcessEnvironment& environment);
+
+// The file of a desktop entry id in the applications folders of XDG_DATA_HOME and
+// XDG_DATA_DIRS, the first one found; empty when there is none.
+QString desktopEntryFile(const QString& id, const QProcessEnvironment& environment);
+
+// The command the Exec line of a desktop entry gives for one file. None when the entry cannot
+// start a program on its own: hidden, run in a terminal, no Exec line, a TryExec or Exec program
+// not found on the PATH, or the file's place not an argument of its own.
+std::optional<Command> desktopEntryCommand(const QString& entryFile,
+                                           const QProcessEnvironment& environment);
 
 }  // namespace word_launcher
 

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "app/main_window.h"
@@ -57,17 +60,57 @@ const QStringList kHeadings = {
     "    Просмотр оценок (Журнал)",
 };
 
-QStringList guideLines() {
-    return help_guide::text().split(QLatin1Char('\n'));
+// The body of one section, by its place in kHeadings.
+const std::vector<help_guide::Block>& section(int headingIndex) {
+    return help_guide::guide().sections.at(std::size_t(headingIndex)).body;
 }
 
-// The lines of one section: from the line after the heading's empty line up to the next heading.
-QStringList section(const QStringList& lines, int headingIndex) {
-    const int start = int(lines.indexOf(kHeadings[headingIndex])) + 2;
-    const int end = headingIndex + 1 < kHeadings.size()
-                        ? int(lines.indexOf(kHeadings[headingIndex + 1], start))
-                        : int(lines.size());
-    return lines.mid(start, end - start);
+QString sectionText(int headingIndex) {
+    QStringList texts;
+    for (const help_guide::Block& block : section(headingIndex)) {
+        texts << block.text;
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// The blocks of the shown page, as they are laid out.
+QStringList pageBlocks(const QTextDocument& page, int headingLevel = -1) {
+    QStringList blocks;
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        if (headingLevel < 0 || block.blockFormat().headingLevel() == headingLevel) {
+            blocks << block.text().replace(QChar::LineSeparator, QLatin1Char('\n'));
+        }
+    }
+    return blocks;
+}
+
+// Where the link to an anchor starts in the page; -1 when there is none.
+int linkPosition(const QTextDocument& page, const QString& anchor) {
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() == QLatin1Char('#') + anchor) {
+                return it.fragment().position();
+            }
+        }
+    }
+    return -1;
+}
+
+// Whether the heading of a section lies in the visible part of the guide.
+bool headingShown(const HelpWindow& help, int headingIndex) {
+    const QTextDocument& page = *help.guideText->document();
+    const QString heading = kHeadings[headingIndex].trimmed();
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 2 && block.text() == heading) {
+            QTextCursor cursor(block);
+            return help.guideText->viewport()->rect().contains(help.guideText->cursorRect(cursor));
+        }
+    }
+    return false;
+}
+
+QString withoutAccelerator(QString caption) {
+    return caption.remove(QLatin1Char('&'));
 }
 
 // The program over a bank of two questions, with the help and About windows at hand.
@@ -85,7 +128,9 @@ private Q_SLOTS:
     void guideOutline();
     void guideDescribesThisProgram();
     void sampleTestSavesCleanly();
-    void helpWindowIsFixedAndReadOnly();
+    void helpWindowShowsTheGuide();
+    void contentsLeadToTheirSections();
+    void findingInTheGuide();
     void escapeClosesHelpWindow_data();
     void escapeClosesHelpWindow();
     void bothWindowsStayOpenBesideTheMainWindow();
@@ -95,49 +140,57 @@ private Q_SLOTS:
 };
 
 void HelpTest::guideOutline() {
-    const QStringList lines = guideLines();
-    QVERIFY(lines.first().isEmpty());
-    QVERIFY2(lines.size() >= 190 && lines.size() <= 260, qPrintable(QString::number(lines.size())));
-
-    const int contents = int(lines.indexOf(QStringLiteral("           Содержание")));
-    QVERIFY(contents > 14);
-    QVERIFY(lines[contents - 1].isEmpty() && lines[contents - 2].isEmpty());
-    QCOMPARE(lines[contents + 1], QStringLiteral(" "));
+    const help_guide::Guide& guide = help_guide::guide();
+    QCOMPARE(guide.introduction.size(), std::size_t(8));
+    QCOMPARE(guide.contentsTitle, QStringLiteral("Содержание"));
+    QCOMPARE(int(guide.contents.size()), int(kContents.size()));
+    QCOMPARE(int(guide.sections.size()), int(kHeadings.size()));
+    for (int i = 0; i < kHeadings.size(); ++i) {
+        const help_guide::Section& section = guide.sections[std::size_t(i)];
+        QCOMPARE(section.heading, kHeadings[i].trimmed());
+        QVERIFY2(!section.body.empty(), qPrintable(section.heading));
+    }
+    // The contents list the journal before Linux, the sections the other way round; every entry
+    // leads to its own section.
+    const QList<int> sectionOfEntry = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11};
+    QStringList anchors;
     for (int i = 0; i < kContents.size(); ++i) {
-        QCOMPARE(lines[contents + 2 + i], QStringLiteral("     ") + kContents[i]);
+        const help_guide::ContentsEntry& entry = guide.contents[std::size_t(i)];
+        QCOMPARE(entry.text, kContents[i]);
+        QCOMPARE(entry.anchor, guide.sections[std::size_t(sectionOfEntry[i])].anchor);
+        anchors << entry.anchor;
     }
-    const int rule = contents + 2 + int(kContents.size());
-    QCOMPARE(lines[rule], QStringLiteral("  ") + QString(52, QLatin1Char('_')));
-    QVERIFY(lines[rule + 1].isEmpty());
-
-    int previous = rule;
-    for (const QString& heading : kHeadings) {
-        const int at = int(lines.indexOf(heading, previous + 1));
-        QVERIFY2(at > previous, qPrintable(heading));
-        QVERIFY2(lines[at + 1].isEmpty(), qPrintable(heading));
-        QVERIFY2(!lines[at + 2].trimmed().isEmpty(), qPrintable(heading));
-        previous = at;
+    anchors.removeDuplicates();
+    QCOMPARE(anchors.size(), kContents.size());
+    // Paragraphs are whole, for the window to wrap; only the sample test keeps its lines.
+    std::vector<help_guide::Block> blocks = guide.introduction;
+    for (const help_guide::Section& section : guide.sections) {
+        blocks.insert(blocks.end(), section.body.begin(), section.body.end());
     }
-    QCOMPARE(lines.indexOf(kHeadings.first()), rule + 2);
+    int typed = 0;
+    for (const help_guide::Block& block : blocks) {
+        QVERIFY2(block.text == block.text.trimmed() && !block.text.isEmpty(),
+                 qPrintable(block.text));
+        QVERIFY2(block.asTyped || !block.text.contains(QLatin1Char('\n')), qPrintable(block.text));
+        typed += block.asTyped;
+    }
+    QCOMPARE(typed, 1);
+    QVERIFY(section(3).front().asTyped);
 }
 
 void HelpTest::guideDescribesThisProgram() {
-    const QString guide = help_guide::text();
+    const QString guide = help_guide::html();
     // Nobody to write to but the project: no e-mail or web address anywhere.
     QVERIFY(!guide.contains(QLatin1Char('@')));
     QVERIFY(!guide.contains(QRegularExpression(QStringLiteral("https?:|www\\."))));
 
-    const QString linux = section(guideLines(), 11).join(QLatin1Char('\n'));
+    const QString linux = sectionText(11);
     for (const char* fact : {"./run.sh", "./work", "par.dat", "danye.dat", "ocenka2.dat"}) {
         QVERIFY2(linux.contains(QString::fromUtf8(fact)), fact);
     }
     QVERIFY(!linux.contains(QStringLiteral("WINE"), Qt::CaseInsensitive));
 
-    QStringList journal = section(guideLines(), 12);
-    while (journal.last().trimmed().isEmpty()) {
-        journal.removeLast();
-    }
-    QVERIFY(journal.last().contains(QStringLiteral("README")));
+    QVERIFY(section(12).back().text.contains(QStringLiteral("README")));
 
     // The README the guide and the About window point to says how to send remarks.
     QFile readme(QFINDTESTDATA("../../README.md"));
@@ -146,8 +199,7 @@ void HelpTest::guideDescribesThisProgram() {
 }
 
 void HelpTest::sampleTestSavesCleanly() {
-    QStringList sample = section(guideLines(), 3);
-    sample = sample.mid(0, sample.indexOf(QString()));
+    const QStringList sample = section(3).front().text.split(QLatin1Char('\n'));
     QCOMPARE(sample.size(), 28);
 
     TempWork work;
@@ -172,49 +224,158 @@ void HelpTest::sampleTestSavesCleanly() {
     QCOMPARE(test_text::load(work.folder), sample);
 }
 
-void HelpTest::helpWindowIsFixedAndReadOnly() {
+void HelpTest::helpWindowShowsTheGuide() {
     HelpWindow help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
-    QCOMPARE(help.minimumSize(), QSize(900, 650));
-    QCOMPARE(help.maximumSize(), QSize(900, 650));
     QVERIFY(help.guideText->isReadOnly());
-    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
     QCOMPARE(help.guideText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help.guideText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(help.exitButton->text(), QStringLiteral("Выход"));
+    QCOMPARE(help.guideText->lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(withoutAccelerator(help.exitButton->text()), QStringLiteral("Выход"));
+
+    // Every paragraph is one block of the page, headings are headings, in the guide's order.
+    const QTextDocument& page = *help.guideText->document();
+    const QStringList blocks = pageBlocks(page);
+    const help_guide::Guide& guide = help_guide::guide();
+    int at = 0;
+    const auto follows = [&blocks, &at](const QString& text) {
+        const int found = int(blocks.indexOf(text, at));
+        at = found < 0 ? at : found + 1;
+        return found >= 0;
+    };
+    for (const help_guide::Block& block : guide.introduction) {
+        QVERIFY2(follows(block.text), qPrintable(block.text));
+    }
+    QVERIFY(follows(guide.contentsTitle));
+    for (const QString& entry : kContents) {
+        QVERIFY2(follows(entry), qPrintable(entry));
+    }
+    for (const help_guide::Section& section : guide.sections) {
+        QVERIFY2(follows(section.heading), qPrintable(section.heading));
+        for (const help_guide::Block& block : section.body) {
+            QVERIFY2(follows(block.text), qPrintable(block.text));
+        }
+    }
+    QStringList headings;
+    for (const QString& heading : kHeadings) {
+        headings << heading.trimmed();
+    }
+    QCOMPARE(pageBlocks(page, 2), headings);
 
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QVERIFY(help.exitButton->geometry().bottom() < help.guideText->geometry().top());
     // Typing does not change the guide.
+    const QString before = help.guideText->toPlainText();
     help.guideText->setFocus();
     QTest::keyClicks(help.guideText, QStringLiteral("abc"));
     QTest::keyClick(help.guideText, Qt::Key_Delete);
-    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
-    help.resize(400, 300);
-    QCOMPARE(help.size(), QSize(900, 650));
+    QCOMPARE(help.guideText->toPlainText(), before);
+    // The window grows and shrinks down to a minimum that still shows lines of the guide.
+    const QSize minimum = help.minimumSizeHint();
+    help.resize(minimum + QSize(300, 200));
+    QTRY_COMPARE(help.size(), minimum + QSize(300, 200));
+    help.resize(1, 1);
+    QTRY_COMPARE(help.size(), minimum);
+    const QFontMetrics metrics(help.guideText->font());
+    QVERIFY(help.guideText->viewport()->width() >= metrics.averageCharWidth() * 30);
+    QVERIFY(help.guideText->viewport()->height() >= metrics.lineSpacing() * 8);
     help.exitButton->click();
     QVERIFY(!help.isVisible());
 }
 
-void HelpTest::escapeClosesHelpWindow_data() {
-    QTest::addColumn<bool>("focusOnGuide");  // else on Выход
-    QTest::addRow("focus on the guide") << true;
-    QTest::addRow("focus on Выход") << false;
-}
-
-void HelpTest::escapeClosesHelpWindow() {
-    QFETCH(bool, focusOnGuide);
+void HelpTest::contentsLeadToTheirSections() {
     HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help));
-    QWidget* focused = focusOnGuide ? static_cast<QWidget*>(help.guideText) : help.exitButton;
+    const QTextDocument& page = *help.guideText->document();
+
+    // A click on an entry brings its heading into view.
+    for (const auto& [anchor, heading] :
+         std::vector<std::pair<QString, int>>{{"sample", 3}, {"journal", 12}, {"linux", 11}}) {
+        help.guideText->verticalScrollBar()->setValue(0);
+        QVERIFY2(!headingShown(help, heading), qPrintable(anchor));
+        QTextCursor link(help.guideText->document());
+        link.setPosition(linkPosition(page, anchor) + 1);
+        const QPoint point = help.guideText->cursorRect(link).center();
+        QVERIFY(help.guideText->viewport()->rect().contains(point));
+        QTest::mouseClick(help.guideText->viewport(), Qt::LeftButton, {}, point);
+        QTRY_VERIFY2(headingShown(help, heading), qPrintable(anchor));
+    }
+
+    // From the keyboard: Tab picks the first entry, Enter follows it.
+    help.guideText->verticalScrollBar()->setValue(0);
+    help.guideText->setFocus();
+    help.guideText->moveCursor(QTextCursor::Start);
+    QVERIFY(!headingShown(help, 1));
+    QTest::keyClick(help.guideText, Qt::Key_Tab);
+    QTest::keyClick(help.guideText, Qt::Key_Tab);
+    QCOMPARE(help.guideText->textCursor().selectedText(), kContents[1]);
+    QTest::keyClick(help.guideText, Qt::Key_Return);
+    QTRY_VERIFY(headingShown(help, 1));
+}
+
+void HelpTest::findingInTheGuide() {
+    HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowActive(&help));
+    help.guideText->setFocus();
+    QCOMPARE(withoutAccelerator(help.findLabel->text()), QStringLiteral("Найти:"));
+    QCOMPARE(help.findLabel->buddy(), help.findField);
+
+    // Ctrl+F goes to the field; Enter, F3 and the button find the next place, from the top
+    // again after the last one. The file name is twice in the guide, in two sections.
+    QTest::keyClick(help.guideText, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(help.findField->hasFocus());
+    QTest::keyClicks(help.findField, QStringLiteral("BRUSOK.bmp"));
+    const auto selected = [&help] { return help.guideText->textCursor(); };
+    QTest::keyClick(help.findField, Qt::Key_Return);
+    QCOMPARE(selected().selectedText(), QStringLiteral("brusok.bmp"));
+    const int first = selected().selectionStart();
+    QVERIFY(help.guideText->viewport()->rect().contains(help.guideText->cursorRect()));
+    QTest::keyClick(help.findField, Qt::Key_F3);
+    QCOMPARE(selected().selectedText(), QStringLiteral("brusok.bmp"));
+    const int second = selected().selectionStart();
+    QVERIFY(second > first);
+    help.findNextButton->click();
+    QCOMPARE(selected().selectionStart(), first);
+    QVERIFY(help.findStatus->text().isEmpty());
+
+    // A text that is nowhere leaves the selection and says so.
+    help.findField->selectAll();
+    QTest::keyClicks(help.findField, QStringLiteral("zzqq"));
+    QTest::keyClick(help.findField, Qt::Key_Return);
+    QCOMPARE(selected().selectionStart(), first);
+    QCOMPARE(help.findStatus->text(), QStringLiteral("Не найдено"));
+    QTest::keyClick(help.findField, Qt::Key_Backspace);
+    QVERIFY(help.findStatus->text().isEmpty());
+
+    // Ctrl+F again selects what was typed, to type over it.
+    help.guideText->setFocus();
+    QTest::keyClick(help.guideText, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(help.findField->hasFocus());
+    QCOMPARE(help.findField->selectedText(), help.findField->text());
+}
+
+void HelpTest::escapeClosesHelpWindow_data() {
+    QTest::addColumn<QString>("focus");  // the object name of the focused widget
+    QTest::addRow("focus on the guide") << "guideText";
+    QTest::addRow("focus on Выход") << "exitButton";
+    QTest::addRow("focus on the find field") << "findField";
+}
+
+void HelpTest::escapeClosesHelpWindow() {
+    QFETCH(QString, focus);
+    HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowActive(&help));
+    const QString guide = help.guideText->toPlainText();
+    auto* focused = help.findChild<QWidget*>(focus);
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key_A);  // other keys leave it open
     QVERIFY(help.isVisible());
     QTest::keyClick(focused, Qt::Key_Escape);
     QVERIFY(!help.isVisible());
-    QCOMPARE(help.guideText->toPlainText(), help_guide::text());
+    QCOMPARE(help.guideText->toPlainText(), guide);
 }
 
 void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
@@ -259,14 +420,27 @@ void HelpTest::aboutWithPicture() {
     QVERIFY(driver.unexpected.isEmpty());
     const AboutWindow& about = program.about();
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(about.size(), QSize(522, 398));
-    QCOMPARE(about.minimumSize(), about.maximumSize());
-    QCOMPARE(about.schoolPicture->size(), QSize(105, 65));
     QVERIFY(!about.schoolPicture->hasScaledContents());
     QCOMPARE(about.schoolPicture->pixmap().size(), picture.size());
     QVERIFY(about.termsText->isReadOnly());
     QVERIFY(about.termsText->toPlainText().startsWith(QLatin1Char('\n')));
-    QCOMPARE(about.exitButton->text(), QStringLiteral("Выход"));
+    QCOMPARE(withoutAccelerator(about.exitButton->text()), QStringLiteral("Выход"));
+    // Shown at its smallest, the picture is whole and every label shows all its lines.
+    program.click(Button::About);
+    QVERIFY(QTest::qWaitForWindowExposed(&program.about()));
+    program.about().resize(1, 1);
+    QTRY_COMPARE(about.size(), about.minimumSizeHint());
+    QCOMPARE(about.schoolPicture->size(), picture.size());
+    for (const QLabel* label :
+         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(label->text()));
+        QVERIFY(!label->geometry().intersects(about.schoolPicture->geometry()));
+    }
+    QVERIFY(about.termsText->height() >= QFontMetrics(about.termsText->font()).lineSpacing() * 4);
+    // And it grows.
+    program.about().resize(about.size() + QSize(200, 100));
+    QTRY_COMPARE(about.size(), about.minimumSizeHint() + QSize(200, 100));
     QString texts = about.termsText->toPlainText();
     for (const QLabel* label :
          {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {

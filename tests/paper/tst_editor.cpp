@@ -113,6 +113,7 @@ private Q_SLOTS:
     void fontAndColourDialogs();
     void formattingSurvivesSaveAndOpen();
     void menusAndShortcuts();
+    void textFillsTheWindow();
     void exitShowsNoticeCloseBoxDoesNot();
 };
 
@@ -619,7 +620,7 @@ void EditorTest::menusAndShortcuts() {
     EditorWindow& form = editor.form;
     QStringList menus;
     for (QAction* menu : form.menuBar()->actions()) {
-        menus << menu->text();
+        menus << menu->text().remove(QLatin1Char('&'));
     }
     QCOMPARE(menus, (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
                                  QStringLiteral("Формат")}));
@@ -642,6 +643,20 @@ void EditorTest::menusAndShortcuts() {
     form.clearAllAction->trigger();
     QVERIFY(form.documentText->document()->isEmpty());
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+void EditorTest::textFillsTheWindow() {
+    Editor editor;
+    EditorWindow& form = editor.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // However wide the window, the text reaches both its sides.
+    for (const int width : {form.minimumSizeHint().width(), 1500, 2400}) {
+        form.resize(width, 700);
+        QTRY_COMPARE(form.width(), std::max(width, form.minimumSizeHint().width()));
+        QCOMPARE(form.documentText->geometry().left(), 0);
+        QCOMPARE(form.documentText->geometry().right(), form.rect().right());
+    }
 }
 
 void EditorTest::exitShowsNoticeCloseBoxDoesNot() {

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void cancelWritesNothingAndShowingResetsCounts();
     void wrongPasswordOpensNothing();
     void missingBankOpensNoDialog();
+    void parametersByAccelerators();
 };
 
 void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
@@ -331,6 +332,42 @@ void GeneratorWindowTest::missingBankOpensNoDialog() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: danye.dat"));
+}
+
+void GeneratorWindowTest::parametersByAccelerators() {
+    TempWork work;
+    work.writeQuestions({task(QStringLiteral("Первый"), 1), task(QStringLiteral("Второй"), 2)});
+    Program program(work);
+    program.start();
+    program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1};
+    // Alt and the letter after a caption's '&' reach its control: the fields, the check box, OK.
+    // The key goes with its text: the test library names no keys beyond ASCII.
+    const auto alt = [](QWidget* dialog, const QString& caption) {
+        const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+        QVERIFY2(mark >= 0 && mark + 1 < caption.size(), qPrintable(caption));
+        const QChar letter = caption[mark + 1].toUpper();
+        QTest::sendKeyEvent(QTest::Click, dialog->focusWidget(), Qt::Key(letter.unicode()),
+                            QString(letter), Qt::AltModifier);
+    };
+    ModalDriver driver;
+    driver.thenPassword(QString()).then([&](QWidget* widget) {
+        auto* dialog = qobject_cast<GeneratorDialog*>(widget);
+        alt(dialog, dialog->tasksLabel->text());
+        QVERIFY(dialog->tasksField->hasFocus());
+        QTest::keyClick(dialog->tasksField, Qt::Key_Up);
+        alt(dialog, dialog->variantsLabel->text());
+        QVERIFY(dialog->variantsField->hasFocus());
+        QTest::keyClick(dialog->variantsField, Qt::Key_Up);
+        alt(dialog, dialog->showAnswersBox->text());
+        QTRY_VERIFY(dialog->showAnswersBox->isChecked());  // a button clicks a moment later
+        alt(dialog, dialog->okButton->text());
+    });
+    program.pressGenerator();
+    QTRY_VERIFY(program.editor().isVisible());
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.pending(), std::size_t(0));
+    const QStringList lines = program.editorText().split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(QStringLiteral("Задача  1 - 1")), qPrintable(program.editorText()));
 }
 
 QTEST_MAIN(GeneratorWindowTest)
