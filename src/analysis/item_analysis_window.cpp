@@ -1,5 +1,6 @@
 #include "analysis/item_analysis_window.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -89,7 +90,10 @@ ItemAnalysisWindow::ItemAnalysisWindow(const WorkFolder& folder, QChar decimalSe
     layout->addWidget(questionTable, 1);
     setTabOrder(questionTable, refreshButton);
     setTabOrder(refreshButton, exitButton);
-    resize(900, 560);
+    // Room for the figures' columns and a readable share of each question, in the table's font.
+    const QFontMetrics metrics(questionTable->font());
+    questionTable->setMinimumSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 10);
+    resize(metrics.averageCharWidth() * 120, metrics.lineSpacing() * 30);
 
     onEvent(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { reject(); });
