@@ -10,10 +10,6 @@
 
 namespace atomic_write {
 
-namespace {
-
-constexpr char kTemporaryMark[] = ".zachet-";
-
 int writeAll(int descriptor, const char* data, qint64 left) {
     while (left > 0) {
         const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
@@ -28,6 +24,10 @@ int writeAll(int descriptor, const char* data, qint64 left) {
     }
     return 0;
 }
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".zachet-";
 
 // New files get what the umask allows; a replaced file keeps its permissions.
 mode_t modeFor(const QByteArray& target) {

@@ -52,6 +52,9 @@ private:
     int descriptor_ = -1;
 };
 
+// Writes every byte to the descriptor, going on after interrupted writes; 0 or errno.
+int writeAll(int descriptor, const char* data, qint64 size);
+
 // True for the names StagedFile gives its temporary files.
 bool isTemporaryName(const QString& fileName);
 

@@ -1,8 +1,6 @@
 #include "exports/export_file.h"
 
-#include <unistd.h>
 #include <QDir>
-#include <cerrno>
 
 #include "core/run_time_error.h"
 #include "core/system_error_text.h"
@@ -10,21 +8,6 @@
 namespace {
 
 constexpr qsizetype kFlushBytes = qsizetype{1} << 20;
-
-int writeAll(int descriptor, const char* data, qsizetype left) {
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -44,7 +27,7 @@ void ExportFile::append(const QByteArray& bytes) {
 
 void ExportFile::flush() {
     if (error_ == 0) {
-        error_ = writeAll(staged_.descriptor(), buffer_.constData(), buffer_.size());
+        error_ = atomic_write::writeAll(staged_.descriptor(), buffer_.constData(), buffer_.size());
     }
     buffer_.clear();
 }
