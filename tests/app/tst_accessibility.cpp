@@ -183,23 +183,16 @@ private Q_SLOTS:
     void screenReaderHearsLabelsAndMessages();
 
 private:
-    std::unique_ptr<TempWork> work_;
-    std::unique_ptr<RunningProgram> program_;
+    std::unique_ptr<ProgramInFreshFolder> started_;
 };
 
 void AccessibilityTest::initTestCase() {
-    work_ = std::make_unique<TempWork>();
-    work_->writeQuestionCount(2);
-    work_->writeActiveTestNames({"Geo"});
-    program_ = std::make_unique<RunningProgram>(*work_);
-    ModalDriver driver;
-    program_->start();
-    QVERIFY(driver.unexpected.isEmpty());
+    started_ = std::make_unique<ProgramInFreshFolder>();
+    QVERIFY(started_->unexpectedAtStart.isEmpty());
 }
 
 void AccessibilityTest::cleanupTestCase() {
-    program_.reset();
-    work_.reset();
+    started_.reset();
 }
 
 void AccessibilityTest::everyControlIsAnnouncedAndReachable_data() {
@@ -212,7 +205,7 @@ void AccessibilityTest::everyControlIsAnnouncedAndReachable_data() {
 void AccessibilityTest::everyControlIsAnnouncedAndReachable() {
     QFETCH(int, index);
     const Window& entry = kWindows[index];
-    QWidget* window = entry.of(program_->forms());
+    QWidget* window = entry.of(started_->program.forms());
     QVERIFY2(window, entry.name);
     QStringList faults;
     if (entry.captionEmptyByDesign) {
@@ -254,7 +247,7 @@ void AccessibilityTest::everyControlIsAnnouncedAndReachable() {
 // What the accessibility bridge itself reports, for fields named by labels in another part of the
 // window and for a message dialog without caption.
 void AccessibilityTest::screenReaderHearsLabelsAndMessages() {
-    const Forms& forms = program_->forms();
+    const Forms& forms = started_->program.forms();
     const auto field = [](QWidget* window, const char* name) {
         return window->findChild<QWidget*>(QString::fromLatin1(name));
     };

@@ -75,24 +75,16 @@ private Q_SLOTS:
     void everyCaptionHasItsOwnAccelerator();
 
 private:
-    std::unique_ptr<TempWork> work_;
-    std::unique_ptr<RunningProgram> program_;
+    std::unique_ptr<ProgramInFreshFolder> started_;
 };
 
 void AcceleratorsTest::initTestCase() {
-    work_ = std::make_unique<TempWork>();
-    work_->writeQuestionCount(2);
-    work_->writeActiveTestNames({"Geo"});
-    program_ = std::make_unique<RunningProgram>(*work_);
-    ModalDriver driver;
-    program_->start();
-    program_->forms();
-    QVERIFY(driver.unexpected.isEmpty());
+    started_ = std::make_unique<ProgramInFreshFolder>();
+    QVERIFY(started_->unexpectedAtStart.isEmpty());
 }
 
 void AcceleratorsTest::cleanupTestCase() {
-    program_.reset();
-    work_.reset();
+    started_.reset();
 }
 
 void AcceleratorsTest::everyCaptionHasItsOwnAccelerator_data() {
@@ -105,7 +97,7 @@ void AcceleratorsTest::everyCaptionHasItsOwnAccelerator_data() {
 void AcceleratorsTest::everyCaptionHasItsOwnAccelerator() {
     QFETCH(int, index);
     const ProgramWindow& entry = kProgramWindows[index];
-    QWidget* window = entry.of(program_->forms());
+    QWidget* window = entry.of(started_->program.forms());
     QVERIFY2(window, entry.name);
     QStringList faults;
     QHash<QKeySequence, QString> taken;

@@ -218,8 +218,7 @@ private Q_SLOTS:
     void cleanup();
 
 private:
-    std::unique_ptr<TempWork> work_;
-    std::unique_ptr<RunningProgram> program_;
+    std::unique_ptr<ProgramInFreshFolder> started_;
 };
 
 void ContrastTest::everyTextIsReadable_data() {
@@ -229,20 +228,14 @@ void ContrastTest::everyTextIsReadable_data() {
 }
 
 void ContrastTest::cleanup() {
-    program_.reset();
-    work_.reset();
+    started_.reset();
 }
 
 void ContrastTest::everyTextIsReadable() {
     QFETCH(QPalette, theme);
     QApplication::setPalette(theme);
-    work_ = std::make_unique<TempWork>();
-    work_->writeQuestionCount(2);
-    work_->writeActiveTestNames({"Geo"});
-    program_ = std::make_unique<RunningProgram>(*work_);
-    ModalDriver driver;
-    program_->start();
-    const Forms& forms = program_->forms();
+    started_ = std::make_unique<ProgramInFreshFolder>();
+    const Forms& forms = started_->program.forms();
 
     QStringList faults;
     for (const ProgramWindow& entry : kProgramWindows) {
@@ -284,7 +277,7 @@ void ContrastTest::everyTextIsReadable() {
                           .arg(ratio, 0, 'f', 2);
         }
     }
-    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(started_->unexpectedAtStart.isEmpty());
     for (const QString& fault : faults) {
         qWarning("%s", qPrintable(fault));
     }

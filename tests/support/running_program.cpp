@@ -14,6 +14,15 @@ bool RunningProgram::enabled(Button button) const {
     return main().button(button)->isEnabled();
 }
 
+ProgramInFreshFolder::ProgramInFreshFolder() {
+    work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
+    ModalDriver driver;
+    program.start();
+    program.forms();
+    unexpectedAtStart = driver.unexpected;
+}
+
 ModalDriver::Answer typeName(const QString& name) {
     return [name](QWidget* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText(name);

@@ -33,5 +33,15 @@ public:
     std::unique_ptr<ProgramWindows> windows;
 };
 
+// The program started in a fresh working folder of two questions whose active test is "Geo", with
+// every window built, for the suites that look at all of them; the start shows no dialog.
+struct ProgramInFreshFolder {
+    ProgramInFreshFolder();
+
+    TempWork work;
+    RunningProgram program{work};
+    QList<SeenDialog> unexpectedAtStart;
+};
+
 // Types a name into a name dialog's field (the test's or the student's) and presses its OK.
 ModalDriver::Answer typeName(const QString& name);
