@@ -52,10 +52,26 @@ public:
             ++figures.bottomRight.whole;
             figures.bottomRight.part += seen.right ? 1 : 0;
         }
-        for (unsigned k = 0; k < 4; ++k) {
-            AnswerFigures& answer = answerFor(figures, seen.answers[k]);
-            answer.right = (seen.key & (1U << k)) != 0;
-            answer.chosenBy += (seen.chosen & (1U << k)) != 0 ? 1 : 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::string_view text = seen.answers[k];
+            // Answers with one text are one answer: its bits are those of all its places,
+            // met at its first place.
+            unsigned places = 0;
+            for (std::size_t other = 0; other < 4; ++other) {
+                if (seen.answers[other] == text) {
+                    if (other < k) {
+                        places = 0;
+                        break;
+                    }
+                    places |= 1U << other;
+                }
+            }
+            if (places == 0) {
+                continue;
+            }
+            AnswerFigures& answer = answerFor(figures, text);
+            answer.right = (seen.key & places) != 0;
+            answer.chosenBy += (seen.chosen & places) != 0 ? 1 : 0;
         }
     }
 
@@ -136,8 +152,16 @@ Analysis analyse(const WorkFolder& folder) {
                 return;
             }
             const unsigned char group = membership[index++];
+            // A text asked again in one session is the same question to the student: only its
+            // first asking counts, so that no count passes the sessions.
+            std::vector<std::string_view> asked;
             for (int i = 0; i < record.asked; ++i) {
-                tally.add(record.question(i), group);
+                const SessionRecord::QuestionView seen = record.question(i);
+                if (std::find(asked.begin(), asked.end(), seen.question) != asked.end()) {
+                    continue;
+                }
+                asked.push_back(seen.question);
+                tally.add(seen, group);
             }
         },
         [](qint64) {});

@@ -2,7 +2,8 @@
 // Item analysis of the sessions in sessions.dat: for every question asked, how many students
 // were asked it, how many got it right, how well it tells strong students from weak ones, and
 // which answers drew them. Questions and answers are identified by their texts, as the
-// statistics identify questions.
+// statistics identify questions: a text asked twice in one session counts once, at its first
+// asking, and two answers of one asking with the same text are one answer.
 //
 // A session's score is its share of right answers: right answers over the questions each
 // student was to answer. Sessions are ranked by score, highest first, equal scores in file

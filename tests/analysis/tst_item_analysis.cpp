@@ -44,6 +44,7 @@ private Q_SLOTS:
     void reviewMarkIsExact_data();
     void reviewMarkIsExact();
     void answersFollowTheirTexts();
+    void repeatedTextsCountOncePerStudent();
     void noSessions();
 };
 
@@ -176,6 +177,44 @@ void ItemAnalysisTest::answersFollowTheirTexts() {
     }
     QCOMPARE(texts, (std::vector<std::string>{"A1", "A2", "A3", "A4", "A2 corrected"}));
     QCOMPARE(chosenCounts(figures), (std::vector<int>{0, 1, 0, 0, 1}));
+}
+
+// A bank may hold one text twice, as a question or as two answers of one question. A student
+// asked it twice is still one student, and two answers with one text are one answer, chosen
+// and right when either is: no count passes the sessions or the students asked.
+void ItemAnalysisTest::repeatedTextsCountOncePerStudent() {
+    std::vector<SessionRecord> sessions = {
+        analysis_fixture::session("S1", {{'A', "1"}, {'A', "2"}, {'B', "12"}}),
+        analysis_fixture::session("S2", {{'B', "2"}}),
+    };
+    for (SessionRecord& session : sessions) {
+        for (AskedQuestion& question : session.questions) {
+            if (question.question == "Question B") {
+                question.answers[1] = question.answers[0];  // B1, B1, B3, B4
+                question.key = analysis_fixture::bits("2");
+            }
+        }
+    }
+    TempWork work;
+    work.writeBytes(results_files::kSessionsFile, analysis_fixture::bytesOf(sessions));
+    const auto analysis = item_analysis::analyse(work.folder);
+    QCOMPARE(analysis.sessions, qint64{2});
+
+    const auto& a = figuresOf(analysis, "Question A");
+    QCOMPARE(a.asked, 1);
+    QCOMPARE(a.right, 1);  // the first asking, answered right, counts
+    QCOMPARE(chosenCounts(a), (std::vector<int>{1, 0, 0, 0}));
+    QCOMPARE(a.topRight, (Share{1, 1}));
+
+    const auto& b = figuresOf(analysis, "Question B");
+    QCOMPARE(b.asked, 2);
+    std::vector<std::string> texts;
+    for (const auto& answer : b.answers) {
+        texts.push_back(answer.text);
+    }
+    QCOMPARE(texts, (std::vector<std::string>{"B1", "B3", "B4"}));
+    QCOMPARE(chosenCounts(b), (std::vector<int>{2, 0, 0}));
+    QVERIFY(b.answers[0].right);
 }
 
 // An old working folder without sessions.dat has nothing to analyse; a folder in its place is
