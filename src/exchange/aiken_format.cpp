@@ -19,6 +19,13 @@ const QRegularExpression& rightLine() {
     return kRight;
 }
 
+const QString kReadAsAnswer =
+    QStringLiteral("текст вопроса начинается как строка ответа, Aiken его не отличит");
+
+bool readsAsAnswerLine(const QString& text) {
+    return answerLine().match(text).hasMatch() || rightLine().match(text).hasMatch();
+}
+
 // A question being read: its text lines and its answers with their letters.
 struct OpenQuestion {
     QStringList textLines;
@@ -31,6 +38,11 @@ struct OpenQuestion {
 ForeignQuestion finished(OpenQuestion& open) {
     ForeignQuestion question = std::move(open.question);
     question.text = open.textLines.join(QLatin1Char(' '));
+    // Lines joined into one ("answer" and ":") may read as an answer line, which no Aiken file
+    // could then hold: such a question is refused here as its export would be.
+    if (question.fault.isEmpty() && readsAsAnswerLine(question.text)) {
+        question.fault = kReadAsAnswer;
+    }
     question.right.resize(static_cast<std::size_t>(question.answers.size()), false);
     open = OpenQuestion{};
     return question;
@@ -99,9 +111,8 @@ QString writeRefusalOf(const ForeignQuestion& question) {
         return QStringLiteral("верных ответов %1, а в Aiken он один (сохраните тест в GIFT)")
             .arg(question.rightCount());
     }
-    const QString text = question.text.trimmed();
-    if (answerLine().match(text).hasMatch() || rightLine().match(text).hasMatch()) {
-        return QStringLiteral("текст вопроса начинается как строка ответа, Aiken его не отличит");
+    if (readsAsAnswerLine(question.text.trimmed())) {
+        return kReadAsAnswer;
     }
     return {};
 }

@@ -145,6 +145,11 @@ void ExchangeFormatsTest::aikenImport_data() {
         << QStringList()
         << QStringList{QStringLiteral("1: буква E"), QStringLiteral("2: одна буква"),
                        QStringLiteral("3: нет буквы")};
+    QTest::addRow("text lines that joined read as an ANSWER line")
+        << QStringLiteral("answer\n:\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n") + kAikenSample
+        << block(QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("3"), QStringLiteral("4"),
+                 QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("2"))
+        << QStringList{QStringLiteral("1: текст вопроса начинается как строка ответа")};
     const QString longest(255, u'ж');
     QTest::addRow("texts the record cannot hold; 255 characters still fit")
         << QStringLiteral(
