@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -37,10 +36,7 @@ constexpr Button kTestButtons[] = {Button::Correct,  Button::Password, Button::J
 
 constexpr int kHintMilliseconds = 8000;
 constexpr int kPanelHeight = 25;
-constexpr int kStartWidth = 1014;
-constexpr int kStartHeight = 704;
-// Room for a title bar and a frame beside the window itself.
-const QSize kFrameAllowance(16, 48);
+const QSize kStartSize(1014, 704);
 constexpr int kTextMinColumns = 40;
 constexpr int kTextMinLines = 10;
 
@@ -179,11 +175,7 @@ void MainWindow::buildLayout() {
     layout->addWidget(testText, 1);
 
     // The size it had, where the screen leaves room for it.
-    QSize size(kStartWidth, kStartHeight);
-    if (const QScreen* shown = screen()) {
-        size = size.boundedTo(shown->availableGeometry().size() - kFrameAllowance);
-    }
-    resize(size.expandedTo(minimumSizeHint()));
+    looks::resizeWithinScreen(this, kStartSize);
 }
 
 void MainWindow::connectHandlers() {

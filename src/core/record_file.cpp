@@ -19,14 +19,6 @@ void openExisting(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
     }
 }
 
-QByteArray joined(const std::vector<QByteArray>& records) {
-    QByteArray contents;
-    for (const QByteArray& record : records) {
-        contents.append(record);
-    }
-    return contents;
-}
-
 }  // namespace
 
 void throwIfFailed(const atomic_write::Failure& failure) {
@@ -37,6 +29,14 @@ void throwIfFailed(const atomic_write::Failure& failure) {
 }
 
 namespace record_file {
+
+QByteArray joined(const std::vector<QByteArray>& records) {
+    QByteArray contents;
+    for (const QByteArray& record : records) {
+        contents.append(record);
+    }
+    return contents;
+}
 
 qint64 count(const QString& path, int recordSize) {
     QFile file(path);

@@ -72,6 +72,9 @@ std::vector<Record> readRecords(const QString& path) {
     return records;
 }
 
+// The records' bytes one after another, as they stand in a file.
+QByteArray joined(const std::vector<QByteArray>& records);
+
 // The records' bytes, one entry per record, in order.
 template <typename Record>
 std::vector<QByteArray> encodeAll(const std::vector<Record>& records) {

@@ -142,18 +142,6 @@ SessionRecording::SessionRecording(const WorkFolder& folder)
       journalPath_(folder.file(kJournalFile)),
       sessionsPath_(folder.file(kSessionsFile)) {}
 
-namespace {
-
-QByteArray joined(const std::vector<QByteArray>& records) {
-    QByteArray contents;
-    for (const QByteArray& record : records) {
-        contents.append(record);
-    }
-    return contents;
-}
-
-}  // namespace
-
 qint64 SessionRecording::endOf(const QString& path, int recordSize) {
     try {
         return record_file::count(path, recordSize) * recordSize;
@@ -165,7 +153,7 @@ qint64 SessionRecording::endOf(const QString& path, int recordSize) {
 
 void SessionRecording::appendStatistics(const std::vector<StatisticsRecord>& records) {
     const qint64 at = endOf(statisticsPath_, StatisticsRecord::kSize);
-    pending_.push_back({statisticsPath_, at, joined(record_file::encodeAll(records))});
+    pending_.push_back({statisticsPath_, at, record_file::joined(record_file::encodeAll(records))});
 }
 
 void SessionRecording::appendJournalEntry(const JournalRecord& record) {

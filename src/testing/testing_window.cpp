@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/cp1251.h"
@@ -44,9 +43,7 @@ constexpr int kQuestionMinLines = 5;
 constexpr int kAnswerMinColumns = 50;
 constexpr int kAnswerMinLines = 2;
 // The size the window opens with, where the screen leaves room for it.
-constexpr int kStartWidth = 1016;
-constexpr int kStartHeight = 706;
-const QSize kFrameAllowance(16, 48);
+const QSize kStartSize(1016, 706);
 // The picture's place beside the question, kept while no picture is shown, so that the texts
 // do not move from one question to the next.
 const QSize kPictureSize(321, 273);
@@ -241,11 +238,7 @@ void TestingWindow::buildLayout() {
         setTabOrder(order[i - 1], order[i]);
     }
 
-    QSize size(kStartWidth, kStartHeight);
-    if (const QScreen* shown = screen()) {
-        size = size.boundedTo(shown->availableGeometry().size() - kFrameAllowance);
-    }
-    resize(size.expandedTo(minimumSizeHint()));
+    looks::resizeWithinScreen(this, kStartSize);
 }
 
 void TestingWindow::connectHandlers() {

@@ -116,6 +116,14 @@ QString hintText(const QString& hint) {
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+void resizeWithinScreen(QWidget* window, QSize wanted) {
+    const QSize frameAllowance(16, 48);
+    if (const QScreen* shown = window->screen()) {
+        wanted = wanted.boundedTo(shown->availableGeometry().size() - frameAllowance);
+    }
+    window->resize(wanted.expandedTo(window->minimumSizeHint()));
+}
+
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {

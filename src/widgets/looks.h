@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -58,6 +59,10 @@ void applyHintLooks();
 
 // A hint as written, with \r breaking it into lines, in the form tooltips show.
 QString hintText(const QString& hint);
+
+// Gives a top-level window the size it asks for, made smaller where its screen leaves less room
+// (with room for a title bar and frame), never smaller than its layout's minimum.
+void resizeWithinScreen(QWidget* window, QSize wanted);
 
 // Centres a top-level window on the screen it will be shown on.
 void centreOnScreen(QWidget* window);

@@ -23,25 +23,6 @@ const QString kImportedText = QStringLiteral(
     "Простые числа?\n2\n4\n3\n9\n13\nn");
 const QString kOldText = QStringLiteral("Старый\n1\n2\n3\n4\n2\nn");
 
-// Chooses path in a file dialog under the given filter and accepts it; the file the dialog
-// offered is kept in offered.
-ModalDriver::Answer chooseFile(const QString& path, const QString& filter,
-                               QString* offered = nullptr) {
-    return [path, filter, offered](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog) {
-            widget->close();
-            return;
-        }
-        if (offered && !dialog->selectedFiles().isEmpty()) {
-            *offered = dialog->selectedFiles().first();
-        }
-        dialog->selectNameFilter(filter);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as its OK button does
-    };
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -89,21 +89,6 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-ModalDriver::Answer chooseFile(const QString& path, QStringList* filters = nullptr) {
-    return [path, filters](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog) {
-            widget->close();
-            return;
-        }
-        if (filters) {
-            *filters = dialog->nameFilters();
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
-
 }  // namespace
 
 class ExportsTest : public QObject {

@@ -52,22 +52,6 @@ struct Editor {
     EditorWindow form;
 };
 
-// Chooses the file in a file dialog and accepts it; the dialog's filters are kept in filters.
-ModalDriver::Answer chooseFile(const QString& path, QStringList* filters = nullptr) {
-    return [path, filters](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog) {
-            widget->close();
-            return;
-        }
-        if (filters) {
-            *filters = dialog->nameFilters();
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as its OK button does
-    };
-}
-
 // A font family the font dialog can show on this machine, whichever fonts it has: one with a
 // bold italic style where there is one.
 QString installedFamily() {
