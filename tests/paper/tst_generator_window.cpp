@@ -364,7 +364,8 @@ void GeneratorWindowTest::parametersByAccelerators() {
     });
     program.pressGenerator();
     QTRY_VERIFY(program.editor().isVisible());
-    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY2(driver.unexpected.isEmpty(),
+             qPrintable(driver.unexpected.value(0).title + u' ' + driver.unexpected.value(0).text));
     QCOMPARE(driver.pending(), std::size_t(0));
     const QStringList lines = program.editorText().split(QLatin1Char('\n'));
     QVERIFY2(lines.contains(QStringLiteral("Задача  1 - 1")), qPrintable(program.editorText()));

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -54,9 +55,13 @@ void ModalDriver::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
         const quint64 shown = shownAt_.value(modal, 0);
-        if (modal != lastHandled_ || shown != lastHandledShow_) {
+        // A dialog answered in this showing is not new when it is on top again: a guard stays
+        // open under the window its answer opened, until that window has closed.
+        const bool answeredBefore = shown != 0 && handledShows_.contains(shown);
+        if (!answeredBefore && (modal != lastHandled_ || shown != lastHandledShow_)) {
             lastHandled_ = modal;
             lastHandledShow_ = shown;
+            handledShows_.insert(shown);
             const SeenDialog dialog{modal->windowTitle(), textOf(modal)};
             if (answers_.empty()) {
                 unexpected.append(dialog);
@@ -67,8 +72,12 @@ void ModalDriver::poll() {
                 answers_.pop_front();
                 // A fresh timer keeps polling while the answer opens nested dialogs.
                 QTimer::singleShot(5, this, &ModalDriver::poll);
-                answeredAt_.start();
+                // The time a dialog may stay open counts from the end of its answer: an answer
+                // that waits inside (for a click that shows itself pressed) is not leaving it
+                // open, however slow a loaded machine makes the wait.
+                answeredAt_.invalidate();
                 answer(modal);
+                answeredAt_.start();
                 return;
             }
         } else if (answeredAt_.isValid() && answeredAt_.elapsed() > kLeftOpenMilliseconds) {
@@ -160,4 +169,38 @@ ModalDriver& ModalDriver::thenCloseBox() {
         QCloseEvent close;
         QApplication::sendEvent(dialog, &close);
     });
+}
+
+namespace {
+
+ModalDriver::Answer chooseFileIn(const QString& path, const QString& filter, QStringList* filters,
+                                 QString* offered) {
+    return [path, filter, filters, offered](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        if (filters) {
+            *filters = dialog->nameFilters();
+        }
+        if (offered && !dialog->selectedFiles().isEmpty()) {
+            *offered = dialog->selectedFiles().first();
+        }
+        if (!filter.isEmpty()) {
+            dialog->selectNameFilter(filter);
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as its OK button does
+    };
+}
+
+}  // namespace
+
+ModalDriver::Answer chooseFile(const QString& path, QStringList* filters) {
+    return chooseFileIn(path, QString(), filters, nullptr);
+}
+
+ModalDriver::Answer chooseFile(const QString& path, const QString& filter, QString* offered) {
+    return chooseFileIn(path, filter, nullptr, offered);
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -62,5 +63,13 @@ private:
     QElapsedTimer answeredAt_;
     quint64 showCounter_ = 0;
     QHash<QObject*, quint64> shownAt_;
+    QSet<quint64> handledShows_;
     bool stopped_ = false;
 };
+
+// Chooses path in a file dialog and accepts it, as its OK button does (any other dialog is
+// closed); the dialog's filters are kept in filters.
+ModalDriver::Answer chooseFile(const QString& path, QStringList* filters = nullptr);
+// The same under the given filter; the file the dialog offered first is kept in offered.
+ModalDriver::Answer chooseFile(const QString& path, const QString& filter,
+                               QString* offered = nullptr);
