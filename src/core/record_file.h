@@ -40,7 +40,7 @@ atomic_write::Failure tryAppend(const QString& path, int recordSize,
 int cutBack(const QString& path, qint64 size);
 
 // Records are read about this many bytes at a time (a whole number of records).
-constexpr qsizetype kChunkBytes = qsizetype{1} << 20;
+constexpr qsizetype kChunkBytes = qsizetype{128} << 10;
 
 // Reads the file's whole records in order, a chunk at a time into one buffer, and calls
 // visit(data, count) for each chunk: `count` records of recordSize bytes at data, valid only

@@ -269,6 +269,21 @@ void Tally::grow() {
     slots_ = std::move(larger);
 }
 
+void Tally::absorb(Tally&& later) {
+    for (std::size_t index = 0; index < later.chunks_.size(); ++index) {
+        const Chunk& chunk = later.chunks_[index];
+        for (std::size_t at = index == 0 ? 1 : 0; at < chunk.used;) {
+            // A stored text is padded with zeros to whole blocks, as a look-up reads it.
+            const std::uint64_t* entry = chunk.words.get() + at;
+            const std::size_t length = entry[0];
+            const char* text = reinterpret_cast<const char*>(entry + kHeaderWords);
+            counts(text, length, hashText(text, length)) += entry[1];
+            at += kHeaderWords + storedWords(length);
+        }
+    }
+    later = Tally();
+}
+
 QuestionTable Tally::take() {
     QuestionTable table;
     table.entries.reserve(entries_);

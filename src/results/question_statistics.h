@@ -30,6 +30,9 @@ public:
     void add(std::string_view questionText, std::string_view outcome);
     // add() of each of `count` statistika2.dat records of StatisticsRecord::kSize bytes at data.
     void addRecords(const char* data, std::size_t count);
+    // Adds the counts of a tally of records that follow this one's, its new texts after this
+    // one's in their order, as if its records had been added here; `later` is left empty.
+    void absorb(Tally&& later);
     // The table with its percentages; the tally is left empty.
     QuestionTable take();
 

@@ -31,8 +31,10 @@ struct JournalSection {
     std::optional<QString> quality;
 };
 
-// Reads statistika2.dat and replaces table with its tally.
+// Reads statistika2.dat and replaces table with its tally; a large file is read in parts at once.
 QuestionSection questions(const WorkFolder& folder, QuestionTable& table);
+// questions() reading the file in at most this many parts at once.
+QuestionSection questions(const WorkFolder& folder, QuestionTable& table, int parts);
 
 JournalSection journal(const WorkFolder& folder, QChar decimalSeparator);
 

@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <vector>
 
 #include "core/atomic_write.h"
 #include "core/record_file.h"
+#include "core/record_scan_in_parts.h"
 #include "core/run_time_error.h"
 #include "file_size_limit.h"
 #include "work_fixture.h"
@@ -53,6 +58,9 @@ class RecordReadingTest : public QObject {
 private Q_SLOTS:
     void scanSeesEveryWholeRecordOnce_data();
     void scanSeesEveryWholeRecordOnce();
+    void scanInPartsSeesEveryRecordOnce_data();
+    void scanInPartsSeesEveryRecordOnce();
+    void scanInPartsHandsOnAFailedVisit();
     void readRecordsDecodesInPlace();
     void missingFileIsNotFound();
     void copyIsExactAndAtomic();
@@ -91,6 +99,78 @@ void RecordReadingTest::scanSeesEveryWholeRecordOnce() {
     });
     QCOMPARE(records, count);
     QVERIFY(seen == bytes.left(count * size));
+}
+
+void RecordReadingTest::scanInPartsSeesEveryRecordOnce_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<int>("parts");
+    const qsizetype perChunk = record_file::kChunkBytes / 284;
+    QTest::addRow("empty") << 284 << qsizetype{0} << 4;
+    QTest::addRow("fewer records than parts") << 284 << qsizetype{3} << 5;
+    QTest::addRow("one part") << 284 << 2 * perChunk + 1 << 1;
+    QTest::addRow("uneven parts over chunks") << 284 << 7 * perChunk + 5 << 3;
+    QTest::addRow("one byte records") << 1 << record_file::kChunkBytes * 3 + 2 << 4;
+}
+
+void RecordReadingTest::scanInPartsSeesEveryRecordOnce() {
+    QFETCH(int, size);
+    QFETCH(qsizetype, count);
+    QFETCH(int, parts);
+    TempWork work;
+    const QByteArray bytes = numbered(count, size, size - 1);
+    work.writeBytes(QStringLiteral("r.dat"), bytes);
+
+    // Each part's bytes in the order it saw them; parts run at once, each writes its own.
+    std::vector<QByteArray> seen(static_cast<std::size_t>(parts));
+    std::atomic<bool> strange{false};
+    const int kept = record_file::scanInParts(work.file(QStringLiteral("r.dat")), size, parts,
+                                              [&](int part, const char* data, qsizetype records) {
+                                                  if (part < 0 || part >= parts || records <= 0) {
+                                                      strange = true;
+                                                      return;
+                                                  }
+                                                  seen[static_cast<std::size_t>(part)].append(
+                                                      data, records * size);
+                                              });
+    QVERIFY(!strange);
+    const int used = static_cast<int>(std::clamp<qsizetype>(count, 1, parts));
+    QCOMPARE(kept, used);
+    QByteArray all;
+    for (int part = 0; part < parts; ++part) {
+        const QByteArray& mine = seen[static_cast<std::size_t>(part)];
+        if (part >= used) {
+            QVERIFY(mine.isEmpty());
+        } else if (count >= parts) {
+            // Nearly equal parts: no part has more than one record above another.
+            QVERIFY(std::abs(mine.size() / size - count / parts) <= 1);
+        }
+        all += mine;
+    }
+    QVERIFY(all == bytes.left(count * size));
+}
+
+void RecordReadingTest::scanInPartsHandsOnAFailedVisit() {
+    TempWork work;
+    work.writeBytes(QStringLiteral("r.dat"), numbered(40000, 70));
+    const QString path = work.file(QStringLiteral("r.dat"));
+    // A throw in the last part reaches the caller after every part has stopped.
+    QString caught;
+    try {
+        record_file::scanInParts(path, 70, 4, [](int part, const char*, qsizetype) {
+            if (part == 3) {
+                throw RunTimeError::readBeyondEndOfFile();
+            }
+        });
+    } catch (const RunTimeError& error) {
+        caught = error.message();
+    }
+    QCOMPARE(caught, RunTimeError::readBeyondEndOfFile().message());
+    QCOMPARE(messageOf([&] {
+                 record_file::scanInParts(work.file(QStringLiteral("none.dat")), 70, 4,
+                                          [](int, const char*, qsizetype) {});
+             }),
+             QStringLiteral("File not found: none.dat"));
 }
 
 void RecordReadingTest::readRecordsDecodesInPlace() {

@@ -247,6 +247,14 @@ void ResultsLogicTest::reportReadsWholeFilesInChunks() {
     QCOMPARE(*questions.heading, QStringLiteral("Статистика ответов на вопросы с  d0  по  d8999"));
     QCOMPARE(questions.lines, question_statistics::listLines(expected, 215));
     QVERIFY(!questions.noData);
+    // Read in parts on several threads, the table, its order and the lines are the same.
+    for (const int parts : {2, 3, 7}) {
+        QuestionTable inParts;
+        const auto section = statistics_report::questions(work.folder, inParts, parts);
+        QCOMPARE(inParts.entries, expected.entries);
+        QCOMPARE(section.heading, questions.heading);
+        QCOMPARE(section.lines, questions.lines);
+    }
 
     const auto figures = statistics_report::journal(work.folder, QLatin1Char(','));
     QCOMPARE(figures.period, QStringLiteral("с   j0  по  j39999"));
