@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config clang
     libclang-rt-dev  # the sanitizer and libFuzzer run-time of ./test.sh --sanitize
     qt6-base-dev qt6-multimedia-dev libgl-dev
-    libsodium-dev
+    libsodium-dev libfontconfig-dev libpng-dev
     qt6-translations-l10n  # Qt's own dialogs in Russian
     fonts-dejavu-core poppler-utils
 )

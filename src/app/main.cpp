@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -11,11 +10,13 @@
 #include "app/program_state.h"
 #include "app/program_windows.h"
 #include "app/start_mend.h"
+#include "app/window_icon.h"
 #include "system/calendar.h"
 #include "system/random_source.h"
 #include "system/services.h"
 #include "system/tone.h"
 #include "system/word_launcher.h"
+#include "widgets/font_warm_up.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 #include "widgets/qt_translations.h"
@@ -41,9 +42,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The font configuration is read while the application is made and the folder prepared.
+    const font_warm_up::Reading fontConfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zachet"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zachet.png")));
+    window_icon::install();
     QApplication::setQuitOnLastWindowClosed(false);
     qt_translations::install();
 
@@ -54,12 +57,18 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // Every message waits for the font configuration, as the main window does.
+    const auto inform = [](const QString& text) {
+        font_warm_up::wait();
+        message_boxes::showInformation(text);
+    };
+
     // A folder asked for on the command line is made and laid before it is locked.
     QString laidMessage;
     if (!options.folder.isEmpty()) {
         const auto outcome = data_folder::prepare(options.folder, data_folder::startingData());
         if (!outcome.ok) {
-            message_boxes::showInformation(outcome.message);
+            inform(outcome.message);
             return 1;
         }
         QDir::setCurrent(options.folder);
@@ -72,14 +81,14 @@ int main(int argc, char* argv[]) {
     const WorkFolder folder = WorkFolder::current();
     const auto lock = folder_lock::take(folder.path());
     if (!lock) {
-        message_boxes::showInformation(folder_lock::alreadyOpenMessage());
+        inform(folder_lock::alreadyOpenMessage());
         return 1;
     }
     if (!laidMessage.isEmpty()) {
-        message_boxes::showInformation(laidMessage);
+        inform(laidMessage);
     }
     if (const QString mended = start_mend::run(folder); !mended.isEmpty()) {
-        message_boxes::showInformation(mended);
+        inform(mended);
     }
 
     ProgramState state(folder);

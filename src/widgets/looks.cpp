@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "widgets/font_warm_up.h"
+
 namespace looks {
 
 namespace {
@@ -23,6 +25,7 @@ const QColor kDisabledHighlight(100, 100, 100);
 
 QString fontFamily() {
     static const QString family = [] {
+        font_warm_up::wait();
         const QString tahoma = QStringLiteral("Tahoma");
         return QFontDatabase::hasFamily(tahoma)
                    ? tahoma

@@ -1,0 +1,9 @@
+#pragma once
+// The window icon of every window, from the program's resources.
+
+namespace window_icon {
+
+// Sets the icon on the application. Call it once the application is made.
+void install();
+
+}  // namespace window_icon
