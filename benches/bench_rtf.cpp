@@ -3,6 +3,8 @@
 //   bench_rtf gen FILE PARAGRAPHS      writes an RTF of PARAGRAPHS short paragraphs
 //   bench_rtf read FILE                times reading the file and turning it into a document
 //   bench_rtf read-floor FILE          times reading the file's bytes
+//   bench_rtf read-qt PARAGRAPHS       times QTextDocument::setPlainText of the paragraphs gen
+//                                      writes: Qt's own cost of a document of that many blocks
 //   bench_rtf write FILE PARAGRAPHS    times turning a document of PARAGRAPHS into RTF and
 //                                      writing it
 //   bench_rtf write-floor FROM FILE    times writing FROM's bytes (what write wrote) to FILE
@@ -20,6 +22,12 @@
 
 namespace {
 
+// The text of paragraph `index` of the generated file, as the reader decodes it.
+QChar generatedLetter(long long index) {
+    return index % 4 != 3 ? QChar(static_cast<char16_t>('a' + index % 26))
+                          : QChar(static_cast<char16_t>(0x0430 + index % 32));
+}
+
 // One letter or two per paragraph, cycling through the Cyrillic alphabet in CP1251.
 QString paragraphText(long long index) {
     const QChar letter(0x0430 + static_cast<int>(index % 32));
@@ -33,10 +41,11 @@ void generate(const std::string& path, long long paragraphs) {
     rtf.reserve(static_cast<qsizetype>(paragraphs) * 6 + 200);
     for (long long i = 0; i < paragraphs; ++i) {
         // Mostly plain letters, every fourth paragraph a \'xx escape, as word processors write.
-        if (i % 4 != 3) {
-            rtf.append(static_cast<char>('a' + i % 26));
+        const char16_t letter = generatedLetter(i).unicode();
+        if (letter < 0x80) {
+            rtf.append(static_cast<char>(letter));
         } else {
-            rtf.append("\\'").append(QByteArray::number(0xe0 + static_cast<int>(i % 32), 16));
+            rtf.append("\\'").append(QByteArray::number(0xe0 + (letter - 0x0430), 16));
         }
         rtf.append("\\par\n");
     }
@@ -55,7 +64,7 @@ int main(int argc, char* argv[]) {
     if (argc < 3) {
         bench::fail("usage: bench_rtf MODE FILE ...");
     }
-    const std::string path = argv[2];
+    const std::string path = argv[2];  // read-qt: the number of paragraphs
 
     if (mode == "gen" && argc == 4) {
         generate(path, bench::number(argv[3]));
@@ -65,6 +74,22 @@ int main(int argc, char* argv[]) {
         const auto bytes = bench::readWhole(path);
         rtf_reader::readRtf(
             QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), document);
+        bench::reportStep(clock.seconds());
+        bench::reportCount("paragraphs", document.blockCount());
+    } else if (mode == "read-qt") {
+        const long long paragraphs = bench::number(argv[2]);
+        QString text;
+        text.reserve(static_cast<qsizetype>(paragraphs) * 2);
+        for (long long i = 0; i < paragraphs; ++i) {
+            if (i > 0) {
+                text += QLatin1Char('\n');
+            }
+            text += generatedLetter(i);
+        }
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        const bench::Stopwatch clock;
+        document.setPlainText(text);
         bench::reportStep(clock.seconds());
         bench::reportCount("paragraphs", document.blockCount());
     } else if (mode == "read-floor") {

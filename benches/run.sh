@@ -38,7 +38,7 @@ export XDG_RUNTIME_DIR=$data/runtime
 export QT_QPA_PLATFORM=offscreen
 
 targets=(zachet default_data_files bench_run bench_bare_window bench_statistics bench_bank
-         bench_topics bench_rtf)
+         bench_topics bench_rtf bench_no_sync)
 if [ -z "$build_dir" ]; then
     build_dir=$root/build-bench
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -52,6 +52,7 @@ cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 bin=$build_dir/benches
 zachet=$build_dir/src/app/zachet
 defaults=$build_dir/default-data
+no_sync=$build_dir/benches/libbench_no_sync.so
 
 log=$data/log
 
@@ -210,6 +211,9 @@ setup "$bin/bench_topics" setup "$folder" "$topics" "$topic_questions"
 prog=(questions=$((topics * topic_questions)) -- -- "$bin/bench_topics" merge "$folder" "$topics")
 floor=(bytes=$((topics * topic_questions * 1316)) -- -- "$bin/bench_topics" floor "$folder" "$topics")
 alternate merge
+# The same merge with fsync and fdatasync made no-ops: how much of it is the syncs.
+measure merge-unsynced.prog questions=$((topics * topic_questions)) -- -- \
+    env LD_PRELOAD="$no_sync" "$bin/bench_topics" merge "$folder" "$topics"
 
 rtf=$data/long.rtf
 setup "$bin/bench_rtf" gen "$rtf" "$paragraphs"
@@ -217,6 +221,7 @@ rtf_bytes=$(stat -c %s "$rtf")
 prog=("paragraphs>=$paragraphs" -- -- "$bin/bench_rtf" read "$rtf")
 floor=(bytes="$rtf_bytes" -- -- "$bin/bench_rtf" read-floor "$rtf")
 alternate rtf-read
+measure rtf-read-qt.floor paragraphs="$paragraphs" -- -- "$bin/bench_rtf" read-qt "$paragraphs"
 # The floor writes what the writer wrote, so the writer's runs come first; when the writer ran
 # out of time, the floor writes the generated file instead.
 measure rtf-write.prog -- -- "$bin/bench_rtf" write "$data/written.rtf" "$paragraphs"
@@ -269,10 +274,10 @@ ratio_cell() {
 }
 
 rows=()
-row() {  # row LABEL KEY IDLE: KEY.prog against KEY.floor
-    local label=$1 key=$2 idle=${3:-}
-    rows+=("$label|$(time_cell "$key.prog")|$(time_cell "$key.floor")|$(ratio_cell "$key.prog" \
-"$key.floor")|$(rss_cell "$key.prog" "$idle")|$(rss_cell "$key.floor" "$idle")")
+row() {  # row LABEL KEY IDLE [FLOOR]: KEY.prog against FLOOR (KEY.floor by default)
+    local label=$1 key=$2 idle=${3:-} floor=${4:-$2.floor}
+    rows+=("$label|$(time_cell "$key.prog")|$(time_cell "$floor")|$(ratio_cell "$key.prog" \
+"$floor")|$(rss_cell "$key.prog" "$idle")|$(rss_cell "$floor" "$idle")")
 }
 
 row "Start-up to first paint (whole process)" start
@@ -287,7 +292,9 @@ done
 row "Test text save, $text_questions questions" text-save idle.bank
 row "Test text load, $text_questions questions" text-load idle.bank
 row "Merge $topics tests of $topic_questions (floor: copy into one file)" merge idle.topics
+row "Merge as above, fsync and fdatasync made no-ops" merge-unsynced idle.topics merge.floor
 row "RTF read, $paragraphs paragraphs, $((rtf_bytes / 1000)) kB" rtf-read idle.rtf
+row "RTF read as above (floor: Qt's setPlainText of as many)" rtf-read idle.rtf rtf-read-qt.floor
 row "RTF write, $paragraphs paragraphs" rtf-write idle.rtf
 
 # Aligned by characters (bash counts UTF-8 characters; awk here may count bytes).
@@ -327,7 +334,8 @@ process). Peak RSS is the whole process's; "+" is its rise over the same bench p
 idle. Floors: start-up, a bare 1014 x 704 QMainWindow to its first paint; Статистика, one 64 KiB
 read loop over both files; saves, fwrite + fdatasync of the bytes of danye.dat and of kv.dat;
 loads, one fread of danye.dat; merge, the topic files read and written as one file, no sync;
-RTF, reading the file / writing the writer's output, no sync. nproc=$(nproc); build: $build_dir.
+RTF, reading the file / writing the writer's output, no sync; the second RTF read row, Qt's
+QTextDocument::setPlainText of as many one-letter paragraphs, no undo. nproc=$(nproc); build: $build_dir.
 EOF
 
 if [ "$failures" -gt 0 ] || { [ "$smoke" = 1 ] && [ "$timeouts" -gt 0 ]; }; then
