@@ -38,7 +38,7 @@ export XDG_RUNTIME_DIR=$data/runtime
 export QT_QPA_PLATFORM=offscreen
 
 targets=(zachet default_data_files bench_run bench_bare_window bench_statistics bench_bank
-         bench_topics bench_rtf bench_no_sync)
+         bench_topics bench_rtf bench_no_sync bench_statistics_window)
 if [ -z "$build_dir" ]; then
     build_dir=$root/build-bench
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -58,12 +58,14 @@ log=$data/log
 
 if [ "$smoke" = 1 ]; then
     stat_sizes=(3000 30000); stat_questions=200; journal=300
+    list_questions=300
     order_questions=300
     bank_sizes=(100 1000); text_questions=100
     topics=5; topic_questions=10
     paragraphs=20000
 else
     stat_sizes=(300000 3000000); stat_questions=20000; journal=30000
+    list_questions=3000
     order_questions=30000
     bank_sizes=(10000 100000); text_questions=10000
     topics=50; topic_questions=100
@@ -179,6 +181,13 @@ for records in "${stat_sizes[@]}"; do
     rm -rf "$folder"
 done
 
+# The window's own Статистика: ten records per question, every question listed.
+folder=$data/window
+mkdir "$folder"
+setup "$bin/bench_statistics" gen "$folder" $((list_questions * 10)) "$list_questions" "$list_questions"
+measure window.prog lines=$((list_questions * 3)) -- -- "$bin/bench_statistics_window" "$folder"
+rm -rf "$folder"
+
 folder=$data/order
 mkdir "$folder"
 setup "$bin/bench_statistics" gen "$folder" $((order_questions * 3)) "$order_questions" 10
@@ -284,6 +293,7 @@ row "Start-up to first paint (whole process)" start
 for records in "${stat_sizes[@]}"; do
     row "Статистика, $records records + $journal journal lines" "stat$records" idle.statistics
 done
+row "Статистика in its window, $list_questions questions listed" window
 row "Упорядочить, $order_questions questions" order idle.statistics
 for questions in "${bank_sizes[@]}"; do
     row "Bank save, $questions questions" "save$questions" idle.bank
@@ -331,7 +341,8 @@ echo "${idle_line%,}."
 cat <<EOF
 Times are medians of $runs run(s): in-process around the step, except start-up (the whole
 process). Peak RSS is the whole process's; "+" is its rise over the same bench program started
-idle. Floors: start-up, a bare 1014 x 704 QMainWindow to its first paint; Статистика, one 64 KiB
+idle. Статистика in its window: from the click until the list is filled, the files read too;
+no floor. Floors: start-up, a bare 1014 x 704 QMainWindow to its first paint; Статистика, one 64 KiB
 read loop over both files; saves, fwrite + fdatasync of the bytes of danye.dat and of kv.dat;
 loads, one fread of danye.dat; merge, the topic files read and written as one file, no sync;
 RTF, reading the file / writing the writer's output, no sync; the second RTF read row, Qt's

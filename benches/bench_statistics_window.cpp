@@ -1,0 +1,36 @@
+// The statistics window's Статистика button on files bench_statistics generated: from the click
+// until the question list is filled and the window has handled what the click queued.
+//
+//   bench_statistics_window FOLDER
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <string>
+
+#include "bench_common.h"
+#include "core/work_folder.h"
+#include "results/results_state.h"
+#include "results/statistics_window.h"
+#include "system/calendar.h"
+#include "widgets/panel_button.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        bench::fail("usage: bench_statistics_window FOLDER");
+    }
+    const WorkFolder folder(QString::fromLocal8Bit(argv[1]));
+    ResultsState results;
+    SystemCalendar calendar;
+    StatisticsWindow window(folder, results, calendar);
+    window.show();
+    QApplication::processEvents();
+
+    const bench::Stopwatch clock;
+    window.computeButton->click();
+    QApplication::processEvents();
+    bench::reportStep(clock.seconds());
+    // Three lines per listed question.
+    bench::reportCount("lines", window.questionList->blockCount());
+    return 0;
+}
