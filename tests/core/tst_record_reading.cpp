@@ -1,12 +1,14 @@
 // Reading record files a chunk at a time and copying files through a fixed buffer, over files
 // that span several chunks, in a fresh working folder.
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "core/atomic_write.h"
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void scanInPartsSeesEveryRecordOnce_data();
     void scanInPartsSeesEveryRecordOnce();
     void scanInPartsHandsOnAFailedVisit();
+    void scanInPartsStopsWhereAPartEndsEarly();
     void readRecordsDecodesInPlace();
     void missingFileIsNotFound();
     void copyIsExactAndAtomic();
@@ -171,6 +174,43 @@ void RecordReadingTest::scanInPartsHandsOnAFailedVisit() {
                                           [](int, const char*, qsizetype) {});
              }),
              QStringLiteral("File not found: none.dat"));
+}
+
+void RecordReadingTest::scanInPartsStopsWhereAPartEndsEarly() {
+    // Three parts of three chunks each. Part 0 cuts the file inside part 1's second chunk while
+    // part 1 waits after its first: part 1 ends early, so part 2 must be dropped and what is
+    // kept is exactly the records before the cut.
+    TempWork work;
+    const int size = 70;
+    const qsizetype perChunk = record_file::kChunkBytes / size;
+    const qsizetype count = 9 * perChunk;
+    const qsizetype cutRecords = 4 * perChunk + perChunk / 2;
+    const QByteArray bytes = numbered(count, size);
+    work.writeBytes(QStringLiteral("r.dat"), bytes);
+    const QString path = work.file(QStringLiteral("r.dat"));
+    const QByteArray name = QFile::encodeName(path);
+
+    std::vector<QByteArray> seen(3);
+    std::atomic<bool> cut{false};
+    std::atomic<bool> cutFailed{false};
+    const int kept =
+        record_file::scanInParts(path, size, 3, [&](int part, const char* data, qsizetype records) {
+            QByteArray& mine = seen[static_cast<std::size_t>(part)];
+            if (part == 0 && mine.isEmpty()) {
+                cutFailed = ::truncate(name.constData(), cutRecords * size + 3) != 0;
+                cut = true;
+            }
+            if (part == 1 && mine.isEmpty()) {
+                QDeadlineTimer deadline(10000);
+                while (!cut && !deadline.hasExpired()) {
+                    std::this_thread::yield();
+                }
+            }
+            mine.append(data, records * size);
+        });
+    QVERIFY(!cutFailed);
+    QCOMPARE(kept, 2);
+    QVERIFY(seen[0] + seen[1] == bytes.left(cutRecords * size));
 }
 
 void RecordReadingTest::readRecordsDecodesInPlace() {
