@@ -34,6 +34,20 @@ QString paragraphText(long long index) {
     return index % 3 == 0 ? QString(letter) + letter : QString(letter);
 }
 
+// The texts of paragraphs 0 .. paragraphs - 1 joined by line breaks, as setPlainText takes them.
+template <typename Text>
+QString plainText(long long paragraphs, Text text) {
+    QString joined;
+    joined.reserve(static_cast<qsizetype>(paragraphs) * 3);
+    for (long long i = 0; i < paragraphs; ++i) {
+        if (i > 0) {
+            joined += QLatin1Char('\n');
+        }
+        joined += text(i);
+    }
+    return joined;
+}
+
 void generate(const std::string& path, long long paragraphs) {
     QByteArray rtf(
         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}"
@@ -77,15 +91,7 @@ int main(int argc, char* argv[]) {
         bench::reportStep(clock.seconds());
         bench::reportCount("paragraphs", document.blockCount());
     } else if (mode == "read-qt") {
-        const long long paragraphs = bench::number(argv[2]);
-        QString text;
-        text.reserve(static_cast<qsizetype>(paragraphs) * 2);
-        for (long long i = 0; i < paragraphs; ++i) {
-            if (i > 0) {
-                text += QLatin1Char('\n');
-            }
-            text += generatedLetter(i);
-        }
+        const QString text = plainText(bench::number(argv[2]), generatedLetter);
         QTextDocument document;
         document.setUndoRedoEnabled(false);
         const bench::Stopwatch clock;
@@ -98,17 +104,8 @@ int main(int argc, char* argv[]) {
         bench::reportStep(clock.seconds());
         bench::reportCount("bytes", static_cast<long long>(bytes.size()));
     } else if (mode == "write" && argc == 4) {
-        const long long paragraphs = bench::number(argv[3]);
-        QString text;
-        text.reserve(static_cast<qsizetype>(paragraphs) * 3);
-        for (long long i = 0; i < paragraphs; ++i) {
-            if (i > 0) {
-                text += QLatin1Char('\n');
-            }
-            text += paragraphText(i);
-        }
         QTextDocument document;
-        document.setPlainText(text);
+        document.setPlainText(plainText(bench::number(argv[3]), paragraphText));
         const bench::Stopwatch clock;
         const QByteArray rtf = rtf_writer::toRtf(document);
         bench::writeBytes(path, rtf.constData(), static_cast<std::size_t>(rtf.size()), false);
