@@ -108,8 +108,8 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
     const int kills = killCount();
     std::mt19937 random(20261222);
     // A slow build (the sanitizers) or a loaded machine stretches every step: while no kill has
-    // yet fallen between an intent and its last rename, later moments of the child's run are
-    // tried too, and more kills are made.
+    // yet fallen between an intent and its last rename, or none after a recorded session, later
+    // moments of the child's run are tried too, and more kills are made.
     int longestDelay = 4000;
     const QString place = fastTemporaryPlace() + QStringLiteral("/zachet-kills-XXXXXX");
     std::unique_ptr<QTemporaryDir> work;
@@ -117,8 +117,9 @@ void KillsTest::everyChangeIsWholeAfterAKill() {
     int undone = 0;
     int sessionsRecorded = 0;  // kills after which the child had recorded a session
     int kill = 0;
-    for (; kill < kills || (carriedForward + undone == 0 && kill < 4 * kills); ++kill) {
-        if (kill % 25 == 24 && carriedForward + undone == 0) {
+    const auto unproven = [&] { return carriedForward + undone == 0 || sessionsRecorded == 0; };
+    for (; kill < kills || (unproven() && kill < 4 * kills); ++kill) {
+        if (kill % 25 == 24 && unproven()) {
             longestDelay = std::min(2 * longestDelay, 256000);
         }
         if (kill % 25 == 0) {
