@@ -1,8 +1,10 @@
 #include "bank/question_bank.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 
+#include "core/atomic_write.h"
 #include "core/record_file.h"
 #include "core/work_folder.h"
 
@@ -75,7 +77,27 @@ void writeLineCount(const WorkFolder& folder, int lines) {
 
 void writeBankAndLineCount(const WorkFolder& folder, const std::vector<QuestionRecord>& records,
                            int lines) {
-    whole_file::rewriteAll({{bankPath(folder), joinedRecords(records)},
+    // The bank is encoded a batch of records at a time into one small buffer, so that a large
+    // bank is not held a second time as bytes.
+    const auto writeBank = [&records](int descriptor) {
+        constexpr std::size_t kBatch = 64;
+        QByteArray buffer(static_cast<qsizetype>(kBatch) * QuestionRecord::kSize,
+                          Qt::Uninitialized);
+        for (std::size_t first = 0; first < records.size(); first += kBatch) {
+            const std::size_t count = std::min(kBatch, records.size() - first);
+            for (std::size_t i = 0; i < count; ++i) {
+                records[first + i].encodeInto(buffer.data() +
+                                              static_cast<qsizetype>(i) * QuestionRecord::kSize);
+            }
+            if (const int error =
+                    atomic_write::writeAll(descriptor, buffer.constData(),
+                                           static_cast<qint64>(count) * QuestionRecord::kSize)) {
+                return error;
+            }
+        }
+        return 0;
+    };
+    whole_file::rewriteAll({{bankPath(folder), atomic_write::FileContents::Writer(writeBank)},
                             {folder.file(kLineCountFile), lineCountRecord(lines)}});
 }
 

@@ -71,6 +71,17 @@ int StagedFile::write(const QByteArray& contents) {
     return finish(error);
 }
 
+int StagedFile::write(const FileContents& file) {
+    if (!file.writer) {
+        return write(file.contents);
+    }
+    int error = open();
+    if (error == 0) {
+        error = file.writer(descriptor_);
+    }
+    return finish(error);
+}
+
 int StagedFile::open() {
     descriptor_ = ::mkstemp(temporary_.data());
     if (descriptor_ < 0) {
@@ -183,7 +194,7 @@ Failure replaceAll(const std::vector<FileContents>& files) {
     staged.reserve(files.size());
     for (const FileContents& file : files) {
         staged.emplace_back(file.path);
-        if (const int error = staged.back().write(file.contents)) {
+        if (const int error = staged.back().write(file)) {
             return {file.path, error};
         }
     }

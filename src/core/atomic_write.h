@@ -6,13 +6,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace atomic_write {
 
+// A file's new contents: its bytes, or a writer of them for contents too large to hold at once.
 struct FileContents {
+    // Writes every byte of the contents to the descriptor; 0 or the errno of a failed write.
+    using Writer = std::function<int(int descriptor)>;
+
+    FileContents(QString path, QByteArray contents)
+        : path(std::move(path)), contents(std::move(contents)) {}
+    FileContents(QString path, Writer writer) : path(std::move(path)), writer(std::move(writer)) {}
+
     QString path;
     QByteArray contents;
+    Writer writer;  // when set, it writes the contents
 };
 
 struct Failure {
@@ -36,6 +47,7 @@ public:
 
     // open(), the contents and finish(): 0 or the errno of the failed step.
     int write(const QByteArray& contents);
+    int write(const FileContents& file);
     // Creates the temporary file; the contents follow through descriptor() and finish() syncs
     // and closes it after the writes that ended with `error`.
     int open();

@@ -132,7 +132,7 @@ Failure replaceAll(const std::vector<atomic_write::FileContents>& files) {
     for (const atomic_write::FileContents& file : files) {
         Q_ASSERT(QFileInfo(file.path).absolutePath() == folder);
         staged.emplace_back(file.path);
-        if (const int error = staged.back().write(file.contents)) {
+        if (const int error = staged.back().write(file)) {
             return {file.path, error};
         }
         steps.push_back(

@@ -219,17 +219,19 @@ void TestTextTest::blankLinesAtTheEndDoNotCount() {
 
 void TestTextTest::loadGivesBackWhatWasSaved() {
     TempWork work;
-    QStringList lines = blocks(3);
+    // More questions than the bank is written at a time, the last batch not full.
+    QStringList lines = blocks(150);
     lines[5] = QStringLiteral("431");
     lines[6] = QStringLiteral("  brusok.bmp   ");
     test_text::save(work.folder, lines);
     const QByteArray firstSave = work.bytes(QStringLiteral("danye.dat"));
 
     const QStringList loaded = test_text::load(work.folder);
-    QCOMPARE(loaded.size(), 21);
+    QCOMPARE(loaded.size(), 150 * 7);
     QCOMPARE(loaded[5], QStringLiteral("134"));
     QCOMPARE(loaded[6], QStringLiteral("brusok.bmp"));
     QCOMPARE(loaded[7], QStringLiteral("Вопрос 2"));
+    QCOMPARE(loaded.mid(7), lines.mid(7));
     test_text::save(work.folder, loaded);
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), firstSave);
 
