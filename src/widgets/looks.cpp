@@ -49,11 +49,13 @@ QFont tahoma(int pixelSize, bool bold) {
 QPalette windowPalette() {
     // Derives the bevel shades (light, midlight, mid, dark, shadow) from the button face.
     QPalette palette(kButtonFace, skyBlue());
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, skyBlue());
         palette.setColor(group, QPalette::WindowText, kText);
         palette.setColor(group, QPalette::Button, kButtonFace);
         palette.setColor(group, QPalette::ButtonText, kText);
+        // A disabled field keeps its white, so its text reads as well as anywhere else.
         palette.setColor(group, QPalette::Base, kFieldWhite);
         palette.setColor(group, QPalette::AlternateBase, kButtonFace);
         palette.setColor(group, QPalette::Text, kText);
@@ -66,23 +68,13 @@ QPalette windowPalette() {
         palette.setColor(group, QPalette::Link, QColor(0, 0, 192));
         palette.setColor(group, QPalette::LinkVisited, QColor(96, 0, 128));
     }
-    const auto group = QPalette::Disabled;
-    palette.setColor(group, QPalette::Window, skyBlue());
-    palette.setColor(group, QPalette::WindowText, kDimText);
-    palette.setColor(group, QPalette::Button, kButtonFace);
-    palette.setColor(group, QPalette::ButtonText, kDimText);
-    // A disabled field keeps its white, so its text reads as well as anywhere else.
-    palette.setColor(group, QPalette::Base, kFieldWhite);
-    palette.setColor(group, QPalette::AlternateBase, kButtonFace);
-    palette.setColor(group, QPalette::Text, kDimText);
-    palette.setColor(group, QPalette::BrightText, kFieldWhite);
-    palette.setColor(group, QPalette::PlaceholderText, kDimText);
-    palette.setColor(group, QPalette::Highlight, kDisabledHighlight);
-    palette.setColor(group, QPalette::HighlightedText, kFieldWhite);
-    palette.setColor(group, QPalette::ToolTipBase, kFieldWhite);
-    palette.setColor(group, QPalette::ToolTipText, kText);
-    palette.setColor(group, QPalette::Link, kDimText);
-    palette.setColor(group, QPalette::LinkVisited, kDimText);
+    // Disabled texts, selections and links are dimmed; everything else stays as it is.
+    const auto disabled = QPalette::Disabled;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText,
+                                           QPalette::Text, QPalette::Link, QPalette::LinkVisited}) {
+        palette.setColor(disabled, role, kDimText);
+    }
+    palette.setColor(disabled, QPalette::Highlight, kDisabledHighlight);
     return palette;
 }
 
