@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, lays the default data files into ./work without
 # overwriting any, and starts the program with ./work as its working folder. The build's own
 # output goes to build-release/build.log; the terminal gets one line per stage.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test on the offscreen platform (in build/).
 #
 # --sanitize builds everything with Clang under AddressSanitizer and UndefinedBehaviorSanitizer,

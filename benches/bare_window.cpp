@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up floor: an empty main window of the program's size, shown and then closed at its
 // first paint when ZACHET_EXIT_AT_FIRST_PAINT is set, through the program's own switch.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question bank (danye.dat and kv.dat) and the test text, on generated questions.
 //
 //   bench_bank bank FOLDER COUNT        writes a bank of COUNT questions (not timed)

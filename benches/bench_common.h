@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the bench programs share: a steady clock around the one step a run measures, the
 // key=value lines run.sh collects, and the plain reads and writes the floors are made of.

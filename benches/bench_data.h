@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generated questions the bank, text and topic benches share: varied lengths, Cyrillic
 // text in CP1251, one or several correct answers, a picture name on some.

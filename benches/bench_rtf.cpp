@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a long RTF document of short paragraphs.
 //
 //   bench_rtf gen FILE PARAGRAPHS      writes an RTF of PARAGRAPHS short paragraphs

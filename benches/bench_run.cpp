@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one command as a child process and prints its wall-clock time, its peak resident set and
 // how it ended. A child still running after the time limit is killed and reported as a timeout.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window's work on generated results files.
 //
 //   bench_statistics gen FOLDER RECORDS QUESTIONS JOURNAL  writes statistika2.dat and ocenka2.dat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window's Статистика button on files bench_statistics generated: from the click
 // until the question list is filled and the window has handled what the click queued.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merging named tests through the topic library.
 //
 //   bench_topics setup FOLDER TESTS QUESTIONS  enters TESTS named tests of QUESTIONS questions

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and the bench programs in Release (build-bench/, GCC), generates the data
 # in a temporary folder, runs every step and its floor as separate processes and prints a table
 # of median times and peak memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a new working folder starts with: empty bank, topics, settings and results files,
 // the "no password" record, an all-zero time settings record and the two pictures. Written

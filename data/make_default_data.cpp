@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the files a new working folder starts with into OUTPUT_FOLDER.
 
 #include <QGuiApplication>

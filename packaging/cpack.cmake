@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a build folder configured with CMAKE_BUILD_TYPE=Release.
 set(CPACK_PACKAGE_NAME zachet)
 set(CPACK_PACKAGE_VENDOR "Zachet developers")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Item analysis of the sessions in sessions.dat: for every question asked, how many students
 // were asked it, how many got it right, how well it tells strong students from weak ones, and

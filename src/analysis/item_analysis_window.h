@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window "Анализ вопросов": for every question of sessions.dat how many students were
 // asked it, the share who got it right, its discrimination index and a review mark, and under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own command-line options. Qt's options (-style, -platform, ...) are taken by
 // QApplication before these are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readies a data folder chosen on the command line: makes it when missing, checks that it can
 // be written, and lays the starting data files into it when it holds none of the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the start-up benchmark: with ZACHET_EXIT_AT_FIRST_PAINT set, the program quits as soon as
 // the given window has painted itself once. Nothing else reads that variable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One copy of the program per working folder: a lock file .zachet.lock in the folder, held for
 // the whole run. A lock left by a copy that was killed is taken over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pointers to every window, each set when its window is built, so that tests can reach any of
 // them through ProgramWindows::forms(), which builds them all first. A window that does not

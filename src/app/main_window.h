@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the row of panel buttons, the active test's name and the test text field in
 // which the teacher creates and corrects a test.

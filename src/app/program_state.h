@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values that live for the whole run: each subsystem's own state, composed here and owned
 // by main(). A window takes the parts it needs.

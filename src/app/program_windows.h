@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owns the program's windows until exit. Only the main window is built at start; every other
 // window is built, hidden, when something first asks for it. What a window's creation handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first thing a start does to the working folder: a change that a kill interrupted is
 // finished (or undone) and our temporary files are removed, before anything is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text rules by which a line of test text becomes an answer code or a picture name.
 // All texts are CP1251 bytes.

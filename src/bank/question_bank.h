@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question bank of the active test (danye.dat) and its line count (kv.dat).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One question of a test as stored in danye.dat and the topic files: 1316 bytes.
 

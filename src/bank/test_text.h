@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test text of the main window (seven lines per question) and its two conversions: saving
 // it into danye.dat and kv.dat, and loading danye.dat back for correction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/atomic_write.h"
 
 #include "core/change_intent.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing whole files so that a failure (a full disk, a file size limit, a kill) leaves the old
 // file as it was: the new contents go into a temporary file beside the old one, are synced to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes that span several files of the working folder, whole or not at all as the next start
 // sees them. The new files are written and synced beside the old ones; a small intent file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between QString and Windows-1251 bytes; every data file keeps its texts in CP1251.
 

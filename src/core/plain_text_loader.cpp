@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plain_text_loader.h"
 
 #include <QStringDecoder>

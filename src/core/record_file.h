@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files of fixed-size records, with the run-time library's errors: a missing file is
 // "File not found", a read past the end is "Read beyond end of file". Reading never creates a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/record_scan_in_parts.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a large file of fixed-size records on several threads at once: the whole records are
 // cut into consecutive parts, each read a chunk at a time by its own thread, so that the copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short strings: one length byte, then up to N CP1251 characters, in N+1 bytes of a record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moodle's Aiken format: the question on one line, answers "A. ..." or "A) ..." on the lines
 // below it, then "ANSWER: B"; one right answer per question, no pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's "Импорт…" and "Экспорт…": a file dialog, the exchange, one message. Run
 // them inside the event-handler wrapper: a missing bank or a failed write ends them with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multiple-choice question as the exchange formats (Aiken, GIFT) carry it, and its ways into
 // the seven lines of the test text and out of a bank record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test to and from the text files of learning platforms: Moodle's Aiken and GIFT formats.
 // Import turns a file into the seven-line blocks of the test text; export writes the active

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal and the question statistics as CSV for a spreadsheet: UTF-8 with a byte order mark,
 // a header row, CRLF line ends, ';' between fields where the decimal separator is a comma and ','

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exporting the journal and the question statistics from their windows: a save dialog for the
 // file name, then the CSV or PDF writer under a busy cursor. The writers alone, without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An exported file written as it is made: the bytes go into a temporary file beside the target,
 // a megabyte at a time, and the finished file takes the target's name, so that a failure leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal and the question statistics as a printed table in a PDF file (A4): the title, the
 // period and the journal's figures (grade counts, mean grade and quality of knowledge), with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printed document painted straight onto A4 PDF pages, top to bottom: titles, paragraphs and
 // a table whose rows come one at a time, with the table's heading row again at the top of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user guide shown in the help window: an introduction, the table of contents and one
 // section per teacher task, each paragraph as one text the window wraps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: the user guide, read-only, beside the main window, with its contents as links
 // and a find field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads a picture of the working folder, with a message that names the file when it cannot.
 

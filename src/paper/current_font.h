@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font a font dialog starts from: what the teacher sees at the cursor or in the selection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading and saving the editor's document: RTF for rich text, plain text for anything else.
 

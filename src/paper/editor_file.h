@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which file the editor writes, given the current file name the teacher chose or opened.
 

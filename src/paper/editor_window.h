@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rich-text editor in which the generated paper variants are formatted, saved as RTF,
 // printed and opened in the word processor.

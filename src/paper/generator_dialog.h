@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paper-test generator's parameters dialog: how many variants, how many tasks in each and
 // whether to print the answer key; its OK writes the variants into the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paper variants drawn from the task table: the counts typed by the teacher, the selection of
 // distinct tasks and the lines written into the editor. Texts are CP1251 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing through Qt PrintSupport, kept in a module of its own so that the print system loads at
 // the first print rather than at start-up.

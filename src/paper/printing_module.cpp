@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer and the print dialog of the editor.
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's task table: the picture-less questions of the bank, each with its answers in
 // a fresh random order and its answer code renumbered to match. Texts are CP1251 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "paper/too_few_tasks_message.h"
 
 #include <QLabel>

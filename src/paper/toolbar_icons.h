@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's tool bar pictures: the desktop theme's icon where it has one, else a small
 // drawn picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit guard in front of creating and correcting a test; it reports its outcome through
 // its state instead of acting itself. The typed password it leaves there is wiped when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/password_change.h"
 
 #include "core/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setting, changing and removing the password: checks the current entry, rewrites par.dat and
 // says which of the two messages the dialog has to show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A guard dialog that checks its entry against the stored password: on a match it runs the
 // guarded action, on a mismatch it beeps (unless told not to) and asks for the wrong-password

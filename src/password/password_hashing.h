@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The password hashing through libsodium, kept in a module of its own so that libsodium loads at
 // the first password check rather than at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Password hashing and random salts through libsodium.
 
 #include <sodium.h>

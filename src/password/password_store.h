@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one password of the teacher functions, in par.dat: one 22-byte record.
 //

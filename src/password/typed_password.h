@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The password as typed into a guard, held in a fixed buffer of CP1251 bytes so that it is never
 // copied by a reallocation and can be zeroed when the check that needs it is over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal side of the statistics window: grade counts, mean grade, quality of knowledge and
 // the journal's date range, computed from ocenka2.dat's records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal guard: the password in front of emptying the grade journal ocenka2.dat, which is
 // then confirmed and kept as a dated copy first.

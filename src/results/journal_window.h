@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grade journal window: one line per finished session from ocenka2.dat, and clearing the
 // journal behind its password guard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole percentages in integer arithmetic, so that 23 of 40 is 58 and not a float's 57.
 

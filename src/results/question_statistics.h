@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question side of the statistics window: tallying statistika2.dat into the per-question
 // table, ordering the table by percentage and the lines that list it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-question table of the statistics window: one entry per question text, in the order in
 // which each text first occurs in statistika2.dat. It lives for the whole run.

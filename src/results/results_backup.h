@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clearing a results file (the journal ocenka2.dat or the statistics statistika2.dat) so that a
 // slip can be undone: the old contents are first kept beside the file as a dated copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_clearing.h"
 
 #include "widgets/busy_cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Emptying the journal or the statistics once their guard has let the teacher through.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics guard: the password in front of emptying statistika2.dat, which is then
 // confirmed and kept as a dated copy first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the statistics window shows after its Статистика button, read from statistika2.dat and
 // ocenka2.dat: first the question list (which also rebuilds the per-question table), then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics window: the share of right answers per question from statistika2.dat and the
 // grade figures of the journal, with ordering and clearing of the question statistics.

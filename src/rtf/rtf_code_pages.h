@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: the code pages that text bytes and font charsets name.
 #pragma once
 

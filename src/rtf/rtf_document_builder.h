@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: fills a QTextDocument with the paragraphs the reader finds.
 #pragma once
 

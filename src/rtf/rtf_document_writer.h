@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF writer: turns a QTextDocument into the bytes of an RTF document.
 #pragma once
 

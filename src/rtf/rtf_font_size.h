@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader and writer: the font sizes both sides agree on, in half points.
 #pragma once
 

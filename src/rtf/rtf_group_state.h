@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: what a group of the document sets, inherited by the groups in it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: the control words it knows and what each one means.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader and writer: list levels and the \levelnfc number formats of lists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: the paragraph numbering of an old-style {\pn ...} group.
 #pragma once
 

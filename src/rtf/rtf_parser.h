@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: reads the tokens of an RTF document into a QTextDocument.
 #pragma once
 

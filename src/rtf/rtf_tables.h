@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: the font, colour and list tables a document declares.
 #pragma once
 

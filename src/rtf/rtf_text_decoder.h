@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: turns the text's bytes and \uN characters into Unicode.
 #pragma once
 

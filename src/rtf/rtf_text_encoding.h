@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF writer: control words and text written as 7-bit RTF source.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the RTF reader: splits RTF bytes into braces, control words, symbols and text.
 #pragma once
 

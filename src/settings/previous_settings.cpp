@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/previous_settings.h"
 
 #include "core/cp1251.h"

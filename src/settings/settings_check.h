@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks that turn the settings dialog's entries into a test settings record: the question
 // count against the bank and the four grade ranges, each ending below the low end of the grade

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: questions per student and the grade ranges (saved with OK into fn.dat),
 // the time limit and its clock (saved with "Применить" into timdat.dat). It also owns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of the working folder: fn.dat (questions per student and grade ranges, 55 bytes)
 // and timdat.dat (time limit, 8 bytes). Texts are CP1251.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of the run: those last read or being validated (fn.dat, timdat.dat), and the
 // countdown that Применить sets and a testing session runs down.

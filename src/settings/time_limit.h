@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings dialog's time boxes and "Применить" do to the current time settings and
 // the countdown's counters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone through Qt Multimedia, in a module of its own so that the audio libraries load at the
 // first beep. The audio output opens at the first beep too; where none works, the system beep.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/module_loader.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the program's own shared modules (the tone, printing, password hashing) and resolves
 // their entry points at first use, so that the libraries behind them are not loaded at start-up.

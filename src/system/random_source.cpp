@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/random_source.h"
 
 int SeededRandom::uniform(int low, int high) {

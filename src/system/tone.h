@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warning tone: a sine of a given frequency and length. It never blocks and never fails
 // the handler that asks for it.

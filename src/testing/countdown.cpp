@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/countdown.h"
 
 #include "core/short_string.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The countdown of a session with a time limit: the remaining minutes and seconds of the
 // settings state, counted down once a second, shown as "mm:ss".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/grading.h"
 
 #include "core/run_time_error.h"

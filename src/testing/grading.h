@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Grade ranges ("18-20": the numbers of right answers that earn a grade) and the grade of a
 // finished session. Texts are CP1251.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which picture a question's picture name stands for. Pictures are files of the working folder
 // only: a name that points elsewhere is treated as a missing picture.

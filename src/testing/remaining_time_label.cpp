@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/remaining_time_label.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The remaining-time label of the testing window. A screen reader reads it as its name and the
 // time on it ("Осталось времени 04:00"). The time changes every second without disturbing the

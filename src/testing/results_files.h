@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Appending to, reading and emptying statistika2.dat, ocenka2.dat and sessions.dat. Appends to
 // the first two need the file to exist ("File not found"); emptying creates or truncates it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of finished sessions: statistika2.dat (one 284-byte record per asked question)
 // and ocenka2.dat (one 70-byte journal record per session). Texts are CP1251.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The course of a testing session as a plain state machine: the checks before a student is
 // asked for a name, the start, the answers, the time-out, the finish with its records and the

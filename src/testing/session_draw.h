@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random parts of a session: which questions a student gets and in which order the answers
 // of each question are shown, and the key that follows from that order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One finished session in sessions.dat, for the item analysis: the date, the student, the test,
 // the grade and every answered question with its four answers in the bank's order, the answers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One student's testing session: the questions as shown, the drawn order, the answers so far,
 // the grade and the review position. Lives in TestingState for the whole run, so closing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The student name dialog: the student types a name before the questions come.
 #include "testing/student_name_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The testing window: students sit the active test here one after another, see their grade
 // and the corrections of their wrong answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The active test file fat.dat: 256-byte records, each a short string; the last one read is
 // the active test name. Every writer leaves exactly one record, or none.

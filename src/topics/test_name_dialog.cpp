@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test-name dialog: names a newly saved or merged test, or writes a corrected test back.
 #include "topics/test_name_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test-name dialog: names a newly saved or merged test, or writes a corrected test back
 // over its stored copy. OK with an empty field for a new test keeps it open; Escape (or the

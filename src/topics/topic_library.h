@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the test-name dialog and the topics window do to the library's files: entering a new
 // topic, writing a correction back, choosing, deleting and merging. Texts are CP1251.

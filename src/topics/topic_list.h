@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topic list temy.dat (a plain sequence of TopicRecord) and the names of topic files.
 

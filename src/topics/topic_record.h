@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One named test of the topic list temy.dat: 516 bytes, little-endian.
 

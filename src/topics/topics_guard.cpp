@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics guard: the password in front of the topics window.
 #include "topics/topics_guard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topics guard: the password in front of the topics window. The main window is disabled
 // while it is shown and enabled again on every way out except the right password.

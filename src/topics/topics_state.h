@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the topics subsystem keeps for the run: the active test and the flags of a save's naming.
 // Texts are CP1251 bytes, as in the data files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics window: choose the active test, delete tests, merge several into a new one.
 #include "topics/topics_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topics window: choose the active test, delete tests, merge several into a new one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait cursor for as long as a step that may take a while runs: shown on construction and
 // taken back on destruction, also when the step throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every event handler runs inside runHandler: a run-time error or any other exception ends the
 // handler and is shown in the standard error box; nothing crosses Qt's event loop.

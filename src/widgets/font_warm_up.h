@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fontconfig reads its configuration files (some tens of them) the first time any text is laid
 // out. A reading started at the top of main() does this on a thread of its own while the

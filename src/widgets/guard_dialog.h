@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the small password dialogs in front of teacher functions: a masked field, OK and
 // Отмена. OK runs the subclass's check and always closes the dialog; every other way of closing

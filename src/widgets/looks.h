@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's common looks: sky blue windows with white fields and black text in Tahoma, the
 // same in a light and in a dark desktop theme.

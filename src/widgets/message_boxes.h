@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typed message boxes: plain, information and confirmation, with Russian captions and
 // buttons whatever language Qt itself speaks. None has a parent, so they work while the main

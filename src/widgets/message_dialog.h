@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the small modal message dialogs: a borderless read-only text filled once when the
 // dialog is created, and one button that closes the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat sky blue panel that acts as a push button; it takes the tooltip background colour
 // while the mouse is over it. It is a real button, so the keyboard and screen readers use it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A look at a bitmap's header only, so that a picture can be checked at start without loading
 // any image plugin or decoding it.

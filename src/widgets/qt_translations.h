@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own dialogs (print, open, save, font, colour) in Russian, from the Qt translations that
 // the system has installed, when the system speaks Russian.

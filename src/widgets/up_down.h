@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An up-down counter bound to a line edit: its arrows (and the Up and Down keys in the edit)
 // step a position within a range and write it into the edit; a valid number typed into the

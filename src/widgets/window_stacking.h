@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a window above another one without making it that window's child, so that disabling
 // the other window does not disable it.

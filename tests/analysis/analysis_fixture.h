@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Eight hand-made sessions of three questions each out of A..E, whose analysis was worked out
 // by hand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item analysis figures on hand-made sessions (worked out in analysis_fixture.h): asked and
 // right counts, the two groups, the discrimination index, the review mark and the answers'
 // shares.

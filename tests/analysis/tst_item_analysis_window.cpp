@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Анализ вопросов" on the hand-made sessions of analysis_fixture.h, on the
 // offscreen platform: what the table shows, the review mark, the notice of damaged records,
 // the keyboard and the names a screen reader reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session record of sessions.dat: its byte layout, the round trip, what counts as damaged,
 // the record a real session leaves, and its place in the recording of a finished session.
 

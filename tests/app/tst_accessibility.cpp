@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as created at start-up, checked for what keyboard and screen-reader users need:
 // each control is announced by what it asks for and can be reached with Tab.
 

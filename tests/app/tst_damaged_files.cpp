@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged data files of the working folder: every action that reads one ends with a message
 // box the teacher can read, never with a crash or a hang, and leaves the files it does not
 // write as they were.

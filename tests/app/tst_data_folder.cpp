@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the data folder on the command line and readying it before the program reads it.
 
 #include <unistd.h>

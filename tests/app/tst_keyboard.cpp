@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a mouse: a student's whole session by key events alone, F1 in every
 // window, Ctrl+Tab out of the test text field, and the accelerators of the main and testing
 // windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One test's whole road through the real windows, from a new working folder: a password, a
 // typed and named test, its settings, a student's session, then the statistics and the journal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start builds only the main window; every other window is built when first asked for,
 // while what its creation handler tells the teacher or changes in the run happens at start.
 

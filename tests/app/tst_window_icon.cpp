@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon is decoded without the toolkit's image reader: its pixels must be the ones
 // that reader gives for the same resource.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Question records, answer codes and picture names, and the bank files.
 
 #include <QtTest>

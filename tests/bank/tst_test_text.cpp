@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the test text into the bank and loading it back for correction.
 
 #include <QDir>

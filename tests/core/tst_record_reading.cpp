@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading record files a chunk at a time and copying files through a fixed buffer, over files
 // that span several chunks, in a fresh working folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP1251 text, short strings, integer conversion and fixed-record files.
 
 #include <QDir>

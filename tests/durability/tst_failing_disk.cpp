@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer of the working folder against a disk that fills up part-way through the write:
 // the message names the file and the reason, and no file loses what it held.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long use: two thousand students in a row through the session logic and the results files,
 // then every record and the statistics window's tallies checked against what was answered.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import and export actions with their file dialogs and messages, on real widgets.
 
 #include <QFileDialog>

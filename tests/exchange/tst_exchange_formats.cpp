@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Aiken and GIFT files into test text and bank records out to them.
 
 #include <QtTest>

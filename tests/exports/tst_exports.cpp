@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal and the question statistics written out as CSV and PDF, and the save dialog in
 // front of the writers. The fixtures' figures are worked out by hand in the comments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // danye.dat and kv.dat as the bank reads them, and the test text loaded from them.
 
 #include "bank/question_bank.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An Aiken or GIFT file as the import reads it, in both formats. Whatever blocks an import
 // gives, the main window saves them unchanged; written out again as GIFT (and as Aiken, the
 // questions Aiken can carry) and imported, they give the same blocks.

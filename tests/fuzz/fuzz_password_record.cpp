@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // par.dat as the password store reads and decodes it. A set password is not checked here: its
 // hash takes 16 MiB and two passes by design.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // statistika2.dat and ocenka2.dat as the statistics window and the journal read them.
 
 #include "fuzz_support.h"

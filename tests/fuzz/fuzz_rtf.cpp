@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader on any bytes, and the writer on what it read: writing, reading that back and
 // writing again must give the same RTF.
 

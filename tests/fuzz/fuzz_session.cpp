@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole testing session on files from the input (danye.dat, kv.dat, fn.dat, statistika2.dat,
 // ocenka2.dat): the checks before the start, the draw and shuffle with random numbers and the
 // student's answers taken from the input, the finish with its records and the review.

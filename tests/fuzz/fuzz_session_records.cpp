@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sessions.dat as the item analysis reads it. A whole record is 38,819 bytes, longer than most
 // inputs, so an input is either the file itself (first byte 0) or a few whole empty records with
 // patches written over them: record, offset, length, bytes. Every record the damage check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's checks of the question count and the grade ranges, on typed texts.
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fn.dat and timdat.dat as the settings read them, and the time limit loaded from timdat.dat.
 
 #include "fuzz_support.h"

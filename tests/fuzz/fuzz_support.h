@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: one scratch working folder per process, emptied before each
 // input, the cutting of one input into the contents of several files, and the treatment of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test text saved into danye.dat and kv.dat and loaded back. Whatever a first save stored,
 // loading it and saving again must store the same files and load the same text.
 

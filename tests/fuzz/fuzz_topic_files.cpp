@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // temy.dat and fat.dat as the topic list and the active test read them.
 
 #include "fuzz_support.h"

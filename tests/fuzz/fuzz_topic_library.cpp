@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics window's operations (enter, write back, choose, delete, add) in an order and with
 // names taken from the input, on a folder whose danye.dat, kv.dat, temy.dat, fat.dat and first
 // topic file come from the input too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window with its guide, and the About window with and without its picture.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program, for the keyboard: each button, check box and field with a caption
 // has an accelerator (a field through its label), and no two in a window, menus included, share
 // one.

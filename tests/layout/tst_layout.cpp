@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program opened at its minimum size, under the scale factor the test runs
 // with: no text lies outside its parent, over a sibling, or in less room than it needs; no window
 // is larger than a small laptop screen, and the main window fits the screens teachers have.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program, built under a light and under a dark application palette, checked
 // for readable text: each label, button and field text against the background it is drawn on,
 // in the active, inactive and disabled colours, needs a contrast of at least 4.5 : 1.

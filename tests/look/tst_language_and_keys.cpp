@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program speaks one language and answers the keyboard: its message boxes carry Russian
 // captions and buttons whatever Qt's own language, Qt's dialogs speak Russian on a Russian
 // system, the font falls back to the system's when Tahoma is missing, and Enter presses a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random sources for the generator's tests: a script that fails the test instead of spinning
 // when the code draws more than foreseen, and a fixed-seed engine for whole runs.

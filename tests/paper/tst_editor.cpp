@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text editor on the offscreen platform: the file it writes, its dialogs, formatting,
 // printing to a PDF file and opening the document in the word processor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator from the main window's "Генератор": the guard, the parameters dialog, the
 // too-few-tasks message and the variants written into the editor.
 

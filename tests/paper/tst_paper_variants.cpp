@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's plain logic: the task table, the counts, the selection and the lines.
 
 #include <QtTest>

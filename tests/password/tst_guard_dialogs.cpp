@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password guards of the running program, the edit guard above all: the caption fits the
 // title bar, and a typed password leaves neither the field's undo history nor the program's copy
 // behind once its flow is over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the password in par.dat: the checks, what is written and what the guards then accept.
 
 #include <sys/resource.h>

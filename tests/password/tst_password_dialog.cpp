@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password change dialog opened by "Пароль" on the main window, driven like a teacher would.
 
 #include <QApplication>

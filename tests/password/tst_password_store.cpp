@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored password: record layout, verification and damaged records.
 
 #include <QtTest>

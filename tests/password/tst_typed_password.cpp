@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed buffer that holds the edit guard's typed password: cutting, checking and wiping.
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes a working folder step after step until it is killed. Before each step it writes the
 // step's number on its own line to stdout, so that the killer knows which step was under way.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The changes the kill test makes to a working folder, one numbered step at a time: saving a
 // bank, naming a new test, choosing one, merging (an added test, then the merged test named),

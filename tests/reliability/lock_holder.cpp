@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the working folder's lock as the program does and holds it until killed; exits with 3
 // when another copy holds it.
 //

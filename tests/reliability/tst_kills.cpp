@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes that span files against SIGKILL at random moments, and one program per folder.
 
 #include <signal.h>

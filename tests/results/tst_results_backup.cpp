@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing a results file: the dated copy's free name, the question put to the teacher, and the
 // copy written before the file is emptied, over real files in a fresh working folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results computations: rounding, the question tally and its ordering, the journal figures
 // and the journal lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics and journal windows on the offscreen platform, opened from the main window over
 // fixture files, with clearing behind their password guards and a confirmation, keeping a dated
 // copy of the cleared file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RTF writing and reading of rich-text documents, and the loading of plain-text files.
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of the settings dialog's entries: question count, grade ranges and the bound
 // passed from grade to grade.
 

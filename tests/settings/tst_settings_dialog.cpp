@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog behind its guard, on the offscreen platform: opening from the main
 // window, OK, "Применить", the time boxes and the time settings load.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings records and files, byte for byte.
 
 #include <QtTest>

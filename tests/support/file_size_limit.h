@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lowers the process's file size limit for the lifetime of the object, so that a write past it
 // fails with EFBIG as a write to a full disk fails; works for every user, root included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the modal dialogs that a test step opens, one queued answer per dialog shown, in order.
 // A modal dialog with no answer left is recorded as unexpected and closed, so a test never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's windows over a test's working folder, with fake services, driven through the
 // main window's panel buttons.

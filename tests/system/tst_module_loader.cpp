@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the program's own modules: where they are looked for and what a missing or broken
 // module gives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word-processor launcher: which program it starts and with which arguments.
 
 #include <QDir>

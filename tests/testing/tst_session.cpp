@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session logic: key, draw, scoring, grading, the checks before a start, the finish with
 // its records, the review pages and the countdown.
 

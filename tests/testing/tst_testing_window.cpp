@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The testing window on the offscreen platform: whole sessions through the real controls, the
 // keyboard focus and clicks on the answers' texts, the checks before the name dialog, the
 // countdown and what a screen reader reads of it, closing the window mid-session, pictures.

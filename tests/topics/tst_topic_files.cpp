@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's files: the topic record, the numbering rule and the routines on temy.dat,
 // fat.dat, danye.dat, kv.dat and the topic files.
 

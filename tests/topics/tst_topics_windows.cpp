@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test-name dialog, the topics window and its guard, driven through the real windows.
 
 #include <QCloseEvent>
