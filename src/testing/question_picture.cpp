@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/question_picture.h"
 
+#include <QFileInfo>
+
 namespace question_picture {
 
 Kind kindOf(const std::string& pictureName) {
@@ -12,6 +14,10 @@ Kind kindOf(const std::string& pictureName) {
         return Kind::NotAvailable;
     }
     return Kind::WorkFolder;
+}
+
+bool isLoadableFile(const QString& path) {
+    return QFileInfo(path).isFile();
 }
 
 }  // namespace question_picture

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/results_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -28,6 +29,17 @@ const QString kNotRecorded = QStringLiteral("\nРезультат этого т�
 
 RunTimeError notRecorded(const atomic_write::Failure& failure) {
     return RunTimeError(failedWriteText(failure) + kNotRecorded);
+}
+
+// A results file that is gone or cannot be read, most often because the working folder went
+// with a removed stick or a lost share.
+RunTimeError notFound(const QString& path) {
+    const QFileInfo info(path);
+    return RunTimeError(
+        QStringLiteral("Файл %1 не найден или не читается в папке %2: возможно, папка стала "
+                       "недоступна (извлечён носитель, отключена сеть).")
+            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())) +
+        kNotRecorded);
 }
 
 // A damaged sessions.dat is never written over: the teacher moves it away and a new one is
@@ -147,8 +159,11 @@ qint64 SessionRecording::endOf(const QString& path, int recordSize) {
     try {
         return record_file::count(path, recordSize) * recordSize;
     } catch (const RunTimeError&) {
-        commit();
-        throw;
+        pending_.clear();
+        if (createdSessions_) {
+            QFile::remove(sessionsPath_);
+        }
+        throw notFound(path);
     }
 }
 

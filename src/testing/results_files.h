@@ -49,10 +49,10 @@ std::vector<SessionRecord> readSessions(const WorkFolder& folder);
 // record, kept until commit() writes them as one change, so that the session is in all three
 // files or in none, through a failed write or a kill. A failed write cuts every file back to
 // the whole records it held before and throws a message naming the file and the reason and
-// saying that the session's result was not recorded. A missing statistics or journal file
-// throws "File not found" as any append does, and what was kept before it is written; a missing
-// sessions.dat is created, a damaged one refused as prepareSessions() refuses it, and then
-// nothing is written.
+// saying that the session's result was not recorded. A statistics or journal file that is
+// missing or unreadable (the working folder gone with its stick or share) throws a message
+// naming it and saying the same, and nothing is written; a missing sessions.dat is created, a
+// damaged one refused as prepareSessions() refuses it, and then nothing is written.
 class SessionRecording {
 public:
     explicit SessionRecording(const WorkFolder& folder);
@@ -63,8 +63,8 @@ public:
     void commit();
 
 private:
-    // Where the records go: after the file's last whole record. A missing file throws "File
-    // not found" once what was kept before is written.
+    // Where the records go: after the file's last whole record. A missing or unreadable file
+    // throws, and what was kept before is dropped.
     qint64 endOf(const QString& path, int recordSize);
 
     QString statisticsPath_;

@@ -88,12 +88,36 @@ unsigned char bankAnswerBits(const SessionQuestion& question, std::string_view d
     return static_cast<unsigned char>(bits);
 }
 
+// A question whose correct answers name an answer it does not have can never be answered
+// right: the test is refused before a student sits it, naming the question to correct.
+void refuseUnanswerableQuestions(const std::vector<QuestionRecord>& questions) {
+    constexpr qsizetype kQuotedMax = 80;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const QuestionRecord& question = questions[i];
+        if (session_draw::namesOnlyAnswers(question.answerCode)) {
+            continue;
+        }
+        QString text = cp1251::decode(question.question).simplified();
+        if (text.size() > kQuotedMax) {
+            text = text.left(kQuotedMax - 1) + QChar(u'…');
+        }
+        throw RunTimeError(
+            QStringLiteral("Вопрос %1 («%2»): правильные ответы указаны как %3, а ответы "
+                           "называются цифрами от 1 до 4.\nИсправьте этот вопрос теста "
+                           "(Корректировать), и тогда можно будет начать тестирование.")
+                .arg(i + 1)
+                .arg(text)
+                .arg(question.answerCode));
+    }
+}
+
 }  // namespace
 
 StartCheck checkStart(const WorkFolder& folder) {
     StartCheck check;
     StartPlan& plan = check.plan;
     plan.questions = question_bank::readQuestions(question_bank::bankPath(folder));
+    refuseUnanswerableQuestions(plan.questions);
     const auto settings = settings_files::readTestSettings(folder);
     if (plan.questions.empty() || !settings) {
         check.refusal = StartRefusal::NoSettings;
@@ -197,13 +221,14 @@ void answer(SessionState& state, int selectedRadio) {
             chosen = std::to_string(selectedRadio);
         }
     }
-    state.chosen.push_back(std::move(chosen));
     if (right) {
         ++state.rightCount;
     } else {
         state.wrongList.push_back(
-            {state.drawn.at(static_cast<std::size_t>(state.currentNumber - 1)), std::string()});
+            {state.drawn.at(static_cast<std::size_t>(state.currentNumber - 1)), std::string(),
+             chosen});
     }
+    state.chosen.push_back(std::move(chosen));
     state.answered = state.currentNumber;
     ++state.currentNumber;
 }
@@ -317,6 +342,11 @@ ReviewPage nextReviewPage(SessionState& state) {
         const int position = positionOf(digit);
         if (position != 0 && page.correctAnswers.size() < 4) {
             page.correctAnswers.push_back(question.answers[static_cast<std::size_t>(position - 1)]);
+        }
+    }
+    for (const char digit : entry.chosen) {
+        if (const int position = positionOf(digit); position != 0) {
+            page.chosenAnswers.push_back(question.answers[static_cast<std::size_t>(position - 1)]);
         }
     }
     if (question.key.size() == 1) {

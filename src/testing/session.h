@@ -45,7 +45,8 @@ struct StartCheck {
 // ocenka2.dat exist and that sessions.dat exists (created when missing) and is not damaged, so
 // that a session that begins can be recorded. Throws the run-time errors of missing or empty
 // files, of a damaged sessions.dat and of grade ranges or a question count that are not
-// numbers.
+// numbers, and refuses, naming it, a question whose correct answers name an answer it does not
+// have.
 StartCheck checkStart(const WorkFolder& folder);
 
 // Draws the student's questions, shuffles the answers of every question and begins answering
@@ -106,6 +107,8 @@ struct ReviewPage {
     bool over = false;  // every wrong answer was shown ("Все")
     std::string question;
     std::vector<std::string> correctAnswers;  // at most four, in shown order
+    // What the student chose instead, in shown order; empty when nothing was chosen.
+    std::vector<std::string> chosenAnswers;
     std::string pictureName;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/session_draw.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 
@@ -49,6 +50,12 @@ std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permut
         }
     }
     return positions.empty() ? std::string("0") : answer_code::digitSort(positions);
+}
+
+bool namesOnlyAnswers(std::int32_t answerCode) {
+    const std::string digits = std::to_string(answerCode);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char digit) { return digit >= '1' && digit <= '4'; });
 }
 
 }  // namespace session_draw

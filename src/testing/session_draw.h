@@ -23,4 +23,8 @@ std::array<int, 4> shuffleAnswers(RandomSource& random);
 // digits outside 1..4 name no answer. "0" when no digit names one.
 std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permutation);
 
+// Whether every character of answerCode in decimal names one of the answers 1..4. A code that
+// fails (0, 5, 15, a negative one) would grade every student wrong on its question.
+bool namesOnlyAnswers(std::int32_t answerCode);
+
 }  // namespace session_draw

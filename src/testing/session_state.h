@@ -12,6 +12,7 @@
 struct WrongAnswer {
     int questionPos = 0;  // session table position, from 1
     std::string rightAnswer;
+    std::string chosen;  // the shown positions the student chose ("3", "24"; empty for none)
 };
 
 // A question of the active test with its answers in the positions shown in this session.

@@ -14,12 +14,14 @@
 #include "widgets/dialog_buttons.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 
 constexpr std::size_t kNameMax = 50;
 constexpr std::size_t kDateMax = 15;
 constexpr int kNameFieldColumns = 36;
+const QString kNoName = QStringLiteral("Введите фамилию и имя ученика.");
 
 }  // namespace
 
@@ -60,9 +62,18 @@ void StudentNameDialog::focusNameField() {
     nameField->setFocus();
 }
 
+// A session without a name would stand in the journal as nobody's: the dialog stays until a
+// name is typed. The spaces around it go, so that one student is not two in the journal.
 void StudentNameDialog::acceptName() {
     nameField->setFocus();
-    testing_.session.studentName = short_string::cut(cp1251::encode(nameField->text()), kNameMax);
+    const QString name = nameField->text().trimmed();
+    if (name.isEmpty()) {
+        message_boxes::showPlainMessage(kNoName);
+        nameField->clear();
+        nameField->setFocus();
+        return;
+    }
+    testing_.session.studentName = short_string::cut(cp1251::encode(name), kNameMax);
     nameField->clear();
     testing_.session.sessionDate =
         short_string::cut(cp1251::encode(calendar_.todayShortDate()), kDateMax);

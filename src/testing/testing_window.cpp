@@ -37,6 +37,8 @@ const QString kTooFewQuestions =
     QStringLiteral("В тесте меньше вопросов, чем задано в настройке.\n\rОбратитесь к учителю.");
 const QString kPraise = QStringLiteral("           Молодец");
 const QString kReviewHeader = QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ");
+const QString kYourAnswer = QStringLiteral("Ваш ответ: ");
+const QString kNothingChosen = QStringLiteral("не выбран");
 
 // The smallest sizes of the texts, in characters and lines of their own font.
 constexpr int kQuestionMinColumns = 40;
@@ -142,7 +144,7 @@ void TestingWindow::buildLayout() {
     answersHeading->setMinimumHeight(answersHeading->fontMetrics().height());
 
     auto* answers = new QGridLayout;
-    answers->setColumnStretch(1, 1);
+    answers->setColumnStretch(2, 1);
     for (int row = 0; row < 4; ++row) {
         const QString number = QString::number(row + 1);
         answerTexts_[row] =
@@ -154,9 +156,18 @@ void TestingWindow::buildLayout() {
         checks_[row] = new QCheckBox(this);
         checks_[row]->setObjectName(QStringLiteral("answerCheckBox") + number);
         checks_[row]->hide();
+        // Each answer carries its number, the key that chooses it. The review clears the
+        // numbers (the answers it lists are not in their shown places); the column keeps its
+        // width, so the texts do not move.
+        numbers_[row] = makeLabel(this, QStringLiteral("answerNumber") + number, number,
+                                  looks::tahoma(13, true));
+        numbers_[row]->setFixedWidth(numbers_[row]->fontMetrics().horizontalAdvance(number) +
+                                     numbers_[row]->fontMetrics().averageCharWidth());
+        numbers_[row]->installEventFilter(this);
         answers->addWidget(radios_[row], row, 0, Qt::AlignCenter);
         answers->addWidget(checks_[row], row, 0, Qt::AlignCenter);
-        answers->addWidget(answerTexts_[row], row, 1);
+        answers->addWidget(numbers_[row], row, 1, Qt::AlignCenter);
+        answers->addWidget(answerTexts_[row], row, 2);
         answers->setRowStretch(row, 1);
         nameAnswerControls(row);
     }
@@ -226,7 +237,8 @@ void TestingWindow::buildLayout() {
     layout->addLayout(answers, 4);
     layout->addLayout(bottom);
     // The heading sits over the answer texts.
-    answersHeading->setIndent(radios_[0]->sizeHint().width() + answers->horizontalSpacing());
+    answersHeading->setIndent(radios_[0]->sizeHint().width() + numbers_[0]->maximumWidth() +
+                              2 * answers->horizontalSpacing());
 
     // Keyboard order: the question, the answers' boxes, the buttons in the order a student uses
     // them, then the answers' texts (a screen reader hears them with their boxes already).
@@ -281,8 +293,9 @@ bool TestingWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (int row = 0; row < 4; ++row) {
             QWidget* text = answerTexts_[row]->viewport();
-            if (watched == text && mouse->button() == Qt::LeftButton &&
-                text->rect().contains(mouse->position().toPoint())) {
+            QWidget* target = watched == numbers_[row] ? numbers_[row] : text;
+            if (watched == target && mouse->button() == Qt::LeftButton &&
+                target->rect().contains(mouse->position().toPoint())) {
                 runHandler([&] { tickAnswer(row); });
             }
         }
@@ -307,7 +320,7 @@ void TestingWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TestingWindow::pressNextStep() {
-    for (QPushButton* step : {nextButton, correctAnswersButton, startButton}) {
+    for (QPushButton* step : {nextButton, correctAnswersButton}) {
         if (step->isEnabled()) {
             step->click();
             return;
@@ -417,9 +430,11 @@ void TestingWindow::setTextColour(const QColor& colour) {
 
 void TestingWindow::showQuestion() {
     const SessionQuestion& question = *session::currentQuestion(testing_.session);
-    questionText->setPlainText(QStringLiteral("Вопрос ") +
-                               QString::number(testing_.session.currentNumber));
+    questionText->setPlainText(QStringLiteral("Вопрос %1 из %2")
+                                   .arg(testing_.session.currentNumber)
+                                   .arg(testing_.session.questionsPerStudent));
     questionText->appendPlainText(cp1251::decode(question.question));
+    showAnswerNumbers(true);
     for (int row = 0; row < 4; ++row) {
         answerTexts_[row]->setPlainText(cp1251::decode(question.answers[row]));
     }
@@ -434,7 +449,9 @@ void TestingWindow::showPicture(const std::string& pictureName) {
     }
     const QString name = cp1251::decode(pictureName);
     QPixmap picture;
-    if (kind == question_picture::Kind::WorkFolder && picture.load(folder_.file(name))) {
+    const QString path = folder_.file(name);
+    if (kind == question_picture::Kind::WorkFolder && question_picture::isLoadableFile(path) &&
+        picture.load(path)) {
         questionPicture->setPixmap(picture);
         questionPicture->show();
         return;
@@ -519,8 +536,8 @@ void TestingWindow::finishStep() {
         stopCountdown();
         startButton->setEnabled(true);
         // No question is on screen any more, also when a write below fails: the answers close
-        // and the keyboard waits on the next student's start.
-        startButton->setFocus(Qt::OtherFocusReason);
+        // and the keyboard rests on the result, where one more Enter starts nobody.
+        restFocusOnResult();
         setAnswerControlsEnabled(false);
     };
     steps.closeAnswers = [this] {
@@ -554,10 +571,12 @@ void TestingWindow::showNextCorrection() {
     setTextColour(looks::alertRed());  // red that keeps 4.5 : 1 on white
     answersHeading->setText(QStringLiteral("Правильные ответы"));
     questionText->appendPlainText(kReviewHeader);
+    showAnswerNumbers(false);
     const session::ReviewPage page = session::nextReviewPage(testing_.session);
     if (page.over) {
         startButton->setEnabled(true);
-        startButton->setFocus(Qt::OtherFocusReason);
+        // Before the button goes: a disabled focus would pass on along the tab order to Выход.
+        restFocusOnResult();
         correctAnswersButton->setEnabled(false);
         questionText->setPlainText(QStringLiteral("Все"));
         questionPicture->hide();
@@ -565,10 +584,28 @@ void TestingWindow::showNextCorrection() {
         return;
     }
     questionText->appendPlainText(cp1251::decode(page.question));
+    QStringList chosen;
+    for (const std::string& answer : page.chosenAnswers) {
+        chosen.append(cp1251::decode(answer));
+    }
+    questionText->appendPlainText(
+        kYourAnswer + (chosen.isEmpty() ? kNothingChosen : chosen.join(QStringLiteral("; "))));
     for (std::size_t i = 0; i < page.correctAnswers.size(); ++i) {
         answerTexts_[i]->setPlainText(cp1251::decode(page.correctAnswers[i]));
     }
     showPicture(page.pictureName);
+}
+
+void TestingWindow::showAnswerNumbers(bool shown) {
+    for (int row = 0; row < 4; ++row) {
+        numbers_[row]->setText(shown ? QString::number(row + 1) : QString());
+    }
+}
+
+// Between students the keyboard waits on the question's box ("Молодец", "Все"), not on Начать
+// тестировать: keys the student presses after the last step start nobody; Tab reaches the start.
+void TestingWindow::restFocusOnResult() {
+    questionText->setFocus(Qt::OtherFocusReason);
 }
 
 void TestingWindow::startCountdown() {

@@ -83,6 +83,7 @@ public:
     const std::array<QPlainTextEdit*, 4>& answerTexts() const { return answerTexts_; }
     const std::array<QRadioButton*, 4>& radioButtons() const { return radios_; }
     const std::array<QCheckBox*, 4>& checkBoxes() const { return checks_; }
+    const std::array<QLabel*, 4>& answerNumbers() const { return numbers_; }
 
 private:
     void startTesting();
@@ -102,11 +103,15 @@ private:
     void nameAnswerControls(int row);
     // The visible answer control of a row: its radio button or its check box.
     QAbstractButton* answerControl(int row) const;
-    // A click on an answer's text ticks that answer, as a click on its box does.
+    // A click on an answer's text or number ticks that answer, as a click on its box does.
     void tickAnswer(int row);
     void focusFirstAnswer();
-    // Enter outside a button: Дальше, else the next correction, else a new start.
+    // Enter outside a button: Дальше, else the next correction; never a new start, which a
+    // student's extra Enter would otherwise begin.
     void pressNextStep();
+    // The answers' numbers beside their boxes, shown while a question is answered.
+    void showAnswerNumbers(bool shown);
+    void restFocusOnResult();
     void showQuestion();
     void finishStep();
     // Shows a question's picture, or tells that it cannot; pictureName is CP1251.
@@ -124,6 +129,7 @@ private:
     std::array<QPlainTextEdit*, 4> answerTexts_{};
     std::array<QRadioButton*, 4> radios_{};
     std::array<QCheckBox*, 4> checks_{};
+    std::array<QLabel*, 4> numbers_{};
     bool centred_ = false;
 
 protected:
