@@ -148,7 +148,7 @@ void KeyboardTest::studentsRoadByKeysAlone() {
         {Qt::Key_1}, {Qt::Key_1, Qt::Key_3, Qt::Key_4}, {Qt::Key_2}};
     for (int question = 0; question < answers.size(); ++question) {
         QVERIFY(testing.questionText->toPlainText().startsWith(
-            QStringLiteral("Вопрос %1\n").arg(question + 1)));
+            QStringLiteral("Вопрос %1 из 3\n").arg(question + 1)));
         for (Qt::Key key : answers[question]) {
             press(key);
         }
@@ -156,12 +156,18 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     }
     QCOMPARE(testing.gradeField->toPlainText(), QStringLiteral("4"));
 
-    // The review of the wrong answer, then Enter ends it and the start waits for the next one.
+    // The review of the wrong answer, then Enter ends it; one more Enter starts nobody, and Tab
+    // reaches the start for the next one.
     QCOMPARE(focused(), testing.correctAnswersButton);
-    QVERIFY(testing.questionText->toPlainText().endsWith(QStringLiteral("Question 3")));
+    QVERIFY(
+        testing.questionText->toPlainText().endsWith(QStringLiteral("Question 3\nВаш ответ: B3")));
     QCOMPARE(testing.answerText1->toPlainText(), QStringLiteral("C3"));
     press(Qt::Key_Return);
     QCOMPARE(testing.questionText->toPlainText(), QStringLiteral("Все"));
+    press(Qt::Key_Return);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(testing.startButton->isEnabled());
+    press(Qt::Key_Tab);
     QCOMPARE(focused(), testing.startButton);
 
     // Выход by its accelerator closes the window.

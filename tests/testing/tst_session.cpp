@@ -89,9 +89,12 @@ private Q_SLOTS:
     void startChecks();
     void startChecksReportMissingFiles_data();
     void startChecksReportMissingFiles();
+    void startRefusesCodeNamingNoAnswer_data();
+    void startRefusesCodeNamingNoAnswer();
     void finishWritesRecordsInOrder();
     void timeOutRecordsOnlyAnsweredQuestions();
-    void finishWithoutJournalStillEndsSession();
+    void finishWithResultsFileGoneRecordsNothing_data();
+    void finishWithResultsFileGoneRecordsNothing();
     void reviewPages();
     void reviewOfQuestionWithoutCorrectAnswer();
     void countdownOfOneMinute();
@@ -355,6 +358,42 @@ void SessionTest::startChecksReportMissingFiles() {
     }
 }
 
+void SessionTest::startRefusesCodeNamingNoAnswer_data() {
+    QTest::addColumn<int>("code");  // the second question's
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("zero: unusable line") << 0 << true;
+    QTest::addRow("five") << 5 << true;
+    QTest::addRow("one right, one past the answers") << 15 << true;
+    QTest::addRow("negative") << -2 << true;
+    QTest::addRow("huge") << 2147483647 << true;
+    QTest::addRow("single") << 4 << false;
+    QTest::addRow("all four") << 1234 << false;
+}
+
+void SessionTest::startRefusesCodeNamingNoAnswer() {
+    QFETCH(int, code);
+    QFETCH(bool, refused);
+    TempWork work;
+    work.writeQuestions(sampleQuestions({1, code, 3}));
+    question_bank::writeLineCount(work.folder, 21);
+    writeSettings(work, "2", {"2-2", "1-1", "0-0", "0-0"});
+    if (!refused) {
+        QCOMPARE(int(session::checkStart(work.folder).refusal), int(session::StartRefusal::None));
+        return;
+    }
+    try {
+        session::checkStart(work.folder);
+        QFAIL("the start was not refused");
+    } catch (const RunTimeError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Вопрос 2 («Question 2»): правильные ответы указаны как %1, а "
+                                "ответы называются цифрами от 1 до 4.\nИсправьте этот вопрос "
+                                "теста (Корректировать), и тогда можно будет начать "
+                                "тестирование.")
+                     .arg(code));
+    }
+}
+
 void SessionTest::finishWritesRecordsInOrder() {
     TempWork work;
     results_files::appendStatistics(work.folder, {statistic("earlier", "y")});
@@ -408,16 +447,60 @@ void SessionTest::timeOutRecordsOnlyAnsweredQuestions() {
     QCOMPARE(sitting.state.gradeText, std::string("2"));
 }
 
-void SessionTest::finishWithoutJournalStillEndsSession() {
+void SessionTest::finishWithResultsFileGoneRecordsNothing_data() {
+    QTest::addColumn<QString>("gone");  // a results file, or the whole working folder
+    QTest::addColumn<QStringList>("calls");
+    QTest::addRow("statistics") << results_files::kStatisticsFile << QStringList{"stop"};
+    QTest::addRow("journal") << results_files::kJournalFile
+                             << QStringList{"stop", "close", "grade 4"};
+    QTest::addRow("working folder") << QString() << QStringList{"stop"};
+}
+
+// A results file or the whole folder (an unmounted stick) gone between the start and the
+// finish: the message names the file and says the result was not recorded, and no file gets a
+// part of the session.
+void SessionTest::finishWithResultsFileGoneRecordsNothing() {
+    QFETCH(QString, gone);
+    QFETCH(QStringList, calls);
     TempWork work;
-    QFile::remove(work.file(results_files::kJournalFile));
+    results_files::appendStatistics(work.folder, {statistic("earlier", "y")});
+    const QByteArray statisticsBefore = work.bytes(results_files::kStatisticsFile);
+    const QByteArray journalBefore = work.bytes(results_files::kJournalFile);
+    const QString moved = work.dir.path() + QStringLiteral("-gone");
+    QByteArray goneBytes;
+    if (gone.isEmpty()) {
+        QVERIFY(QDir().rename(work.dir.path(), moved));
+    } else {
+        goneBytes = work.bytes(gone);
+        QVERIFY(QFile::remove(work.file(gone)));
+    }
     Sitting sitting(sampleQuestions({1, 2}), 2, {"2-2", "1-1", "0-0", "0-0"});
     sitting.answerWith(1);
     sitting.answerWith(1);
-    QVERIFY_THROWS_EXCEPTION(RunTimeError, sitting.finish(work.folder));
-    QCOMPARE(sitting.calls, (std::vector<std::string>{"stop", "close", "grade 4"}));
-    QCOMPARE(results_files::readStatistics(work.folder).size(), std::size_t(2));
-    QVERIFY(!QFile::exists(work.file(results_files::kJournalFile)));
+    QString message;
+    try {
+        sitting.finish(work.folder);
+    } catch (const RunTimeError& e) {
+        message = e.message();
+    }
+    if (gone.isEmpty()) {
+        QVERIFY(QDir().rename(moved, work.dir.path()));
+    } else {
+        work.writeBytes(gone, goneBytes);
+    }
+    const QString missing = gone.isEmpty() ? results_files::kStatisticsFile : gone;
+    QCOMPARE(message, QStringLiteral("Файл %1 не найден или не читается в папке %2: возможно, "
+                                     "папка стала недоступна (извлечён носитель, отключена "
+                                     "сеть).\nРезультат этого тестирования не записан.")
+                          .arg(missing, QDir::toNativeSeparators(work.dir.path())));
+    QStringList seen;
+    for (const std::string& call : sitting.calls) {
+        seen << QString::fromStdString(call);
+    }
+    QCOMPARE(seen, calls);
+    QCOMPARE(work.bytes(results_files::kStatisticsFile), statisticsBefore);
+    QCOMPARE(work.bytes(results_files::kJournalFile), journalBefore);
+    QVERIFY(results_files::readSessions(work.folder).empty());
     // Ready for the next start, and a second finish does nothing.
     QCOMPARE(sitting.state.phase, SessionPhase::Idle);
     QCOMPARE(sitting.finish(work.folder), session::FinishResult::AlreadyFinished);
@@ -436,16 +519,18 @@ void SessionTest::reviewPages() {
     struct Page {
         std::string question;
         std::vector<std::string> answers;
+        std::vector<std::string> chosen;
     };
-    const std::vector<Page> pages = {{"Question 1", {"A1", "C1", "D1"}},
-                                     {"Question 2", {"B2"}},
-                                     {"Question 4", {"D4"}},
-                                     {"Question 5", {"A5"}}};
+    const std::vector<Page> pages = {{"Question 1", {"A1", "C1", "D1"}, {"A1"}},
+                                     {"Question 2", {"B2"}, {"A2"}},
+                                     {"Question 4", {"D4"}, {"A4"}},
+                                     {"Question 5", {"A5"}, {"B5"}}};
     for (const Page& expected : pages) {
         const session::ReviewPage page = session::nextReviewPage(sitting.state);
         QVERIFY(!page.over);
         QCOMPARE(page.question, expected.question);
         QCOMPARE(page.correctAnswers, expected.answers);
+        QCOMPARE(page.chosenAnswers, expected.chosen);
         QCOMPARE(sitting.state.phase, SessionPhase::Reviewing);
     }
     QCOMPARE(sitting.state.wrongList[1].rightAnswer, std::string("B2"));
@@ -462,14 +547,19 @@ void SessionTest::reviewPages() {
 
 void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
     TempWork work;
-    Sitting sitting(sampleQuestions({0, 1}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    Sitting sitting(sampleQuestions({0, 24}), 2, {"2-2", "1-1", "0-0", "0-0"});
     sitting.answerWith(1);
-    sitting.answerWith(1);
+    sitting.answerWith(0, {3, 1});  // wrong, boxes ticked out of order
     QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
     const session::ReviewPage page = session::nextReviewPage(sitting.state);
     QCOMPARE(page.question, std::string("Question 1"));
     QVERIFY(page.correctAnswers.empty());
+    QCOMPARE(page.chosenAnswers, (std::vector<std::string>{"A1"}));
     QVERIFY(sitting.state.wrongList[0].rightAnswer.empty());
+    // Several boxes ticked: the chosen answers in shown order.
+    const session::ReviewPage second = session::nextReviewPage(sitting.state);
+    QCOMPARE(second.correctAnswers, (std::vector<std::string>{"B2", "D2"}));
+    QCOMPARE(second.chosenAnswers, (std::vector<std::string>{"A2", "C2"}));
 }
 
 void SessionTest::countdownOfOneMinute() {

@@ -3,10 +3,12 @@
 // keyboard focus and clicks on the answers' texts, the checks before the name dialog, the
 // countdown and what a screen reader reads of it, closing the window mid-session, pictures.
 
+#include <sys/stat.h>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -95,6 +97,14 @@ struct Program : SessionFolder, RunningProgram {
     }
 };
 
+QStringList numbersShown(const TestingWindow& form) {
+    QStringList numbers;
+    for (const QLabel* number : form.answerNumbers()) {
+        numbers << (number->isVisibleTo(&form) ? number->text() : QStringLiteral("hidden"));
+    }
+    return numbers;
+}
+
 bool radiosShown(const TestingWindow& form) {
     for (int i = 0; i < 4; ++i) {
         if (!form.radioButtons()[i]->isVisible() || form.checkBoxes()[i]->isVisible()) {
@@ -132,6 +142,9 @@ class TestingWindowTest : public QObject {
 private Q_SLOTS:
     void sessionWithReview();
     void perfectSessionPraises();
+    void blankNameIsRefused_data();
+    void blankNameIsRefused();
+    void questionTextGrowsWithWindow();
     void keyboardFollowsTheStudent_data();
     void keyboardFollowsTheStudent();
     void answerKeysChooseTickAndGoOn();
@@ -164,10 +177,11 @@ void TestingWindowTest::sessionWithReview() {
     QCOMPARE(program.driver.seen.size(), 1);
     QCOMPARE(program.driver.seen[0].title, QStringLiteral("Фамилия, имя ученика"));
     QVERIFY(!form.startButton->isEnabled());
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     QCOMPARE(program.shownText(5), QStringLiteral("D1"));
     QVERIFY(radiosShown(form));
+    QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(form.answerRadio1->accessibleName(), QStringLiteral("Ответ 1: A1"));
     QCOMPARE(form.questionText->accessibleName(), QStringLiteral("Вопрос"));
     QCOMPARE(form.gradeField->accessibleName(), QStringLiteral("ОЦЕНКА"));
@@ -178,7 +192,7 @@ void TestingWindowTest::sessionWithReview() {
     program.chooseRadio(1);
     program.next();
 
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QVERIFY(checkBoxesShown(form));
     QVERIFY(!form.answerRadio1->isChecked());
     QVERIFY(!form.nextButton->isEnabled());
@@ -197,8 +211,11 @@ void TestingWindowTest::sessionWithReview() {
     QVERIFY(!form.nextButton->isEnabled());
     QVERIFY(!form.answerRadio1->isEnabled());
     QCOMPARE(form.answersHeading->text(), QStringLiteral("Правильные ответы"));
-    QCOMPARE(program.shownText(1),
-             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2"));
+    // The student's own choice beside the right answers; the numbers go, as the right answers
+    // are not in the places they were shown in.
+    QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
+                                                  "ОТВЕТИЛИ\nQuestion 2\nВаш ответ: A2; C2"));
+    QCOMPARE(numbersShown(form), QStringList({"", "", "", ""}));
     QCOMPARE(program.shownText(2), QStringLiteral("A2"));
     QCOMPARE(program.shownText(3), QStringLiteral("C2"));
     QCOMPARE(program.shownText(4), QStringLiteral("D2"));
@@ -223,9 +240,10 @@ void TestingWindowTest::sessionWithReview() {
 
     // The next session starts black and with an empty grade; the name is asked again.
     program.startSession(QStringLiteral("Second"));
+    QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(form.answerText1->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(form.gradeField->toPlainText().isEmpty());
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -236,14 +254,14 @@ void TestingWindowTest::perfectSessionPraises() {
     // them in place and question 3 shows them as 2, 3, 4, 1.
     program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
     program.startSession();
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 3"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 2\nQuestion 3"));
     QCOMPARE(program.shownText(2), QStringLiteral("B3"));
     QCOMPARE(program.shownText(4), QStringLiteral("D3"));
     QCOMPARE(program.shownText(5), QStringLiteral("A3"));
     QVERIFY(radiosShown(form));
     program.chooseRadio(3);  // D3, the correct answer 4
     program.next();
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 2\nQuestion 1"));
     QCOMPARE(program.shownText(2), QStringLiteral("B1"));
     QCOMPARE(program.shownText(3), QStringLiteral("A1"));
     program.chooseRadio(1);  // B1, the correct answer 2
@@ -259,6 +277,76 @@ void TestingWindowTest::perfectSessionPraises() {
     QCOMPARE(statistics[1].outcome, std::string("y"));
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("5"));
     QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::blankNameIsRefused_data() {
+    QTest::addColumn<QString>("blank");
+    QTest::addRow("empty") << "";
+    QTest::addRow("spaces") << "   ";
+    QTest::addRow("tab and no-break space") << QStringLiteral("\t\u00a0");
+}
+
+// OK or Enter on a blank name says so and keeps the dialog; the name typed then is the one the
+// journal gets, without the spaces around it.
+void TestingWindowTest::blankNameIsRefused() {
+    QFETCH(QString, blank);
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    TestingWindow& form = program.testing();
+    bool keptOpen = false;
+    bool phaseIdle = false;
+    program.driver
+        .then([&](QWidget* dialog) {
+            auto* names = qobject_cast<StudentNameDialog*>(dialog);
+            QVERIFY(names);
+            names->nameField->setText(blank);
+            QTest::keyClick(names->nameField, Qt::Key_Return);  // the refusal is answered
+            names->nameField->setText(blank);
+            names->okButton->click();  // ... and again
+            keptOpen = names->isVisible();
+            phaseIdle = program.state.session.phase == SessionPhase::Idle;
+            names->nameField->setText(QStringLiteral("  ") + kPupil + QStringLiteral(" "));
+            names->okButton->click();
+        })
+        .thenAccept()
+        .thenAccept();
+    form.startButton->click();
+    QCOMPARE(program.driver.pending(), std::size_t(0));
+    QVERIFY(program.driver.unexpected.isEmpty());
+    QVERIFY(keptOpen);
+    QVERIFY(phaseIdle);
+    QCOMPARE(program.driver.seen.size(), 3);
+    for (int i = 1; i <= 2; ++i) {
+        QCOMPARE(program.driver.seen[i].title, QStringLiteral("Зачёт"));
+        QCOMPARE(program.driver.seen[i].text, QStringLiteral("Введите фамилию и имя ученика."));
+    }
+    QCOMPARE(program.state.session.phase, SessionPhase::Answering);
+    program.chooseRadio(1);
+    program.next();
+    program.chooseRadio(2);
+    program.next();
+    QCOMPARE(results_files::readJournal(program.work.folder),
+             (std::vector<JournalRecord>{{"22.12.2026", cp1251::encode(kPupil), "5"}}));
+}
+
+// The question's box takes the room a larger window gives, the answers theirs.
+void TestingWindowTest::questionTextGrowsWithWindow() {
+    Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
+    TestingWindow& form = program.testing();
+    program.startSession();
+    form.resize(900, 600);
+    QTRY_COMPARE(form.size(), QSize(900, 600));
+    QApplication::processEvents();
+    const QSize question = form.questionText->size();
+    const int answer = form.answerText1->height();
+    form.resize(1300, 1000);
+    QTRY_COMPARE(form.size(), QSize(1300, 1000));
+    QApplication::processEvents();
+    QVERIFY2(
+        form.questionText->height() > question.height() + 100,
+        qPrintable(
+            QStringLiteral("%1 -> %2").arg(question.height()).arg(form.questionText->height())));
+    QVERIFY(form.questionText->width() > question.width() + 300);
+    QVERIFY(form.answerText1->height() > answer);
 }
 
 void TestingWindowTest::keyboardFollowsTheStudent_data() {
@@ -281,7 +369,7 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     QVERIFY(form.answerRadio1->isChecked());
     program.nextByKeyboard();
     // The second question has several right answers: its first check box.
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QCOMPARE(form.focusWidget(), form.answerCheckBox1);
     for (QCheckBox* box : {form.answerCheckBox1, form.answerCheckBox3, form.answerCheckBox4}) {
         QTest::keyClick(box, Qt::Key_Space);
@@ -294,16 +382,28 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     if (review) {
         QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
         QCOMPARE(form.focusWidget(), form.correctAnswersButton);
-        QTest::keyClick(form.correctAnswersButton, Qt::Key_Space);
+        QTest::keyClick(form.correctAnswersButton, Qt::Key_Return);
         QCOMPARE(program.shownText(1), QStringLiteral("Все"));
     } else {
         QCOMPARE(program.shownText(1), QStringLiteral("           Молодец"));
     }
+    // The keys a student presses after the last step start nobody: the focus rests on the
+    // result, and neither Enter there nor Enter anywhere in the window opens the name dialog.
+    QCOMPARE(form.focusWidget(), form.questionText);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(form.focusWidget(), key);
+    }
+    QTest::keyClick(&form, Qt::Key_Return);
+    QCOMPARE(program.driver.seen.size(), 1);
+    QVERIFY(program.driver.unexpected.isEmpty());
+    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    QVERIFY(form.startButton->isEnabled());
+    // The next student starts from the keyboard as well: Tab reaches the start.
+    QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
     QCOMPARE(form.focusWidget(), form.startButton);
-    // The next student starts from the keyboard as well.
     program.driver.then(typeName(QStringLiteral("Second")));
     QTest::keyClick(form.startButton, Qt::Key_Space);
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QCOMPARE(form.focusWidget(), form.answerRadio1);
     QVERIFY(program.driver.unexpected.isEmpty());
 }
@@ -330,7 +430,7 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
     key(Qt::Key_Return);  // nothing chosen yet
     key(Qt::Key_5);
     key(Qt::Key_0);
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QVERIFY(!form.nextButton->isEnabled());
     key(Qt::Key_Down);
     QCOMPARE(form.focusWidget(), form.answerRadio2);
@@ -403,33 +503,51 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
 }
 
 void TestingWindowTest::failedRecordingLeavesWindowReady_data() {
-    QTest::addColumn<QString>("missing");
-    QTest::addColumn<int>("statisticsRecords");  // -1: the file is gone
+    QTest::addColumn<QString>("gone");  // a results file, or the whole working folder
     QTest::addColumn<QString>("grade");
     // Without the statistics file nothing after the countdown's stop happens.
-    QTest::addRow("statistics") << results_files::kStatisticsFile << -1 << "";
-    QTest::addRow("journal") << results_files::kJournalFile << 2 << "4";
+    QTest::addRow("statistics") << results_files::kStatisticsFile << "";
+    QTest::addRow("journal") << results_files::kJournalFile << "4";
+    QTest::addRow("working folder, as with an unmounted stick") << QString() << "";
 }
 
 void TestingWindowTest::failedRecordingLeavesWindowReady() {
-    QFETCH(QString, missing);
-    QFETCH(int, statisticsRecords);
+    QFETCH(QString, gone);
     QFETCH(QString, grade);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
     TestingWindow& form = program.testing();
     program.startSession();
     program.chooseRadio(1);
     program.next();
-    // A results file disappears during the session: the finish reports it.
-    QFile::remove(program.work.file(missing));
+    const QByteArray statistics = program.work.bytes(results_files::kStatisticsFile);
+    const QByteArray journal = program.work.bytes(results_files::kJournalFile);
+    // A results file or the folder disappears during the session: the finish reports it.
+    const QString folder = program.work.dir.path();
+    const QString moved = folder + QStringLiteral("-gone");
+    if (gone.isEmpty()) {
+        QVERIFY(QDir().rename(folder, moved));
+    } else {
+        QVERIFY(QFile::remove(program.work.file(gone)));
+    }
     program.driver.thenAccept();
     program.chooseRadio(1);
     program.next();
+    if (gone.isEmpty()) {
+        QVERIFY(QDir().rename(moved, folder));
+    }
+    const QString missing = gone.isEmpty() ? results_files::kStatisticsFile : gone;
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
-    QCOMPARE(program.driver.seen.last().text, QStringLiteral("File not found: ") + missing);
-    if (statisticsRecords >= 0) {
-        QCOMPARE(results_files::readStatistics(program.work.folder).size(),
-                 std::size_t(statisticsRecords));
+    const QString message = program.driver.seen.last().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Файл %1 не найден").arg(missing)) &&
+                 message.contains(QDir::toNativeSeparators(folder)) &&
+                 message.endsWith(QStringLiteral("\nРезультат этого тестирования не записан.")),
+             qPrintable(message));
+    // Nothing of the session is recorded, in any file.
+    for (const auto& [name, before] : {std::pair{results_files::kStatisticsFile, statistics},
+                                       std::pair{results_files::kJournalFile, journal}}) {
+        if (name != gone) {
+            QCOMPARE(program.work.bytes(name), before);
+        }
     }
     QCOMPARE(form.gradeField->toPlainText(), grade);
     QVERIFY(!program.timer().isActive());
@@ -469,6 +587,12 @@ void TestingWindowTest::startRefusals_data() {
     QTest::addRow("grade range no number") << "range"
                                            << "Ошибка"
                                            << "'' is not a valid integer value";
+    QTest::addRow("answer code naming no answer")
+        << "code"
+        << "Ошибка"
+        << "Вопрос 3 («Question 3»): правильные ответы указаны как 35, а ответы называются "
+           "цифрами от 1 до 4.\nИсправьте этот вопрос теста (Корректировать), и тогда можно "
+           "будет начать тестирование.";
 }
 
 void TestingWindowTest::startRefusals() {
@@ -487,6 +611,8 @@ void TestingWindowTest::startRefusals() {
 
     if (cause == QStringLiteral("too few")) {
         question_bank::writeLineCount(program.work.folder, 13);
+    } else if (cause == QStringLiteral("code")) {
+        program.work.writeQuestions(sampleQuestions({1, 2, 35}));
     } else if (cause == QStringLiteral("range")) {
         settings_files::saveTestSettings(program.work.folder, {"2", "2-2", "1", "0-0", "0-0"});
     } else if (cause.endsWith(QStringLiteral(".dat"))) {
@@ -576,7 +702,7 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("2"));
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
     QVERIFY(form.startButton->isEnabled());
-    QCOMPARE(form.focusWidget(), form.startButton);
+    QCOMPARE(form.focusWidget(), form.questionText);
     QCOMPARE(program.state.remainingMinutes, 1);
     QCOMPARE(program.state.remainingSeconds, 1);
 
@@ -603,7 +729,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QVERIFY(program.timer().isActive());
     program.main().testingButton->click();
     QVERIFY(form.isVisible());
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QVERIFY(form.answerRadio4->isChecked());
     QVERIFY(form.nextButton->isEnabled());
 
@@ -699,6 +825,9 @@ void TestingWindowTest::pictures_data() {
     QTest::addRow("in a subfolder") << "sub/pic.bmp" << false;
     QTest::addRow("in a subfolder, backslash") << "sub\\pic.bmp" << false;
     QTest::addRow("parent folder") << ".." << false;
+    // Opening a FIFO would wait for a writer for ever.
+    QTest::addRow("FIFO") << "pipe.bmp" << false;
+    QTest::addRow("folder") << "sub" << false;
 }
 
 void TestingWindowTest::pictures() {
@@ -712,6 +841,9 @@ void TestingWindowTest::pictures() {
     QVERIFY(image.save(program.work.file(QStringLiteral("pic.bmp")), "BMP"));
     QVERIFY(QDir(program.work.folder.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(image.save(program.work.file(QStringLiteral("sub/pic.bmp")), "BMP"));
+    QCOMPARE(::mkfifo(QFile::encodeName(program.work.file(QStringLiteral("pipe.bmp"))).constData(),
+                      0600),
+             0);
     TestingWindow& form = program.testing();
     program.startSession();
     // The picture message does not hold up the step: it is answered after the start returns.
@@ -727,12 +859,12 @@ void TestingWindowTest::pictures() {
                                                          QLatin1Char('"')));
     }
     // The question is on screen and can be answered.
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 2\nQuestion 1"));
     QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     program.chooseRadio(2);  // wrong, so the question comes back in the review
     program.next();
     QVERIFY(!form.questionPicture->isVisibleTo(&form));
-    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2\nQuestion 2"));
+    QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 2\nQuestion 2"));
     program.chooseRadio(1);
 
     // The review page of the wrong answer shows its picture the same way.
@@ -741,8 +873,8 @@ void TestingWindowTest::pictures() {
     }
     program.next();
     QTRY_COMPARE(program.driver.pending(), std::size_t(0));
-    QCOMPARE(program.shownText(1),
-             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1"));
+    QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
+                                                  "ОТВЕТИЛИ\nQuestion 1\nВаш ответ: B1"));
     QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
