@@ -22,8 +22,8 @@ void switchOff(SettingsState& settings);
 // "Показывать время" changed.
 void setShowClock(SettingsState& settings, bool limitBoxTicked, bool clockBoxTicked);
 // Reads folder's timdat.dat into the current time settings; when the limit is on, the mirror
-// flag follows it and the countdown is set to its minutes. Throws "File not found" / "Read beyond end of file" before
-// changing anything.
+// flag follows it and the countdown is set to its minutes. Throws "File not found" / "Read beyond
+// end of file" before changing anything.
 void load(SettingsState& settings, const WorkFolder& folder);
 // "Применить": stores record as the only record of folder's timdat.dat; it becomes the
 // current time settings. The countdown's counters are left alone.

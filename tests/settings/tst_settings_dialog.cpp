@@ -168,8 +168,8 @@ void SettingsDialogTest::okSavesOrRejects_data() {
         "Исправьте его и нажмите OK снова: настройка не сохранена.");
     QTest::addRow("accepted") << valid << QString() << false << QString() << true;
     QTest::addRow("accepted with a limit") << valid << "1" << false << QString() << true;
-    QTest::addRow("too many questions") << QStringList{"11", "9-10", "7-8", "05-06", "0-4"}
-                                        << "1" << false << kErrorLines << false;
+    QTest::addRow("too many questions")
+        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << "1" << false << kErrorLines << false;
     QTest::addRow("empty grade field")
         << QStringList{"10", "9-10", "", "05-06", "0-4"} << "1" << false << kErrorLines << false;
     QTest::addRow("conversion error")
@@ -400,8 +400,8 @@ void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
     QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{stored, true, true, false}));
     QCOMPARE(dialog.minutesField->text(), QString::number(stored));
     QCOMPARE(dialog.minutesCounter->position(), stored);
-    QVERIFY(driver.seen.last().text.contains(stored == 0 ? QStringLiteral("не ограничено")
-                                                         : QStringLiteral(": %1 мин.").arg(stored)));
+    QVERIFY(driver.seen.last().text.contains(
+        stored == 0 ? QStringLiteral("не ограничено") : QStringLiteral(": %1 мин.").arg(stored)));
 }
 
 void SettingsDialogTest::tickingAtNoMinutesOffersOne() {
