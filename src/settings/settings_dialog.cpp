@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,9 +34,9 @@
 namespace {
 
 const QString kClockPicture = QStringLiteral("clock.bmp");
-const QString kNoMinutesNotice = QStringLiteral(
-    "Время ответа не задано: при 0 минутах время не ограничено.\n"
-    "Укажите число минут (от 1 до 100) и нажмите \"Применить\".");
+const QString kMinutesRefused = QStringLiteral(
+    "В поле \"Минуты\" должно быть целое число от 0 до 100.\n"
+    "Исправьте его и нажмите OK снова: настройка не сохранена.");
 
 QLabel* redLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -229,7 +230,7 @@ void SettingsDialog::connectHandlers() {
     // toggled, not clicked: a change made from code runs the handler as a click does.
     onEvent(timeLimitBox, &QCheckBox::toggled, this, [this] { switchTimeLimit(); });
     // clicked comes only from the teacher, after toggled, so not from the time settings load.
-    onEvent(timeLimitBox, &QCheckBox::clicked, this, [this] { warnIfNoMinutes(); });
+    onEvent(timeLimitBox, &QCheckBox::clicked, this, [this] { offerSmallestLimit(); });
     onEvent(showClockBox, &QCheckBox::toggled, this, [this] { switchShowClock(); });
     onEvent(countdownTimer, &QTimer::timeout, this, [this] { passCountdownTick(); });
 }
@@ -242,27 +243,33 @@ void SettingsDialog::loadClockAndTimeSettings(const WorkFolder& folder, Settings
     }
     loaded.clockFound = true;
     time_limit::load(settings, folder);
-    const TimeSettingsRecord read = settings.currentTimeSettings;
-    loaded.timeSettings = read;
-    // What ticking the time boxes from unticked does to the settings.
-    if (read.timeLimitOn) {
-        time_limit::switchOn(settings, false);
-        if (read.showClock) {
-            time_limit::setShowClock(settings, true, true);
-        }
-    }
+    loaded.timeSettings = settings.currentTimeSettings;
 }
 
+// Without a start-up load the current time settings are all zero: no limit.
 void SettingsDialog::showStartLoad(const StartLoad& loaded) {
     clockToDecode_ = loaded.clockFound;
-    if (!loaded.timeSettings || !loaded.timeSettings->timeLimitOn) {
-        return;
-    }
-    timeLimitBox->setChecked(true);
-    setTimeControlsEnabled(true);
-    minutesCounter->setPosition(loaded.timeSettings->minutes);
-    minutesField->setText(QString::number(loaded.timeSettings->minutes));
-    showClockBox->setChecked(loaded.timeSettings->showClock);
+    showTimeSettings(loaded.timeSettings.value_or(TimeSettingsRecord{}));
+}
+
+void SettingsDialog::showTimeSettings(const TimeSettingsRecord& record) {
+    const time_limit::Shown shown = time_limit::shownFor(record);
+    const QSignalBlocker quietLimitBox(timeLimitBox);
+    const QSignalBlocker quietClockBox(showClockBox);
+    timeLimitBox->setChecked(shown.limitTicked);
+    showClockBox->setChecked(shown.clockTicked);
+    setTimeControlsEnabled(shown.limitTicked);
+    minutesField->setText(QString::number(shown.minutes));
+    minutesCounter->setPosition(shown.minutes);
+}
+
+void SettingsDialog::showStoredEntries(const std::optional<TestSettingsRecord>& record) {
+    const TestSettingsRecord shown = record.value_or(TestSettingsRecord{});
+    questionCountField->setText(cp1251::decode(shown.questionCount));
+    excellentField->setText(cp1251::decode(shown.grade5Range));
+    goodField->setText(cp1251::decode(shown.grade4Range));
+    satisfactoryField->setText(cp1251::decode(shown.grade3Range));
+    unsatisfactoryField->setText(cp1251::decode(shown.grade2Range));
 }
 
 void SettingsDialog::showClockPicture() {
@@ -286,19 +293,15 @@ void SettingsDialog::loadTimeSettings() {
         }
     } keep{settings_, countdownTimer->isActive()};
     time_limit::load(settings_, folder_);
-    const TimeSettingsRecord loaded = settings_.currentTimeSettings;
-    if (!loaded.timeLimitOn) {
-        return;
-    }
-    timeLimitBox->setChecked(true);
-    minutesCounter->setPosition(loaded.minutes);
-    minutesField->setText(QString::number(loaded.minutes));
-    if (loaded.showClock) {
-        showClockBox->setChecked(true);
-    }
+    showTimeSettings(settings_.currentTimeSettings);
 }
 
 void SettingsDialog::showThroughGuard(const QStringList& memoLines) {
+    showStoredEntries(settings_files::readTestSettings(folder_));
+    showMemoAndAskPassword(memoLines);
+}
+
+void SettingsDialog::showMemoAndAskPassword(const QStringList& memoLines) {
     previousSettings->setPlainText(memoLines.join(QLatin1Char('\n')));
     requests_.askPasswordToOpen();
 }
@@ -314,7 +317,8 @@ void SettingsDialog::openFromMainWindow() {
     const QStringList lines =
         previous_settings::memoLines(settings_.currentTestSettings, stored.has_value());
     loadTimeSettings();
-    showThroughGuard(lines);
+    showStoredEntries(stored);
+    showMemoAndAskPassword(lines);
 }
 
 void SettingsDialog::setRequests(Requests requests) {
@@ -335,30 +339,55 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     questionCountField->setFocus();
 }
 
-// OK closes the dialog whatever its handler did; the teacher opens it again after a rejection.
+// OK closes the dialog once everything is stored; a refused field keeps it open with what the
+// teacher typed, to be put right.
 void SettingsDialog::okPressed() {
-    runHandler([this] { checkAndSaveTestSettings(); });
-    accept();
+    bool saved = false;
+    runHandler([&] { saved = checkAndSaveAll(); });
+    if (saved) {
+        accept();
+    }
 }
 
-void SettingsDialog::checkAndSaveTestSettings() {
+bool SettingsDialog::checkAndSaveAll() {
     const int bankCount = bankQuestionCount(folder_);
     const settings_check::SettingsEntries entries{
         cp1251::encode(questionCountField->text()), cp1251::encode(excellentField->text()),
         cp1251::encode(goodField->text()), cp1251::encode(satisfactoryField->text()),
         cp1251::encode(unsatisfactoryField->text())};
-    if (settings_check::checkEntries(entries, bankCount, settings_.currentTestSettings)) {
-        settings_files::saveTestSettings(folder_, settings_.currentTestSettings);
-    } else {
+    if (!settings_check::checkEntries(entries, bankCount, settings_.currentTestSettings)) {
         requests_.showEntriesRejected();
+        return false;
     }
+    const std::optional<TimeSettingsRecord> time = timeSettingsShown();
+    if (!time) {
+        message_boxes::showInformation(kMinutesRefused);
+        return false;
+    }
+    settings_files::saveBoth(folder_, settings_.currentTestSettings, *time);
+    settings_.currentTimeSettings = *time;
+    return true;
+}
+
+std::optional<TimeSettingsRecord> SettingsDialog::timeSettingsShown() const {
+    if (!timeLimitBox->isChecked()) {
+        return time_limit::fromBoxes(false, false, 0);
+    }
+    const std::optional<int> minutes = time_limit::minutesOf(minutesField->text());
+    if (!minutes) {
+        return std::nullopt;
+    }
+    return time_limit::fromBoxes(true, showClockBox->isChecked(), *minutes);
 }
 
 // Применить: the counter's position is stored, so the field shows it in place of a number
 // beyond the range or a text that is no number.
 void SettingsDialog::applyTimeLimit() {
-    time_limit::apply(settings_, folder_, minutesCounter->position());
-    minutesField->setText(QString::number(settings_.currentTimeSettings.minutes));
+    const TimeSettingsRecord record = time_limit::fromBoxes(
+        timeLimitBox->isChecked(), showClockBox->isChecked(), minutesCounter->position());
+    time_limit::apply(settings_, folder_, record);
+    minutesField->setText(QString::number(record.minutes));
+    message_boxes::showInformation(time_limit::storedNotice(record));
 }
 
 // Время ответа
@@ -375,10 +404,14 @@ void SettingsDialog::switchTimeLimit() {
     requests_.clearTimeoutNotice();
 }
 
-void SettingsDialog::warnIfNoMinutes() {
-    if (timeLimitBox->isChecked() && minutesCounter->position() == 0) {
-        message_boxes::showInformation(kNoMinutesNotice);
+// A limit ticked at 0 minutes would be none: the field offers one minute, ready to be typed over.
+void SettingsDialog::offerSmallestLimit() {
+    if (!timeLimitBox->isChecked() || minutesCounter->position() != 0) {
+        return;
     }
+    minutesField->setText(QStringLiteral("1"));
+    minutesField->selectAll();
+    minutesField->setFocus();
 }
 
 // Показывать время

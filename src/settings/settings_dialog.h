@@ -45,8 +45,8 @@ public:
 
     // The creation handler, run at start-up before the dialog is built: checks clock.bmp (a
     // picture that is missing or unreadable throws before the load; one whose header looks
-    // whole is not decoded), then makes the time settings load's changes to the settings, as
-    // the load with its time boxes' handlers does. loaded records how far it got.
+    // whole is not decoded), then reads timdat.dat into the current time settings, the
+    // countdown set to a limit that is on. loaded records how far it got.
     static void loadClockAndTimeSettings(const WorkFolder& folder, SettingsState& settings,
                                          StartLoad& loaded);
 
@@ -55,18 +55,21 @@ public:
 
     void setRequests(Requests requests);
 
-    // The time settings load: reads timdat.dat into the current time settings; when the limit
-    // is on, ticks "Время ответа" (its handler runs if it was unticked), sets the minutes
-    // counter and field and the countdown to the limit, and ticks "Показывать время" when the
-    // clock is shown. Throws "File not found" / "Read beyond end of file" before any change.
+    // The time settings load: reads timdat.dat into the current time settings, sets the
+    // countdown to a limit that is on, and makes the time boxes, the minutes field and the
+    // counter show the record (the boxes' handlers do not run, so a running countdown and the
+    // testing window's notices stay as they are). Throws "File not found" / "Read beyond end of
+    // file" before any change.
     void loadTimeSettings();
 
-    // Puts lines into the previous settings box and shows the settings guard, modal; a matching
-    // password opens this dialog, modal, on top of the guard.
+    // Fills the question count and grade fields from fn.dat, puts lines into the previous
+    // settings box and shows the settings guard, modal; a matching password opens this dialog,
+    // modal, on top of the guard.
     void showThroughGuard(const QStringList& memoLines);
 
-    // "Настройка" of the main window: shows the bank size and the saved settings, runs the time
-    // settings load and shows the guard. A missing file throws before the guard is shown.
+    // "Настройка" of the main window: shows the bank size and the saved settings in the memo
+    // and the fields, runs the time settings load and shows the guard. A missing file throws
+    // before the guard is shown.
     void openFromMainWindow();
 
     // The handler of the countdown timer's ticks; it runs inside the common handler wrapper.
@@ -103,15 +106,25 @@ private:
     QWidget* buildSettingsSide();
     QWidget* buildTimeSide();
     void connectHandlers();
-    // The time boxes as the start-up load left them; their handlers are not connected yet.
+    // The time boxes as the start-up load left them.
     void showStartLoad(const StartLoad& loaded);
     void showClockPicture();
+    // The time boxes, the minutes field and the counter show record; no handler runs.
+    void showTimeSettings(const TimeSettingsRecord& record);
+    // The question count and grade fields show record, or are empty without one.
+    void showStoredEntries(const std::optional<TestSettingsRecord>& record);
+    void showMemoAndAskPassword(const QStringList& memoLines);
 
-    void checkAndSaveTestSettings();
+    // OK: checks every field and stores fn.dat and timdat.dat together; false, with the reason
+    // shown and nothing stored, when a field is refused.
+    bool checkAndSaveAll();
+    // The time settings the boxes and the minutes field show; none when the field holds no
+    // minutes that could be stored.
+    std::optional<TimeSettingsRecord> timeSettingsShown() const;
     void applyTimeLimit();
     void switchTimeLimit();
-    // A tick by the teacher with the minutes at 0 would set no limit: says so.
-    void warnIfNoMinutes();
+    // A tick by the teacher with the minutes at 0 would set no limit: offers one minute.
+    void offerSmallestLimit();
     void switchShowClock();
     void passCountdownTick();
 

@@ -39,4 +39,10 @@ void saveTimeSettings(const WorkFolder& folder, const TimeSettingsRecord& record
     record_file::rewrite(timeSettingsPath(folder), {record.encode()});
 }
 
+void saveBoth(const WorkFolder& folder, const TestSettingsRecord& test,
+              const TimeSettingsRecord& time) {
+    whole_file::rewriteAll(
+        {{testSettingsPath(folder), test.encode()}, {timeSettingsPath(folder), time.encode()}});
+}
+
 }  // namespace settings_files

@@ -19,4 +19,8 @@ void saveTestSettings(const WorkFolder& folder, const TestSettingsRecord& record
 TimeSettingsRecord readTimeSettings(const WorkFolder& folder);
 void saveTimeSettings(const WorkFolder& folder, const TimeSettingsRecord& record);
 
+// Both files, each with its record as the only one; a failure leaves both as they were.
+void saveBoth(const WorkFolder& folder, const TestSettingsRecord& test,
+              const TimeSettingsRecord& time);
+
 }  // namespace settings_files

@@ -126,4 +126,28 @@ void addToActive(const WorkFolder& folder, const std::string& name) {
     throwIfFailed(change_intent::writeInPlace(bank, end, added));
 }
 
+BankBeforeMerge bankBeforeMerge(const WorkFolder& folder) {
+    const QString bank = question_bank::bankPath(folder);
+    BankBeforeMerge before;
+    before.wholeQuestionBytes =
+        record_file::count(bank, QuestionRecord::kSize) * QuestionRecord::kSize;
+    QFile file(bank);
+    if (file.size() > before.wholeQuestionBytes && file.open(QIODevice::ReadOnly) &&
+        file.seek(before.wholeQuestionBytes)) {
+        before.trailingFragment = file.readAll();
+    }
+    return before;
+}
+
+void cancelMerge(const WorkFolder& folder, const BankBeforeMerge& before) {
+    const QString bank = question_bank::bankPath(folder);
+    if (const int error = record_file::cutBack(bank, before.wholeQuestionBytes)) {
+        throwIfFailed({bank, error});
+    }
+    if (!before.trailingFragment.isEmpty()) {
+        throwIfFailed(
+            change_intent::writeInPlace(bank, before.wholeQuestionBytes, before.trailingFragment));
+    }
+}
+
 }  // namespace topic_library

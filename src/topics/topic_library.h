@@ -3,6 +3,7 @@
 // What the test-name dialog and the topics window do to the library's files: entering a new
 // topic, writing a correction back, choosing, deleting and merging. Texts are CP1251.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <string>
@@ -45,5 +46,15 @@ void deleteTopic(const WorkFolder& folder, const std::string& name, const std::s
 // Appends the questions of the last topic carrying name to danye.dat, all or none of them;
 // kv.dat is not touched.
 void addToActive(const WorkFolder& folder, const std::string& name);
+
+// danye.dat as it stood before a merge's first addition: additions only append, so its size
+// and any bytes past its last whole question are all a cancel has to put back.
+struct BankBeforeMerge {
+    qint64 wholeQuestionBytes = 0;
+    QByteArray trailingFragment;
+};
+BankBeforeMerge bankBeforeMerge(const WorkFolder& folder);
+// Cuts danye.dat back to what it held before the merge.
+void cancelMerge(const WorkFolder& folder, const BankBeforeMerge& before);
 
 }  // namespace topic_library

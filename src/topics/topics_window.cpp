@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,14 +45,20 @@ TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics)
     deleteButton = new QPushButton(QStringLiteral("&Удалить"), this);
     addButton = new QPushButton(QStringLiteral("&Добавить"), this);
     saveButton = new QPushButton(QStringLiteral("&Сохранить"), this);
+    cancelMergeButton = new QPushButton(QStringLiteral("&Отмена"), this);
     exitButton = new QPushButton(QStringLiteral("Вы&ход"), this);
     chooseButton->setObjectName(QStringLiteral("chooseButton"));
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     addButton->setObjectName(QStringLiteral("addButton"));
     saveButton->setObjectName(QStringLiteral("saveButton"));
+    cancelMergeButton->setObjectName(QStringLiteral("cancelMergeButton"));
+    cancelMergeButton->setToolTip(looks::hintText(
+        QStringLiteral("Отменяет добавление тем:\rактивная тема остаётся прежней")));
+    cancelMergeButton->setEnabled(false);
     exitButton->setObjectName(QStringLiteral("exitButton"));
     auto* row = new QHBoxLayout;
-    for (QPushButton* button : {chooseButton, deleteButton, addButton, saveButton, exitButton}) {
+    for (QPushButton* button :
+         {chooseButton, deleteButton, addButton, saveButton, cancelMergeButton, exitButton}) {
         button->setAutoDefault(false);
         row->addWidget(button);
     }
@@ -73,6 +80,8 @@ TopicsWindow::TopicsWindow(const WorkFolder& folder, TopicsState& topics)
     onEvent(deleteButton, &QPushButton::clicked, this, [this] { deleteTopic(); });
     onEvent(addButton, &QPushButton::clicked, this, [this] { addToActiveTest(); });
     onEvent(saveButton, &QPushButton::clicked, this, [this] { saveMergedTest(); });
+    onEvent(cancelMergeButton, &QPushButton::clicked, this, [this] { cancelMerge(); });
+    onEvent(topicList, &QListWidget::itemDoubleClicked, this, [this] { chooseFromList(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveTopics(); });
 }
 
@@ -110,6 +119,7 @@ void TopicsWindow::setMerging(bool merging) {
     for (QPushButton* button : {exitButton, deleteButton, chooseButton}) {
         button->setEnabled(!merging);
     }
+    cancelMergeButton->setEnabled(merging);
 }
 
 bool TopicsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -117,7 +127,22 @@ bool TopicsWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
         runHandler([this] { selectCurrentEntryOnFocus(); });
     }
+    if (watched == topicList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            runHandler([this] { chooseFromList(); });
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// While merging, choosing is off for the list as for its button.
+void TopicsWindow::chooseFromList() {
+    if (!mergeInProgress_) {
+        chooseTopic();
+    }
 }
 
 // The list shows its current entry as chosen when it gets the keyboard focus (the first one
@@ -178,6 +203,9 @@ void TopicsWindow::addToActiveTest() {
         return;
     }
     mergeInProgress_ = true;
+    if (!bankBeforeMerge_) {
+        bankBeforeMerge_ = topic_library::bankBeforeMerge(folder_);
+    }
     topic_library::addToActive(folder_, selectedTopicName_);
     setMerging(true);
 }
@@ -195,8 +223,30 @@ void TopicsWindow::saveMergedTest() {
     topics_.newTestFlag = true;
     topics_.mergeFlag = true;
     mergeInProgress_ = false;
+    bankBeforeMerge_.reset();
     setMerging(false);
     requests_.nameMergedTest();
+    takeFocusOnActiveTest();
+}
+
+void TopicsWindow::cancelMerge() {
+    if (bankBeforeMerge_) {
+        topic_library::cancelMerge(folder_, *bankBeforeMerge_);
+    }
+    bankBeforeMerge_.reset();
+    mergeInProgress_ = false;
+    setMerging(false);
+}
+
+void TopicsWindow::takeFocusOnActiveTest() {
+    for (std::size_t row = names_.size(); row-- > 0;) {
+        if (names_[row] == topics_.activeTestName) {
+            topicList->setCurrentRow(static_cast<int>(row));
+            break;
+        }
+    }
+    activateWindow();
+    topicList->setFocus(Qt::OtherFocusReason);
 }
 
 void TopicsWindow::leaveTopics() {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The topics window: choose the active test, delete tests, merge several into a new one.
+// The topics window: choose the active test, delete tests, merge several into a new one (or
+// cancel the merge).
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "topics/topic_library.h"
 
 class QListWidget;
 class QPushButton;
@@ -44,6 +48,7 @@ public:
     QPushButton* deleteButton = nullptr;
     QPushButton* addButton = nullptr;
     QPushButton* saveButton = nullptr;
+    QPushButton* cancelMergeButton = nullptr;
     QPushButton* exitButton = nullptr;
 
 protected:
@@ -61,12 +66,18 @@ private:
     void addToActiveTest();
     // Сохранить: the merged questions become a new test, named in the test-name dialog.
     void saveMergedTest();
+    // Отмена: danye.dat and the window go back to how they were before the first Добавить.
+    void cancelMerge();
+    // Enter or a double click on an entry chooses it, as the choose button does.
+    void chooseFromList();
+    // The keyboard comes back to the list after the naming dialog, on the active test.
+    void takeFocusOnActiveTest();
     // Выход
     void leaveTopics();
 
     void selectCurrentEntryOnFocus();
     bool hasSelection() const;
-    // While merging only Добавить and Сохранить can be pressed.
+    // While merging only Добавить, Сохранить and Отмена can be pressed.
     void setMerging(bool merging);
 
     const WorkFolder& folder_;
@@ -76,4 +87,6 @@ private:
     std::vector<std::string> names_;
     std::string selectedTopicName_;
     bool mergeInProgress_ = false;
+    // danye.dat before the first Добавить of the merge in progress.
+    std::optional<topic_library::BankBeforeMerge> bankBeforeMerge_;
 };

@@ -263,6 +263,10 @@ public:
                 }
             }
             press(dialog, times == 1 ? "okButton" : "exitButton");
+            // Refused entries keep the dialog open with them: the teacher leaves.
+            if (dialog->isVisible()) {
+                press(dialog, "exitButton");
+            }
         } else if (name == QStringLiteral("generatorDialog")) {
             if (times == 1) {
                 dialog->findChild<QLineEdit*>(QStringLiteral("variantsField"))

@@ -56,12 +56,14 @@ private Q_SLOTS:
     void missingFileStopsOpening();
     void okSavesOrRejects_data();
     void okSavesOrRejects();
+    void okStoresTheTimeShownAndReopeningShowsIt();
     void applyStoresTimeSettings();
     void minutesFieldShowsWhatApplyStored_data();
     void minutesFieldShowsWhatApplyStored();
-    void tickingWithNoMinutesSaysNoLimit();
-    void timeSettingsLoadTicksBoxes_data();
-    void timeSettingsLoadTicksBoxes();
+    void tickingAtNoMinutesOffersOne();
+    void dialogShowsWhatIsStored_data();
+    void dialogShowsWhatIsStored();
+    void loadDuringCountdownLeavesItRunning();
     void startUpProblemsAreReported_data();
     void startUpProblemsAreReported();
     void wrongPasswordShowsNothing();
@@ -156,32 +158,45 @@ void SettingsDialogTest::missingFileStopsOpening() {
 
 void SettingsDialogTest::okSavesOrRejects_data() {
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<bool>("bankGone");  // danye.dat removed while the dialog is open
-    QTest::addColumn<QString>("shown");  // the window after OK: none, the error window, a box
+    QTest::addColumn<QString>("minutes");  // empty: no limit; else both time boxes ticked
+    QTest::addColumn<bool>("bankGone");    // danye.dat removed while the dialog is open
+    QTest::addColumn<QString>("shown");    // the window after OK: none, the error window, a box
     QTest::addColumn<bool>("saved");
     const QStringList valid{"10", "9-10", "7-8", "05-06", "0-4"};
-    QTest::addRow("accepted") << valid << false << QString() << true;
+    const QString minutesRefused = QStringLiteral(
+        "В поле \"Минуты\" должно быть целое число от 0 до 100.\n"
+        "Исправьте его и нажмите OK снова: настройка не сохранена.");
+    QTest::addRow("accepted") << valid << QString() << false << QString() << true;
+    QTest::addRow("accepted with a limit") << valid << "1" << false << QString() << true;
     QTest::addRow("too many questions")
-        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << false << kErrorLines << false;
+        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << "1" << false << kErrorLines << false;
     QTest::addRow("empty grade field")
-        << QStringList{"10", "9-10", "", "05-06", "0-4"} << false << kErrorLines << false;
-    QTest::addRow("conversion error") << QStringList{"10", "9-10", "7", "05-06", "0-4"} << false
-                                      << QStringLiteral("'' is not a valid integer value") << false;
+        << QStringList{"10", "9-10", "", "05-06", "0-4"} << "1" << false << kErrorLines << false;
+    QTest::addRow("conversion error")
+        << QStringList{"10", "9-10", "7", "05-06", "0-4"} << "1" << false
+        << QStringLiteral("'' is not a valid integer value") << false;
+    QTest::addRow("minutes beyond the maximum")
+        << valid << "150" << false << minutesRefused << false;
+    QTest::addRow("minutes no number") << valid << "5 min" << false << minutesRefused << false;
     QTest::addRow("missing question bank")
-        << valid << true << QStringLiteral("File not found: danye.dat") << false;
+        << valid << "1" << true << QStringLiteral("File not found: danye.dat") << false;
 }
 
 void SettingsDialogTest::okSavesOrRejects() {
     QFETCH(QStringList, typed);
+    QFETCH(QString, minutes);
     QFETCH(bool, bankGone);
     QFETCH(QString, shown);
     QFETCH(bool, saved);
     TempWork work;
     work.writeQuestionCount(10);
-    const QByteArray before = work.bytes(QStringLiteral("fn.dat"));
+    const QByteArray settingsBefore = work.bytes(QStringLiteral("fn.dat"));
+    const QByteArray timeBefore = work.bytes(QStringLiteral("timdat.dat"));
     Program program(work);
     program.start();
     ModalDriver driver;
+    bool openAfterOk = false;
+    QStringList keptTexts;
     driver.thenPassword(QString()).then([&](QWidget*) {
         SettingsDialog& dialog = program.dialog();
         QLineEdit* edits[] = {dialog.questionCountField, dialog.excellentField, dialog.goodField,
@@ -189,10 +204,22 @@ void SettingsDialogTest::okSavesOrRejects() {
         for (int i = 0; i < 5; ++i) {
             QTest::keyClicks(edits[i], typed[i]);
         }
+        if (!minutes.isEmpty()) {
+            dialog.timeLimitBox->click();
+            dialog.showClockBox->click();
+            dialog.minutesField->selectAll();
+            QTest::keyClicks(dialog.minutesField, minutes);
+        }
         if (bankGone) {
             QFile::remove(work.file(QStringLiteral("danye.dat")));
         }
         dialog.okButton->click();
+        openAfterOk = dialog.isVisible();
+        for (QLineEdit* edit : edits) {
+            keptTexts << edit->text();
+        }
+        keptTexts << dialog.minutesField->text();
+        dialog.exitButton->click();
     });
     if (!shown.isEmpty()) {
         driver.thenAccept();
@@ -206,17 +233,78 @@ void SettingsDialogTest::okSavesOrRejects() {
         QCOMPARE(driver.seen.last().text, shown);
     }
     QVERIFY(program.fakes.tone.beeps.empty());
+    // A refusal keeps the dialog open with every entry as typed.
+    QCOMPARE(openAfterOk, !saved);
+    if (!saved) {
+        QCOMPARE(keptTexts, QStringList(typed) << minutes);
+    }
     const TestSettingsRecord accepted{"10", "9-10", "7-8", "05-06", "0-4"};
-    QCOMPARE(work.bytes(QStringLiteral("fn.dat")), saved ? accepted.encode() : before);
-    // The entries stay for the next opening.
-    QCOMPARE(program.dialog().goodField->text(), typed[2]);
+    const TimeSettingsRecord limit = minutes.isEmpty()
+                                         ? TimeSettingsRecord{}
+                                         : TimeSettingsRecord{minutes.toInt(), true, true, true};
+    QCOMPARE(work.bytes(QStringLiteral("fn.dat")), saved ? accepted.encode() : settingsBefore);
+    QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), saved ? limit.encode() : timeBefore);
+}
+
+// The round the teacher makes: both time boxes and a minute with OK, the dialog opened again
+// after a restart, then Применить.
+void SettingsDialogTest::okStoresTheTimeShownAndReopeningShowsIt() {
+    TempWork work;
+    work.writeQuestionCount(10);
+    {
+        Program program(work);
+        program.start();
+        ModalDriver driver;
+        driver.thenPassword(QString()).then([&](QWidget*) {
+            SettingsDialog& dialog = program.dialog();
+            dialog.questionCountField->setText(QStringLiteral("10"));
+            dialog.excellentField->setText(QStringLiteral("9-10"));
+            dialog.goodField->setText(QStringLiteral("7-8"));
+            dialog.satisfactoryField->setText(QStringLiteral("5-6"));
+            dialog.unsatisfactoryField->setText(QStringLiteral("0-4"));
+            dialog.timeLimitBox->click();
+            dialog.showClockBox->click();
+            QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
+            dialog.okButton->click();
+        });
+        program.openSettings();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(driver.unexpected.isEmpty());
+        QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{1, true, true, true}));
+    }
+    Program program(work);
+    program.start();
+    SettingsDialog& dialog = program.dialog();
+    ModalDriver driver;
+    QStringList fields;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        for (QLineEdit* edit : {dialog.questionCountField, dialog.excellentField, dialog.goodField,
+                                dialog.satisfactoryField, dialog.unsatisfactoryField}) {
+            fields << edit->text();
+        }
+        QVERIFY(dialog.timeLimitBox->isChecked());
+        QVERIFY(dialog.showClockBox->isChecked());
+        QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
+        // Only the grade for 2 changes.
+        dialog.unsatisfactoryField->setText(QStringLiteral("1-4"));
+        dialog.applyButton->click();
+        dialog.okButton->click();
+    });
+    driver.thenAccept();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(fields, (QStringList{"10", "9-10", "7-8", "5-6", "0-4"}));
+    QCOMPARE(driver.seen.last().text,
+             QStringLiteral("Сохранено время ответа: 1 мин.\nУченик видит оставшееся время."));
+    QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{1, true, true, true}));
+    QCOMPARE(settings_files::readTestSettings(work.folder).value_or(TestSettingsRecord{}),
+             (TestSettingsRecord{"10", "9-10", "7-8", "5-6", "1-4"}));
 }
 
 void SettingsDialogTest::applyStoresTimeSettings() {
     TempWork work;
     work.writeQuestionCount(3);
-    // Minutes stored with the limit off: the load leaves the boxes alone.
-    writeTimeSettings(work, TimeSettingsRecord{6, false, false, false});
     Program program(work);
     program.start();
     int noticeCleared = 0;
@@ -229,16 +317,14 @@ void SettingsDialogTest::applyStoresTimeSettings() {
           static_cast<QWidget*>(dialog.timeIntervalLabel)}) {
         QVERIFY(!w->isEnabled());
     }
-    QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
-    QCOMPARE(dialog.minutesCounter->position(), 1);
+    QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
+    QCOMPARE(dialog.minutesCounter->position(), 0);
 
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
         dialog.timeLimitBox->click();
         QVERIFY(dialog.showClockBox->isEnabled() && dialog.minutesField->isEnabled() &&
                 dialog.timeIntervalLabel->isEnabled());
-        // The countdown starts from the current minutes, not from the field.
-        QCOMPARE(program.state.remainingMinutes, 6);
         QCOMPARE(program.state.remainingSeconds, 1);
         dialog.showClockBox->click();
         dialog.minutesField->selectAll();
@@ -247,6 +333,10 @@ void SettingsDialogTest::applyStoresTimeSettings() {
         QCOMPARE(dialog.minutesField->text(), QStringLiteral("8"));
         dialog.applyButton->click();
         QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, true}));
+
+        dialog.showClockBox->click();
+        dialog.applyButton->click();
+        QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, false}));
 
         dialog.timeLimitBox->click();
         QVERIFY(!dialog.showClockBox->isChecked());
@@ -258,10 +348,18 @@ void SettingsDialogTest::applyStoresTimeSettings() {
         QVERIFY(dialog.isVisible());
         dialog.timeExitButton->click();
     });
+    driver.thenAccept().thenAccept().thenAccept();
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{0, false, false, false}));
+    QCOMPARE(driver.seen.size(), 5);
+    QCOMPARE(driver.seen.at(2).title, QStringLiteral("Информация"));
+    QCOMPARE(driver.seen.at(2).text,
+             QStringLiteral("Сохранено время ответа: 8 мин.\nУченик видит оставшееся время."));
+    QCOMPARE(driver.seen.at(3).text,
+             QStringLiteral(
+                 "Сохранено время ответа: 8 мин.\nОставшееся время ученику не показывается."));
+    QCOMPARE(driver.seen.at(4).text, QStringLiteral("Сохранено: время ответа не ограничено."));
     QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), QByteArray(8, '\0'));
     QCOMPARE(noticeCleared, 1);
 }
@@ -295,77 +393,142 @@ void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
         dialog.applyButton->click();
         dialog.timeExitButton->click();
     });
+    driver.thenAccept();
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(storedTimeSettings(work).minutes, stored);
+    QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{stored, true, true, false}));
     QCOMPARE(dialog.minutesField->text(), QString::number(stored));
     QCOMPARE(dialog.minutesCounter->position(), stored);
+    QVERIFY(driver.seen.last().text.contains(
+        stored == 0 ? QStringLiteral("не ограничено") : QStringLiteral(": %1 мин.").arg(stored)));
 }
 
-void SettingsDialogTest::tickingWithNoMinutesSaysNoLimit() {
+void SettingsDialogTest::tickingAtNoMinutesOffersOne() {
     TempWork work;
     work.writeQuestionCount(3);
+    writeTimeSettings(work, TimeSettingsRecord{0, true, true, false});
     Program program(work);
     program.start();
     SettingsDialog& dialog = program.dialog();
+    // A limit flag at 0 minutes is shown as it is; only the teacher's tick offers a minute.
+    QVERIFY(dialog.timeLimitBox->isChecked());
+    QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.timeLimitBox->click();  // with the field's 1 minute: nothing to say
-        dialog.timeLimitBox->click();  // unticked: the field shows 0
-        QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
-        QCOMPARE(driver.seen.size(), 2);
         dialog.timeLimitBox->click();
-        QVERIFY(dialog.timeLimitBox->isChecked());
+        dialog.timeLimitBox->click();
+        QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
+        QCOMPARE(dialog.minutesField->selectedText(), QStringLiteral("1"));
+        QCOMPARE(dialog.minutesCounter->position(), 1);
+        QTest::keyClicks(dialog.minutesField, QStringLiteral("4"));
+        dialog.applyButton->click();
         dialog.timeExitButton->click();
     });
     driver.thenAccept();
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.size(), 3);
-    QCOMPARE(driver.seen.at(2).text,
-             QStringLiteral("Время ответа не задано: при 0 минутах время не ограничено.\n"
-                            "Укажите число минут (от 1 до 100) и нажмите \"Применить\"."));
+    QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{4, true, true, false}));
     QVERIFY(program.fakes.tone.beeps.empty());
 }
 
-void SettingsDialogTest::timeSettingsLoadTicksBoxes_data() {
+void SettingsDialogTest::dialogShowsWhatIsStored_data() {
     QTest::addColumn<int>("minutes");
     QTest::addColumn<bool>("limitOn");
     QTest::addColumn<bool>("showClock");
-    QTest::addRow("limit with clock") << 12 << true << true;
-    QTest::addRow("limit without clock") << 5 << true << false;
-    QTest::addRow("limit of 0 minutes") << 0 << true << false;
-    QTest::addRow("minutes with the limit off") << 9 << false << true;
+    QTest::addColumn<bool>("limitShown");
+    QTest::addColumn<bool>("settingsStored");
+    QTest::addRow("limit with clock") << 12 << true << true << true << true;
+    QTest::addRow("limit without clock") << 5 << true << false << true << true;
+    QTest::addRow("limit of 0 minutes") << 0 << true << false << true << true;
+    // The countdown runs whenever there are minutes, so the box shows the limit.
+    QTest::addRow("minutes with the limit off") << 9 << false << true << true << true;
+    QTest::addRow("no limit") << 0 << false << true << false << true;
+    QTest::addRow("no settings record") << 0 << false << false << false << false;
 }
 
-void SettingsDialogTest::timeSettingsLoadTicksBoxes() {
+// At start-up and on every opening, whatever the dialog showed before.
+void SettingsDialogTest::dialogShowsWhatIsStored() {
     QFETCH(int, minutes);
     QFETCH(bool, limitOn);
     QFETCH(bool, showClock);
+    QFETCH(bool, limitShown);
+    QFETCH(bool, settingsStored);
     TempWork work;
-    work.writeQuestionCount(3);
+    work.writeQuestionCount(9);
     const TimeSettingsRecord stored{minutes, limitOn, limitOn, showClock};
     writeTimeSettings(work, stored);
+    const TestSettingsRecord entries{"09", "8-9", "6-7", "3-5", "0-2"};
+    if (settingsStored) {
+        settings_files::saveTestSettings(work.folder, entries);
+    }
     Program program(work);
     program.start();
-    const SettingsDialog& dialog = program.dialog();
+    SettingsDialog& dialog = program.dialog();
+    auto checkShown = [&] {
+        QCOMPARE(dialog.timeLimitBox->isChecked(), limitShown);
+        QCOMPARE(dialog.showClockBox->isChecked(), limitShown && showClock);
+        QCOMPARE(dialog.minutesField->isEnabled(), limitShown);
+        QCOMPARE(dialog.showClockBox->isEnabled(), limitShown);
+        QCOMPARE(dialog.minutesField->text(), QString::number(minutes));
+        QCOMPARE(dialog.minutesCounter->position(), minutes);
+    };
+    checkShown();
     QCOMPARE(program.state.currentTimeSettings, stored);
-    QCOMPARE(dialog.timeLimitBox->isChecked(), limitOn);
-    QCOMPARE(dialog.showClockBox->isChecked(), limitOn && showClock);
-    QCOMPARE(dialog.minutesField->isEnabled(), limitOn);
-    QCOMPARE(dialog.minutesField->text(), limitOn ? QString::number(minutes) : QStringLiteral("1"));
-    QCOMPARE(dialog.minutesCounter->position(), limitOn ? minutes : 1);
     QCOMPARE(program.state.remainingMinutes, limitOn ? minutes : 0);
     QCOMPARE(program.state.remainingSeconds, limitOn ? 1 : 0);
 
-    // The load is the testing session's too: a limit switched off in the file leaves the
-    // boxes as they are.
+    // The teacher changes everything and leaves; the next opening shows the files again.
+    ModalDriver driver;
+    QStringList fields;
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        dialog.timeLimitBox->click();
+        dialog.minutesField->setText(QStringLiteral("33"));
+        dialog.goodField->setText(QStringLiteral("1-1"));
+        dialog.exitButton->click();
+    });
+    driver.thenPassword(QString()).then([&](QWidget*) {
+        checkShown();
+        for (QLineEdit* edit : {dialog.questionCountField, dialog.excellentField, dialog.goodField,
+                                dialog.satisfactoryField, dialog.unsatisfactoryField}) {
+            fields << edit->text();
+        }
+        dialog.exitButton->click();
+    });
+    program.openSettings();
+    program.openSettings();
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    const QStringList storedFields{"09", "8-9", "6-7", "3-5", "0-2"};
+    QCOMPARE(fields, settingsStored ? storedFields : QStringList(5, QString()));
+    QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), stored.encode());
+}
+
+// A session's countdown is running when the teacher opens the settings over a file without a
+// limit: the boxes follow the file, the session keeps its time and its notice.
+void SettingsDialogTest::loadDuringCountdownLeavesItRunning() {
+    TempWork work;
+    work.writeQuestionCount(3);
+    writeTimeSettings(work, TimeSettingsRecord{4, true, true, true});
+    Program program(work);
+    program.start();
+    int noticeCleared = 0;
+    program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
+    SettingsDialog& dialog = program.dialog();
+    dialog.setCountdownTickHandler([] {});
+    dialog.countdownTimer->start();
+    program.state.remainingMinutes = 2;
+    program.state.remainingSeconds = 17;
     writeTimeSettings(work, TimeSettingsRecord{});
-    program.dialog().loadTimeSettings();
-    QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
-    QCOMPARE(dialog.timeLimitBox->isChecked(), limitOn);
+    dialog.loadTimeSettings();
+    QVERIFY(!dialog.timeLimitBox->isChecked());
+    QVERIFY(!dialog.showClockBox->isChecked());
+    QCOMPARE(program.state.remainingMinutes, 2);
+    QCOMPARE(program.state.remainingSeconds, 17);
+    QCOMPARE(noticeCleared, 0);
+    QVERIFY(dialog.countdownTimer->isActive());
+    dialog.countdownTimer->stop();
 }
 
 void SettingsDialogTest::startUpProblemsAreReported_data() {

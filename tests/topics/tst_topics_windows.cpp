@@ -126,6 +126,10 @@ private Q_SLOTS:
     void deletingIsCancelled();
     void deletingTheSecondOfFour();
     void mergingTheActiveTestWithItself();
+    void listChoosesOnEnterAndDoubleClick_data();
+    void listChoosesOnEnterAndDoubleClick();
+    void cancelledMergeLeavesEverythingAsBefore_data();
+    void cancelledMergeLeavesEverythingAsBefore();
     void leavingTheTopicsWindow();
     void waitedForWindowsStayAboveTheMainWindow();
     void focusedListSelectsItsFirstEntry_data();
@@ -592,6 +596,110 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     QVERIFY(program.topics().exitButton->isEnabled());
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
+    // The keyboard is back in the list, on the new test.
+    QTRY_VERIFY_WITH_TIMEOUT(program.topics().isActiveWindow(), 5000);
+    QVERIFY(program.topics().topicList->hasFocus());
+    QCOMPARE(program.topics().topicList->currentRow(), 1);
+}
+
+void TopicsWindowsTest::listChoosesOnEnterAndDoubleClick_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addRow("Enter") << "Enter";
+    QTest::addRow("keypad Enter") << "keypad";
+    QTest::addRow("double click") << "double click";
+}
+
+void TopicsWindowsTest::listChoosesOnEnterAndDoubleClick() {
+    QFETCH(QString, way);
+    TempWork work;
+    work.writeQuestionCount(1);
+    writeLibrary(work, {{"Short", 2}, {"Длинная", 5}}, {3, 12});
+    Program program(work);
+    ModalDriver driver;
+    driver.thenAccept();  // one question: no test at start
+    program.start();
+    program.openTopics(driver);
+    QListWidget* list = program.topics().topicList;
+    list->setFocus();
+    list->setCurrentRow(1);
+    if (way == QStringLiteral("double click")) {
+        const QPoint centre = list->visualItemRect(list->item(1)).center();
+        // A double click's first press and release come before the double-click event.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    } else if (way == QStringLiteral("keypad")) {
+        QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    } else {
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye5.dat")));
+    QCOMPARE(active_test::readName(work.folder), cp1251::encode(QStringLiteral("Длинная")));
+    QCOMPARE(question_bank::readLineCount(work.folder), 84);
+    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Длинная"));
+    QVERIFY(program.topics().isVisible());
+    QCOMPARE(list->currentRow(), 1);
+}
+
+void TopicsWindowsTest::cancelledMergeLeavesEverythingAsBefore_data() {
+    QTest::addColumn<QByteArray>("fragment");  // bytes past the bank's last whole question
+    QTest::addRow("whole questions") << QByteArray();
+    QTest::addRow("a trailing fragment") << QByteArray("left over");
+}
+
+// Two additions, then Отмена: the files, the flags and the window are as before the first.
+void TopicsWindowsTest::cancelledMergeLeavesEverythingAsBefore() {
+    QFETCH(QByteArray, fragment);
+    TempWork work;
+    writeLibrary(work, {{"Active", 1}, {"Other", 2}}, {3, 2});
+    work.writeBytes(QStringLiteral("danye.dat"),
+                    work.bytes(QStringLiteral("dannye1.dat")) + fragment);
+    active_test::writeName(work.folder, "Active");
+    Program program(work);
+    program.start();
+    const QStringList files{"danye.dat", "fat.dat",     "kv.dat",
+                            "temy.dat",  "dannye1.dat", "dannye2.dat"};
+    QMap<QString, QByteArray> before;
+    for (const QString& file : files) {
+        before[file] = work.bytes(file);
+    }
+    ModalDriver driver;
+    program.openTopics(driver);
+    TopicsWindow& topics = program.topics();
+    QVERIFY(!topics.cancelMergeButton->isEnabled());
+    topics.topicList->setCurrentRow(1);
+    topics.addButton->click();
+    topics.topicList->setCurrentRow(0);
+    topics.addButton->click();
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 8);
+    QVERIFY(topics.cancelMergeButton->isEnabled());
+    // Choosing stays off while merging, from the list as from its button.
+    topics.topicList->setFocus();
+    QTest::keyClick(topics.topicList, Qt::Key_Return);
+    QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 8);
+
+    topics.cancelMergeButton->click();
+    QVERIFY(driver.unexpected.isEmpty());
+    for (const QString& file : files) {
+        QCOMPARE(work.bytes(file), before[file]);
+    }
+    QVERIFY(!topics.mergeInProgress());
+    QVERIFY(!program.state.newTestFlag);
+    QVERIFY(!program.state.mergeFlag);
+    for (QPushButton* b : {topics.chooseButton, topics.deleteButton, topics.exitButton,
+                           topics.addButton, topics.saveButton}) {
+        QVERIFY(b->isEnabled());
+    }
+    QVERIFY(!topics.cancelMergeButton->isEnabled());
+    // Nothing is left to save, and a new merge starts from the bank as it is now.
+    driver.thenAccept();
+    topics.saveButton->click();
+    QCOMPARE(driver.seen.last().text, QStringLiteral("Вы не нажали кнопку \"Добавить\""));
+    topics.topicList->setCurrentRow(1);
+    topics.addButton->click();
+    topics.cancelMergeButton->click();
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), before[QStringLiteral("danye.dat")]);
+    QVERIFY(driver.unexpected.isEmpty());
 }
 
 void TopicsWindowsTest::leavingTheTopicsWindow() {
