@@ -73,26 +73,28 @@ QString helpText() {
            QStringLiteral("\nПараметры Qt (-style, -platform и другие) тоже принимаются.\n");
 }
 
-}  // namespace
-
-Options parse(const QStringList& arguments) {
+// What the arguments ask for, before it is weighed.
+struct Given {
     bool help = false;
     bool version = false;
-    bool user = false;
+    bool userFolder = false;
     std::optional<QString> folder;
     QString firstError;
     QStringList stray;
-    const auto refuse = [&firstError](const QString& text) {
-        if (firstError.isEmpty()) {
-            firstError = text;
+};
+
+Given readArguments(const QStringList& arguments) {
+    Given given;
+    const auto refuse = [&given](const QString& text) {
+        if (given.firstError.isEmpty()) {
+            given.firstError = text;
         }
     };
-
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument.size() == 1) {
-            stray.append(argument);
+            given.stray.append(argument);
             continue;
         }
         if (argument == QStringLiteral("--")) {
@@ -117,17 +119,17 @@ Options parse(const QStringList& arguments) {
         };
 
         if (name == QStringLiteral("h") || name == QStringLiteral("help")) {
-            help = true;
+            given.help = true;
         } else if (name == QStringLiteral("v") || name == QStringLiteral("version")) {
-            version = true;
+            given.version = true;
         } else if (name == QStringLiteral("user-folder")) {
-            user = true;
+            given.userFolder = true;
             if (attached) {
                 refuse(QStringLiteral("Параметр --user-folder не принимает значения."));
             }
         } else if (name == QStringLiteral("folder")) {
-            folder = takeValue();
-            if (!folder || folder->isEmpty()) {
+            given.folder = takeValue();
+            if (!given.folder || given.folder->isEmpty()) {
                 refuse(QStringLiteral("После --folder нужна папка."));
             }
         } else if (kQtOptionsWithValue.contains(name)) {
@@ -136,30 +138,36 @@ Options parse(const QStringList& arguments) {
             refuse(QStringLiteral("Неизвестный параметр: %1").arg(argument));
         }
     }
+    return given;
+}
 
+}  // namespace
+
+Options parse(const QStringList& arguments) {
+    const Given given = readArguments(arguments);
     Options options;
-    if (help) {
+    if (given.help) {
         options.action = Action::Help;
         options.text = helpText();
         return options;
     }
-    if (version) {
+    if (given.version) {
         options.action = Action::Version;
         options.text = QStringLiteral("zachet %1\n").arg(QStringLiteral(ZACHET_VERSION));
         return options;
     }
     options.action = Action::Error;
-    if (!firstError.isEmpty()) {
-        options.text = firstError;
-    } else if (!stray.isEmpty()) {
-        options.text = QStringLiteral("Лишние параметры: %1").arg(stray.join(u' '));
-    } else if (folder && user) {
+    if (!given.firstError.isEmpty()) {
+        options.text = given.firstError;
+    } else if (!given.stray.isEmpty()) {
+        options.text = QStringLiteral("Лишние параметры: %1").arg(given.stray.join(u' '));
+    } else if (given.folder && given.userFolder) {
         options.text = QStringLiteral("Укажите что-то одно: --folder или --user-folder.");
     } else {
         options.action = Action::Run;
-        if (folder) {
-            options.folder = QDir(*folder).absolutePath();
-        } else if (user) {
+        if (given.folder) {
+            options.folder = QDir(*given.folder).absolutePath();
+        } else if (given.userFolder) {
             options.folder = userFolder();
         }
     }
