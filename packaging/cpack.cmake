@@ -10,6 +10,9 @@ take tests at the computer and keeps the marks in a grade journal. It shows
 statistics of the results and makes paper variants of a test in a small RTF
 editor. The program is in Russian.")
 set(CPACK_STRIP_FILES ON)
+# GPL-3.0-or-later; the Debian package says so in its copyright file.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE GPL-3.0-or-later)
 
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

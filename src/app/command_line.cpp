@@ -1,64 +1,178 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 namespace command_line {
 
-Options parse(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Зачёт: тесты с выбором ответа, журнал оценок и статистика.\n"
-                       "Без параметров данные берутся из папки, в которой программа запущена.\n"
-                       "Параметры Qt (-style, -platform и другие) тоже принимаются."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Показать эту справку и выйти."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Показать версию программы и выйти."));
-    const QCommandLineOption folder(
-        QStringLiteral("folder"),
-        QStringLiteral("Работать с данными в папке <папка>; новая или пустая папка получает "
-                       "начальные файлы."),
-        QStringLiteral("папка"));
-    const QCommandLineOption user(
-        QStringLiteral("user-folder"),
-        QStringLiteral("Работать с данными в личной папке пользователя (%1).")
-            .arg(QDir::toNativeSeparators(userFolder())));
-    parser.addOptions({help, version, folder, user});
+namespace {
 
+// Qt's own options, taken by QApplication once it is made: skipped here, with the value that
+// follows those that have one. Like Qt, one dash or two.
+const QStringList kQtOptionsWithValue =
+    QStringLiteral(
+        "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon "
+        "qwindowtitle session display geometry title icon name visual style stylesheet")
+        .split(u' ');
+// -qmljsdebugger has its value only ever after '='.
+const QStringList kQtFlags =
+    QStringLiteral("reverse widgetcount nograb dograb testability sync qmljsdebugger").split(u' ');
+
+struct Entry {
+    QString names;
+    QString description;
+};
+
+// Each description wrapped to the terminal's usual 80 columns beside its option's names.
+QString optionTable(const QList<Entry>& entries) {
+    constexpr int kWidth = 79;
+    int namesWidth = 0;
+    for (const Entry& entry : entries) {
+        namesWidth = std::max(namesWidth, static_cast<int>(entry.names.size()));
+    }
+    const int column = namesWidth + 4;
+    QString table;
+    for (const Entry& entry : entries) {
+        QString line = QStringLiteral("  ") + entry.names.leftJustified(column - 2);
+        bool lineHasWord = false;
+        for (const QString& word : entry.description.split(u' ', Qt::SkipEmptyParts)) {
+            if (lineHasWord && line.size() + 1 + word.size() > kWidth) {
+                table += line + u'\n';
+                line = QString(column, u' ');
+                lineHasWord = false;
+            }
+            line += (lineHasWord ? QStringLiteral(" ") : QString()) + word;
+            lineHasWord = true;
+        }
+        table += line + u'\n';
+    }
+    return table;
+}
+
+QString helpText() {
+    return QStringLiteral(
+               "Использование: zachet [--folder <папка> | --user-folder]\n"
+               "Зачёт: тесты с выбором ответа, журнал оценок и статистика.\n"
+               "Без параметров данные берутся из папки, в которой программа запущена.\n"
+               "\n"
+               "Параметры:\n") +
+           optionTable({
+               {QStringLiteral("-h, --help"), QStringLiteral("Показать эту справку и выйти.")},
+               {QStringLiteral("-v, --version"),
+                QStringLiteral("Показать версию программы и выйти.")},
+               {QStringLiteral("--folder <папка>"),
+                QStringLiteral("Работать с данными в папке <папка>; новая или пустая папка "
+                               "получает начальные файлы.")},
+               {QStringLiteral("--user-folder"),
+                QStringLiteral("Работать с данными в личной папке пользователя (%1).")
+                    .arg(QDir::toNativeSeparators(userFolder()))},
+           }) +
+           QStringLiteral("\nПараметры Qt (-style, -platform и другие) тоже принимаются.\n");
+}
+
+// What the arguments ask for, before it is weighed.
+struct Given {
+    bool help = false;
+    bool version = false;
+    bool userFolder = false;
+    std::optional<QString> folder;
+    QString firstError;
+    QStringList stray;
+};
+
+Given readArguments(const QStringList& arguments) {
+    Given given;
+    const auto refuse = [&given](const QString& text) {
+        if (given.firstError.isEmpty()) {
+            given.firstError = text;
+        }
+    };
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument.size() == 1) {
+            given.stray.append(argument);
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        std::optional<QString> attached;
+        if (const qsizetype equals = name.indexOf(u'='); equals >= 0) {
+            attached = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        // The value of an option that takes one: after '=', or else the next argument.
+        const auto takeValue = [&]() -> std::optional<QString> {
+            if (attached) {
+                return attached;
+            }
+            if (i + 1 < arguments.size()) {
+                return arguments[++i];
+            }
+            return std::nullopt;
+        };
+
+        if (name == QStringLiteral("h") || name == QStringLiteral("help")) {
+            given.help = true;
+        } else if (name == QStringLiteral("v") || name == QStringLiteral("version")) {
+            given.version = true;
+        } else if (name == QStringLiteral("user-folder")) {
+            given.userFolder = true;
+            if (attached) {
+                refuse(QStringLiteral("Параметр --user-folder не принимает значения."));
+            }
+        } else if (name == QStringLiteral("folder")) {
+            given.folder = takeValue();
+            if (!given.folder || given.folder->isEmpty()) {
+                refuse(QStringLiteral("После --folder нужна папка."));
+            }
+        } else if (kQtOptionsWithValue.contains(name)) {
+            takeValue();
+        } else if (!kQtFlags.contains(name)) {
+            refuse(QStringLiteral("Неизвестный параметр: %1").arg(argument));
+        }
+    }
+    return given;
+}
+
+}  // namespace
+
+Options parse(const QStringList& arguments) {
+    const Given given = readArguments(arguments);
     Options options;
-    const bool parsed = parser.parse(arguments);
-    if (parser.isSet(help)) {
+    if (given.help) {
         options.action = Action::Help;
-        // Without an application object Qt cannot know the program's name.
-        options.text = parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                 QStringLiteral("zachet"));
+        options.text = helpText();
         return options;
     }
-    if (parser.isSet(version)) {
+    if (given.version) {
         options.action = Action::Version;
         options.text = QStringLiteral("zachet %1\n").arg(QStringLiteral(ZACHET_VERSION));
         return options;
     }
     options.action = Action::Error;
-    if (!parsed) {
-        options.text = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        options.text =
-            QStringLiteral("Лишние параметры: %1").arg(parser.positionalArguments().join(u' '));
-    } else if (parser.isSet(folder) && parser.isSet(user)) {
+    if (!given.firstError.isEmpty()) {
+        options.text = given.firstError;
+    } else if (!given.stray.isEmpty()) {
+        options.text = QStringLiteral("Лишние параметры: %1").arg(given.stray.join(u' '));
+    } else if (given.folder && given.userFolder) {
         options.text = QStringLiteral("Укажите что-то одно: --folder или --user-folder.");
-    } else if (parser.isSet(folder) && parser.value(folder).isEmpty()) {
-        options.text = QStringLiteral("После --folder нужна папка.");
     } else {
         options.action = Action::Run;
-        if (parser.isSet(folder)) {
-            options.folder = QDir(parser.value(folder)).absolutePath();
-        } else if (parser.isSet(user)) {
+        if (given.folder) {
+            options.folder = QDir(*given.folder).absolutePath();
+        } else if (given.userFolder) {
             options.folder = userFolder();
         }
+    }
+    if (options.action == Action::Error) {
+        options.text += QStringLiteral("\nСписок параметров: zachet --help");
     }
     return options;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's own command-line options. Qt's options (-style, -platform, ...) are taken by
-// QApplication before these are read.
+// The program's own command-line options, read before the application is made, so that a wrong
+// command line is told without a display. Qt's options (-style, -platform, ...) are let through
+// for QApplication.
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,8 @@ struct Options {
     QString text;
 };
 
-// Reads the arguments, the program's name first. --help and --version win over any error, so
-// they also work when Qt's own options are still among the arguments.
+// Reads the arguments, the program's name first. --help and --version win over any error.
+// Every text is in Russian.
 Options parse(const QStringList& arguments);
 
 // The teacher's own data folder: zachet in the user's data folder (~/.local/share/zachet).

@@ -35,28 +35,30 @@ QStringList rawArguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // --help and --version answer before the application is made, so they need no display.
-    if (const auto early = command_line::parse(rawArguments(argc, argv));
-        early.action == command_line::Action::Help ||
-        early.action == command_line::Action::Version) {
-        std::fputs(early.text.toLocal8Bit().constData(), stdout);
-        return 0;
+    // The command line is answered before the application is made: --help, --version and a
+    // wrong option need no display.
+    const auto options = command_line::parse(rawArguments(argc, argv));
+    switch (options.action) {
+        case command_line::Action::Help:
+        case command_line::Action::Version:
+            std::fputs(options.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case command_line::Action::Error:
+            std::fputs((options.text + u'\n').toLocal8Bit().constData(), stderr);
+            return 2;
+        case command_line::Action::Run:
+            break;
     }
 
     // The font configuration is read while the application is made and the folder prepared.
     const font_warm_up::Reading fontConfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zachet"));
+    // Ties the windows to the menu entry (and its icon) under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zachet.Zachet"));
     window_icon::install();
     QApplication::setQuitOnLastWindowClosed(false);
     qt_translations::install();
-
-    // Qt has taken its own options by now; whatever is left must be ours.
-    const auto options = command_line::parse(QCoreApplication::arguments());
-    if (options.action == command_line::Action::Error) {
-        std::fputs((options.text + u'\n').toLocal8Bit().constData(), stderr);
-        return 2;
-    }
 
     // Every message waits for the font configuration, as the main window does.
     const auto inform = [](const QString& text) {

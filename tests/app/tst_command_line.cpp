@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: its help and messages in Russian, Qt's options let through, and a wrong
+// command line told and refused before the program asks for a display.
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/command_line.h"
+
+namespace {
+
+const QRegularExpression kLatinLetter(QStringLiteral("[A-Za-z]"));
+const QRegularExpression kCyrillicLetter(QStringLiteral("[А-Яа-яЁё]"));
+
+command_line::Options parse(const QStringList& arguments) {
+    return command_line::parse(QStringList{QStringLiteral("zachet")} + arguments);
+}
+
+// The text without what is not Russian on purpose: option names, the program's and Qt's
+// names and the user folder's path.
+QString withoutNames(QString text) {
+    text.remove(command_line::userFolder());
+    text.remove(QRegularExpression(QStringLiteral("-[-\\w=]+")));
+    text.remove(QRegularExpression(QStringLiteral("\\b(zachet|Qt)\\b")));
+    return text;
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("share")).toLocal8Bit());
+    }
+
+    void helpIsRussian() {
+        const auto options = parse({QStringLiteral("--help")});
+        QCOMPARE(options.action, command_line::Action::Help);
+        for (const QString& option :
+             {QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
+              QStringLiteral("--folder <папка>"), QStringLiteral("--user-folder")}) {
+            QVERIFY2(options.text.contains(option), qPrintable(option));
+        }
+        QVERIFY(options.text.contains(command_line::userFolder()));
+        QVERIFY(options.text.contains(kCyrillicLetter));
+        const QString rest = withoutNames(options.text);
+        QVERIFY2(!rest.contains(kLatinLetter), qPrintable(rest));
+        for (const QString& line : options.text.split(u'\n')) {
+            QVERIFY2(line.size() <= 79, qPrintable(line));
+        }
+    }
+
+    void accepted_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");  // relative to the current folder; empty: none
+
+        QTest::addRow("Qt's style, apart") << QStringList{"-style", "fusion"} << QString();
+        QTest::addRow("Qt's style, joined") << QStringList{"-style=fusion"} << QString();
+        QTest::addRow("Qt's options before ours")
+            << QStringList{"--platform", "offscreen", "-reverse", "--folder", "a"}
+            << QStringLiteral("a");
+        QTest::addRow("a folder that looks like an option")
+            << QStringList{"--folder", "-style"} << QStringLiteral("-style");
+        QTest::addRow("a folder after =") << QStringList{"--folder=b c"} << QStringLiteral("b c");
+    }
+
+    void accepted() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        const auto options = parse(arguments);
+        QVERIFY2(options.action == command_line::Action::Run, qPrintable(options.text));
+        QCOMPARE(options.folder, folder.isEmpty() ? QString() : QDir::current().filePath(folder));
+    }
+
+    void refused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");  // what the message must name
+
+        QTest::addRow("unknown long option") << QStringList{"--colour"} << "--colour";
+        QTest::addRow("unknown short option") << QStringList{"-x"} << "-x";
+        QTest::addRow("unknown option among good ones")
+            << QStringList{"-style", "fusion", "--user-folder", "--fast"} << "--fast";
+        QTest::addRow("folder without a value") << QStringList{"--folder"} << "--folder";
+        QTest::addRow("folder with an empty value") << QStringList{"--folder="} << "--folder";
+        QTest::addRow("value for user folder") << QStringList{"--user-folder=x"} << "--user-folder";
+        QTest::addRow("stray words") << QStringList{"work", "more"} << "work more";
+        QTest::addRow("a word after --") << QStringList{"--", "--help"} << "--help";
+        QTest::addRow("both folders")
+            << QStringList{"--user-folder", "--folder", "x"} << "--user-folder";
+    }
+
+    void refused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        const auto options = parse(arguments);
+        QCOMPARE(options.action, command_line::Action::Error);
+        QVERIFY2(options.text.contains(named), qPrintable(options.text));
+        QVERIFY2(options.text.contains(QStringLiteral("zachet --help")), qPrintable(options.text));
+        QVERIFY(options.text.contains(kCyrillicLetter));
+        QVERIFY2(!withoutNames(options.text).remove(named).contains(kLatinLetter),
+                 qPrintable(options.text));
+    }
+
+    // The program itself, where no display can be reached: a wrong command line exits with
+    // status 2 and says why on stderr; help and version still answer.
+    void withoutDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");  // how stdout starts
+        QTest::addColumn<QString>("err");  // what stderr holds
+
+        QTest::addRow("unknown option")
+            << QStringList{"--colour"} << 2 << QString() << "Неизвестный параметр: --colour";
+        QTest::addRow("folder without a value")
+            << QStringList{"--folder"} << 2 << QString() << "После --folder нужна папка.";
+        QTest::addRow("stray word") << QStringList{"-platform", "xcb", "work"} << 2 << QString()
+                                    << "Лишние параметры: work";
+        QTest::addRow("help") << QStringList{"--help", "--colour"} << 0 << "Использование: zachet"
+                              << QString();
+        QTest::addRow("version") << QStringList{"-v"} << 0 << "zachet " << QString();
+    }
+
+    void withoutDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                    QStringLiteral("QT_QPA_PLATFORM")}) {
+            environment.remove(name);
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(home_.path());
+        program.start(QStringLiteral(ZACHET_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(120'000));
+        const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        if (err.isEmpty()) {
+            QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        } else {
+            QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+            QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+        }
+        // Nothing was laid in the folder it ran in.
+        QCOMPARE(QDir(home_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+    }
+
+private:
+    QTemporaryDir home_;
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_command_line.moc"
