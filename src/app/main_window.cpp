@@ -113,8 +113,6 @@ void MainWindow::buildLayout() {
     generatorButton = buttons_[10];
     helpButton = buttons_[11];
     exitButton = buttons_[12];
-    saveButton->setEnabled(false);
-    settingsButton->setEnabled(false);
 
     topicCaption = new QLabel(QStringLiteral("Тема:"), this);
     topicCaption->setObjectName(QStringLiteral("topicCaption"));
@@ -137,6 +135,9 @@ void MainWindow::buildLayout() {
     exportButton->setToolTip(QStringLiteral("Активный тест в файл Aiken или GIFT"));
     exportButton->setAutoDefault(true);
     exportButton->setEnabled(false);
+    pressable_.fill(true);
+    setButtonEnabled(Button::Save, false);
+    setButtonEnabled(Button::Settings, false);
 
     auto* topicRow = new QHBoxLayout;
     topicRow->addWidget(topicCaption);
@@ -225,14 +226,14 @@ PanelButton* MainWindow::button(Button which) const {
 }
 
 void MainWindow::setButtonEnabled(Button which, bool enabled) {
+    pressable_[static_cast<std::size_t>(which)] = enabled;
     button(which)->setEnabled(enabled);
     updateExchangeButtons();
 }
 
 void MainWindow::updateExchangeButtons() {
-    const bool editing = inEditMode();
-    importButton->setEnabled(editing);
-    exportButton->setEnabled(!editing && correctButton->isEnabled());
+    importButton->setEnabled(editing_);
+    exportButton->setEnabled(!editing_ && pressable_[static_cast<std::size_t>(Button::Correct)]);
 }
 
 void MainWindow::setTopicLabel(const QString& text) {
@@ -288,7 +289,7 @@ bool MainWindow::hasActiveTest() const {
 }
 
 bool MainWindow::inEditMode() const {
-    return testText->isEnabled() && saveButton->isEnabled();
+    return editing_;
 }
 
 bool MainWindow::editGuardAccepts() {
@@ -300,8 +301,9 @@ bool MainWindow::editGuardAccepts() {
 }
 
 void MainWindow::enterEditMode() {
-    for (PanelButton* panel : buttons_) {
-        panel->setEnabled(panel == saveButton);
+    editing_ = true;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        setButtonEnabled(static_cast<Button>(i), buttons_[i] == saveButton);
     }
     testText->setEnabled(true);
     testText->document()->setModified(false);
@@ -312,9 +314,10 @@ void MainWindow::enterEditMode() {
 }
 
 void MainWindow::leaveEditMode(bool usableTest) {
+    editing_ = false;
     testText->clear();
     testText->setEnabled(false);
-    saveButton->setEnabled(false);
+    setButtonEnabled(Button::Save, false);
     for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
                          Button::Topics, Button::About, Button::Statistics, Button::Help}) {
         setButtonEnabled(which, true);
