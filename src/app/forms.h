@@ -34,7 +34,10 @@ class QWidget;
     WINDOW(TestNameDialog, testName, testNameDialog)                               \
     WINDOW(TopicsWindow, topics, topicsWindow)                                     \
     WINDOW(TopicsGuard, topicsGuard, topicsGuard)                                  \
-    WINDOW(ItemAnalysisWindow, itemAnalysis, itemAnalysisWindow)
+    WINDOW(ItemAnalysisWindow, itemAnalysis, itemAnalysisWindow)                   \
+    WINDOW(ItemAnalysisGuard, itemAnalysisGuard, itemAnalysisGuard)                \
+    WINDOW(ExportGuard, exportGuard, exportGuard)                                  \
+    WINDOW(JournalViewGuard, journalViewGuard, journalViewGuard)
 
 #define PROGRAM_WINDOW_CLASS(Class, form, builder) class Class;
 PROGRAM_WINDOWS(PROGRAM_WINDOW_CLASS)

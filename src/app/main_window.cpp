@@ -41,6 +41,10 @@ const QSize kStartSize(1014, 704);
 constexpr int kTextMinColumns = 40;
 constexpr int kTextMinLines = 10;
 
+const QString kOpenFunctionsNotice = QStringLiteral(
+    "Пароль не задан. Пока он не задан кнопкой \"Пароль\", ученики во время тестирования "
+    "могут открыть любую функцию учителя: верные ответы, журнал оценок, изменение теста.");
+
 const QString kNoQuestionsMessage = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
 
@@ -400,8 +404,14 @@ void MainWindow::showTopics() {
     requests_.askTopicsPassword();
 }
 
-// Тестировать: the testing window is not modal, so the main window stays usable.
+// Тестировать: the testing window is not modal, so the main window stays usable beside it. With
+// no password, every teacher function is open to the students there: the first session of the
+// run says so once.
 void MainWindow::showTestingWindow() {
+    if (!openFunctionsNoticeGiven_ && password_store::holdsNoPassword(folder_)) {
+        openFunctionsNoticeGiven_ = true;
+        message_boxes::showInformation(kOpenFunctionsNotice);
+    }
     requests_.showTestingWindow(cp1251::decode(topics_.activeTestName));
 }
 

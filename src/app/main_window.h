@@ -159,4 +159,7 @@ private:
     // it is while Темы is open, and so says nothing about the program's state.
     std::array<bool, 13> pressable_{};
     bool editing_ = false;
+    // The first session of the run without a password has said that students can reach every
+    // teacher function.
+    bool openFunctionsNoticeGiven_ = false;
 };

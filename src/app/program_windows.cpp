@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "analysis/item_analysis_guard.h"
 #include "analysis/item_analysis_window.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -19,6 +20,8 @@
 #include "paper/too_few_tasks_message.h"
 #include "password/current_password_message.h"
 #include "password/edit_guard.h"
+#include "password/export_guard.h"
+#include "password/journal_view_guard.h"
 #include "password/password_change_dialog.h"
 #include "password/password_guard.h"
 #include "password/password_mismatch_message.h"
@@ -117,11 +120,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
                 testNameDialog().exec();
             },
         .changePassword = [this] { passwordChangeDialog().exec(); },
-        .showJournal =
-            [this] {
-                journalWindow().fill();
-                journalWindow().exec();
-            },
+        .showJournal = [this] { journalViewGuard().exec(); },
         .refreshTopicList = [this] { topicsWindow().refreshList(); },
         .askTopicsPassword = [this] { topicsGuard().exec(); },
         .showTestingWindow =
@@ -144,11 +143,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
         .showHelpWindow = [this] { showHelp(); },
         .importTest =
             [this] { exchange_actions::importTestInto(mainWindow_.get(), mainWindow_->testText); },
-        .exportTest =
-            [this] {
-                exchange_actions::exportActiveTest(mainWindow_.get(), state_.folder,
-                                                   state_.activeTestName);
-            },
+        .exportTest = [this] { exportGuard().exec(); },
     });
     helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });
 }
@@ -264,11 +259,7 @@ StatisticsWindow& ProgramWindows::statisticsWindow() {
             std::make_unique<StatisticsWindow>(state_.folder, state_, services_.calendar);
         statisticsWindow_->setRequests({
             .askPasswordToClear = [this] { statisticsGuard().exec(); },
-            .showItemAnalysis =
-                [this] {
-                    itemAnalysisWindow().refresh();
-                    itemAnalysisWindow().exec();
-                },
+            .showItemAnalysis = [this] { itemAnalysisGuard().exec(); },
             .exportCsv =
                 [this] {
                     result_exports::exportStatistics(statisticsWindow_.get(), state_.folder,
@@ -455,4 +446,43 @@ TopicsGuard& ProgramWindows::topicsGuard() {
         });
     }
     return *topicsGuard_;
+}
+
+// The answer key and the class's grades stay behind the password while a session runs, since the
+// main window stays usable beside the testing window.
+ItemAnalysisGuard& ProgramWindows::itemAnalysisGuard() {
+    if (!itemAnalysisGuard_) {
+        itemAnalysisGuard_ = std::make_unique<ItemAnalysisGuard>(state_.folder, services_);
+        itemAnalysisGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        itemAnalysisGuard_->setRequests({.open = [this] {
+            itemAnalysisWindow().refresh();
+            itemAnalysisWindow().exec();
+        }});
+    }
+    return *itemAnalysisGuard_;
+}
+
+ExportGuard& ProgramWindows::exportGuard() {
+    if (!exportGuard_) {
+        exportGuard_ = std::make_unique<ExportGuard>(state_.folder, services_);
+        exportGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        exportGuard_->setRequests({.open = [this] {
+            exchange_actions::exportActiveTest(mainWindow_.get(), state_.folder,
+                                               state_.activeTestName);
+        }});
+    }
+    return *exportGuard_;
+}
+
+// Журнал: a missing journal file ends the handler before the window is shown.
+JournalViewGuard& ProgramWindows::journalViewGuard() {
+    if (!journalViewGuard_) {
+        journalViewGuard_ = std::make_unique<JournalViewGuard>(state_.folder, services_);
+        journalViewGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        journalViewGuard_->setRequests({.open = [this] {
+            journalWindow().fill();
+            journalWindow().exec();
+        }});
+    }
+    return *journalViewGuard_;
 }

@@ -123,10 +123,14 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     QVERIFY(QTest::qWaitForWindowActive(&main));
 
     // Тестировать by its accelerator (a button pressed so shows itself pressed for a moment)
-    // opens the testing window with the start focused.
+    // opens the testing window with the start focused, once Enter has closed the notice that
+    // without a password students can reach every teacher function.
+    driver.then([](QWidget* notice) { QTest::keyClick(notice, Qt::Key_Return); });
     press(keyOf(main.testingButton->text()), Qt::AltModifier);
     TestingWindow& testing = *run.program.forms().testing;
     QTRY_VERIFY(testing.isVisible());
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(driver.seen.at(0).text.startsWith(QStringLiteral("Пароль не задан.")));
     QVERIFY(QTest::qWaitForWindowActive(&testing));
     QCOMPARE(focused(), testing.startButton);
 
