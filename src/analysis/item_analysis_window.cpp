@@ -82,6 +82,12 @@ ItemAnalysisWindow::ItemAnalysisWindow(const WorkFolder& folder, QChar decimalSe
         questionTable->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     tableCaption->setBuddy(questionTable);
+    // The column header is a control of its own: it is announced and reached with Tab, so that
+    // a screen reader can read what each column holds.
+    QHeaderView* columnHeader = questionTable->header();
+    columnHeader->setObjectName(QStringLiteral("columnHeader"));
+    columnHeader->setAccessibleName(QStringLiteral("Столбцы таблицы вопросов"));
+    columnHeader->setFocusPolicy(Qt::TabFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panels, 0, Qt::AlignLeft);
@@ -89,7 +95,8 @@ ItemAnalysisWindow::ItemAnalysisWindow(const WorkFolder& folder, QChar decimalSe
     layout->addWidget(notice);
     layout->addWidget(tableCaption);
     layout->addWidget(questionTable, 1);
-    setTabOrder(questionTable, refreshButton);
+    setTabOrder(questionTable, columnHeader);
+    setTabOrder(columnHeader, refreshButton);
     setTabOrder(refreshButton, exitButton);
     // Room for the figures' columns and a readable share of each question, in the table's font.
     const QFontMetrics metrics(questionTable->font());

@@ -41,6 +41,10 @@ const QSize kStartSize(1014, 704);
 constexpr int kTextMinColumns = 40;
 constexpr int kTextMinLines = 10;
 
+const QString kOpenFunctionsNotice = QStringLiteral(
+    "Пароль не задан. Пока он не задан кнопкой \"Пароль\", ученики во время тестирования "
+    "могут открыть любую функцию учителя: верные ответы, журнал оценок, изменение теста.");
+
 const QString kNoQuestionsMessage = QStringLiteral(
     "Нет вопросов теста. Нажмите Ок.\n\rЩелчок по кнопке \"Создать\" Наберите текст теста");
 
@@ -113,8 +117,6 @@ void MainWindow::buildLayout() {
     generatorButton = buttons_[10];
     helpButton = buttons_[11];
     exitButton = buttons_[12];
-    saveButton->setEnabled(false);
-    settingsButton->setEnabled(false);
 
     topicCaption = new QLabel(QStringLiteral("Тема:"), this);
     topicCaption->setObjectName(QStringLiteral("topicCaption"));
@@ -137,6 +139,9 @@ void MainWindow::buildLayout() {
     exportButton->setToolTip(QStringLiteral("Активный тест в файл Aiken или GIFT"));
     exportButton->setAutoDefault(true);
     exportButton->setEnabled(false);
+    pressable_.fill(true);
+    setButtonEnabled(Button::Save, false);
+    setButtonEnabled(Button::Settings, false);
 
     auto* topicRow = new QHBoxLayout;
     topicRow->addWidget(topicCaption);
@@ -225,14 +230,14 @@ PanelButton* MainWindow::button(Button which) const {
 }
 
 void MainWindow::setButtonEnabled(Button which, bool enabled) {
+    pressable_[static_cast<std::size_t>(which)] = enabled;
     button(which)->setEnabled(enabled);
     updateExchangeButtons();
 }
 
 void MainWindow::updateExchangeButtons() {
-    const bool editing = inEditMode();
-    importButton->setEnabled(editing);
-    exportButton->setEnabled(!editing && correctButton->isEnabled());
+    importButton->setEnabled(editing_);
+    exportButton->setEnabled(!editing_ && pressable_[static_cast<std::size_t>(Button::Correct)]);
 }
 
 void MainWindow::setTopicLabel(const QString& text) {
@@ -288,7 +293,7 @@ bool MainWindow::hasActiveTest() const {
 }
 
 bool MainWindow::inEditMode() const {
-    return testText->isEnabled() && saveButton->isEnabled();
+    return editing_;
 }
 
 bool MainWindow::editGuardAccepts() {
@@ -300,8 +305,9 @@ bool MainWindow::editGuardAccepts() {
 }
 
 void MainWindow::enterEditMode() {
-    for (PanelButton* panel : buttons_) {
-        panel->setEnabled(panel == saveButton);
+    editing_ = true;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        setButtonEnabled(static_cast<Button>(i), buttons_[i] == saveButton);
     }
     testText->setEnabled(true);
     testText->document()->setModified(false);
@@ -312,9 +318,10 @@ void MainWindow::enterEditMode() {
 }
 
 void MainWindow::leaveEditMode(bool usableTest) {
+    editing_ = false;
     testText->clear();
     testText->setEnabled(false);
-    saveButton->setEnabled(false);
+    setButtonEnabled(Button::Save, false);
     for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
                          Button::Topics, Button::About, Button::Statistics, Button::Help}) {
         setButtonEnabled(which, true);
@@ -397,8 +404,14 @@ void MainWindow::showTopics() {
     requests_.askTopicsPassword();
 }
 
-// Тестировать: the testing window is not modal, so the main window stays usable.
+// Тестировать: the testing window is not modal, so the main window stays usable beside it. With
+// no password, every teacher function is open to the students there: the first session of the
+// run says so once.
 void MainWindow::showTestingWindow() {
+    if (!openFunctionsNoticeGiven_ && password_store::holdsNoPassword(folder_)) {
+        openFunctionsNoticeGiven_ = true;
+        message_boxes::showInformation(kOpenFunctionsNotice);
+    }
     requests_.showTestingWindow(cp1251::decode(topics_.activeTestName));
 }
 

@@ -154,4 +154,12 @@ private:
     EditGuardState& editGuard_;
     Requests requests_;
     std::array<PanelButton*, 13> buttons_{};
+    // Whether each panel can be pressed and whether the test text is being edited, kept here:
+    // a widget's isEnabled() is false for every control while the whole window is disabled, as
+    // it is while Темы is open, and so says nothing about the program's state.
+    std::array<bool, 13> pressable_{};
+    bool editing_ = false;
+    // The first session of the run without a password has said that students can reach every
+    // teacher function.
+    bool openFunctionsNoticeGiven_ = false;
 };

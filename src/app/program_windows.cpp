@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "analysis/item_analysis_guard.h"
 #include "analysis/item_analysis_window.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -19,6 +20,8 @@
 #include "paper/too_few_tasks_message.h"
 #include "password/current_password_message.h"
 #include "password/edit_guard.h"
+#include "password/export_guard.h"
+#include "password/journal_view_guard.h"
 #include "password/password_change_dialog.h"
 #include "password/password_guard.h"
 #include "password/password_mismatch_message.h"
@@ -76,6 +79,13 @@ private:
 
 }  // namespace
 
+const ProgramWindow kProgramWindows[kProgramWindowCount] = {
+#define PROGRAM_WINDOW_ENTRY(Class, form, builder) \
+    {#form, [](const Forms& forms) -> QWidget* { return forms.form; }},
+    PROGRAM_WINDOWS(PROGRAM_WINDOW_ENTRY)
+#undef PROGRAM_WINDOW_ENTRY
+};
+
 // At start only the main window is built. Of the other windows' creation handlers, what the
 // teacher sees at start (a missing or damaged picture, the time settings) and their changes to
 // the run's state happen here, in creation order; their work on their own widgets waits until
@@ -83,7 +93,6 @@ private:
 ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
     : state_(state), services_(services) {
     mainWindow_ = std::make_unique<MainWindow>(state.folder, state, state);
-    forms_.mainWindow = mainWindow_.get();
     runHandler([this] { mainWindow_->readStartFiles(); });
     runHandler([this] {
         AboutWindow::checkPicture(state_.folder);
@@ -111,11 +120,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
                 testNameDialog().exec();
             },
         .changePassword = [this] { passwordChangeDialog().exec(); },
-        .showJournal =
-            [this] {
-                journalWindow().fill();
-                journalWindow().exec();
-            },
+        .showJournal = [this] { journalViewGuard().exec(); },
         .refreshTopicList = [this] { topicsWindow().refreshList(); },
         .askTopicsPassword = [this] { topicsGuard().exec(); },
         .showTestingWindow =
@@ -138,11 +143,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
         .showHelpWindow = [this] { showHelp(); },
         .importTest =
             [this] { exchange_actions::importTestInto(mainWindow_.get(), mainWindow_->testText); },
-        .exportTest =
-            [this] {
-                exchange_actions::exportActiveTest(mainWindow_.get(), state_.folder,
-                                                   state_.activeTestName);
-            },
+        .exportTest = [this] { exportGuard().exec(); },
     });
     helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });
 }
@@ -150,37 +151,19 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
 ProgramWindows::~ProgramWindows() = default;
 
 Forms& ProgramWindows::forms() {
-    journalGuard();
-    editGuard();
-    passwordChangeDialog();
-    testingWindow();
-    studentNameDialog();
-    aboutWindow();
-    wrongPasswordMessage();
-    journalWindow();
-    statisticsWindow();
-    statisticsGuard();
-    settingsDialog();
-    settingsErrorMessage();
-    settingsGuard();
-    editorWindow();
-    generatorDialog();
-    generatorGuard();
-    tooFewTasksMessage();
-    helpWindow();
-    currentPasswordMessage();
-    passwordMismatchMessage();
-    testNameDialog();
-    topicsWindow();
-    topicsGuard();
-    itemAnalysisWindow();
+#define PROGRAM_WINDOW_BUILD(Class, form, builder) forms_.form = &builder();
+    PROGRAM_WINDOWS(PROGRAM_WINDOW_BUILD)
+#undef PROGRAM_WINDOW_BUILD
     return forms_;
+}
+
+MainWindow& ProgramWindows::mainWindow() {
+    return *mainWindow_;
 }
 
 JournalGuard& ProgramWindows::journalGuard() {
     if (!journalGuard_) {
         journalGuard_ = std::make_unique<JournalGuard>(state_.folder, services_);
-        forms_.journalGuard = journalGuard_.get();
         journalGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         journalGuard_->setRequests({.clearJournalList = [this] { journalWindow().clearList(); }});
     }
@@ -190,7 +173,6 @@ JournalGuard& ProgramWindows::journalGuard() {
 EditGuard& ProgramWindows::editGuard() {
     if (!editGuard_) {
         editGuard_ = std::make_unique<EditGuard>(state_.folder, state_, services_);
-        forms_.editGuard = editGuard_.get();
         editGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         editGuard_->setRequests({.clearTestText = [this] { mainWindow_->clearAndDisableText(); }});
     }
@@ -201,7 +183,6 @@ PasswordChangeDialog& ProgramWindows::passwordChangeDialog() {
     if (!passwordChangeDialog_) {
         passwordChangeDialog_ =
             std::make_unique<PasswordChangeDialog>(state_.folder, services_.tone);
-        forms_.passwordChange = passwordChangeDialog_.get();
         passwordChangeDialog_->setRequests({
             .showPasswordMismatchMessage = [this] { passwordMismatchMessage().exec(); },
             .showCurrentPasswordMessage = [this] { currentPasswordMessage().exec(); },
@@ -213,7 +194,6 @@ PasswordChangeDialog& ProgramWindows::passwordChangeDialog() {
 TestingWindow& ProgramWindows::testingWindow() {
     if (!testingWindow_) {
         testingWindow_ = std::make_unique<TestingWindow>(state_.folder, state_, state_, services_);
-        forms_.testing = testingWindow_.get();
         testingWindow_->setRequests({
             .askStudentName = [this] { return studentNameDialog().exec() == QDialog::Accepted; },
             .loadTimeSettings = [this] { settingsDialog().loadTimeSettings(); },
@@ -230,7 +210,6 @@ TestingWindow& ProgramWindows::testingWindow() {
 StudentNameDialog& ProgramWindows::studentNameDialog() {
     if (!studentNameDialog_) {
         studentNameDialog_ = std::make_unique<StudentNameDialog>(state_, services_.calendar);
-        forms_.studentName = studentNameDialog_.get();
     }
     return *studentNameDialog_;
 }
@@ -238,7 +217,6 @@ StudentNameDialog& ProgramWindows::studentNameDialog() {
 AboutWindow& ProgramWindows::aboutWindow() {
     if (!aboutWindow_) {
         aboutWindow_ = std::make_unique<AboutWindow>(state_.folder);
-        forms_.about = aboutWindow_.get();
         runHandler([this] { aboutWindow_->fillContents(); });
         // The program builds this window only to show it: its picture is decoded now.
         if (schoolPictureFound_) {
@@ -251,7 +229,6 @@ AboutWindow& ProgramWindows::aboutWindow() {
 WrongPasswordMessage& ProgramWindows::wrongPasswordMessage() {
     if (!wrongPasswordMessage_) {
         wrongPasswordMessage_ = std::make_unique<WrongPasswordMessage>();
-        forms_.wrongPassword = wrongPasswordMessage_.get();
     }
     return *wrongPasswordMessage_;
 }
@@ -259,7 +236,6 @@ WrongPasswordMessage& ProgramWindows::wrongPasswordMessage() {
 JournalWindow& ProgramWindows::journalWindow() {
     if (!journalWindow_) {
         journalWindow_ = std::make_unique<JournalWindow>(state_.folder);
-        forms_.journal = journalWindow_.get();
         journalWindow_->setRequests({
             .askPasswordToClear = [this] { journalGuard().exec(); },
             .exportCsv =
@@ -281,14 +257,9 @@ StatisticsWindow& ProgramWindows::statisticsWindow() {
     if (!statisticsWindow_) {
         statisticsWindow_ =
             std::make_unique<StatisticsWindow>(state_.folder, state_, services_.calendar);
-        forms_.statistics = statisticsWindow_.get();
         statisticsWindow_->setRequests({
             .askPasswordToClear = [this] { statisticsGuard().exec(); },
-            .showItemAnalysis =
-                [this] {
-                    itemAnalysisWindow().refresh();
-                    itemAnalysisWindow().exec();
-                },
+            .showItemAnalysis = [this] { itemAnalysisGuard().exec(); },
             .exportCsv =
                 [this] {
                     result_exports::exportStatistics(statisticsWindow_.get(), state_.folder,
@@ -311,7 +282,6 @@ ItemAnalysisWindow& ProgramWindows::itemAnalysisWindow() {
     if (!itemAnalysisWindow_) {
         itemAnalysisWindow_ = std::make_unique<ItemAnalysisWindow>(
             state_.folder, services_.calendar.decimalSeparator());
-        forms_.itemAnalysis = itemAnalysisWindow_.get();
     }
     return *itemAnalysisWindow_;
 }
@@ -319,7 +289,6 @@ ItemAnalysisWindow& ProgramWindows::itemAnalysisWindow() {
 StatisticsGuard& ProgramWindows::statisticsGuard() {
     if (!statisticsGuard_) {
         statisticsGuard_ = std::make_unique<StatisticsGuard>(state_.folder, services_);
-        forms_.statisticsGuard = statisticsGuard_.get();
         statisticsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         statisticsGuard_->setRequests(
             {.showStatisticsCleared = [this] { statisticsWindow().showStatisticsCleared(); }});
@@ -331,7 +300,6 @@ SettingsDialog& ProgramWindows::settingsDialog() {
     if (!settingsDialog_) {
         settingsDialog_ =
             std::make_unique<SettingsDialog>(state_.folder, state_, settingsStartLoad_);
-        forms_.settings = settingsDialog_.get();
         settingsDialog_->setRequests({
             .askPasswordToOpen = [this] { settingsGuard().exec(); },
             .showEntriesRejected = [this] { settingsErrorMessage().exec(); },
@@ -351,7 +319,6 @@ SettingsDialog& ProgramWindows::settingsDialog() {
 SettingsErrorMessage& ProgramWindows::settingsErrorMessage() {
     if (!settingsErrorMessage_) {
         settingsErrorMessage_ = std::make_unique<SettingsErrorMessage>();
-        forms_.settingsError = settingsErrorMessage_.get();
     }
     return *settingsErrorMessage_;
 }
@@ -359,7 +326,6 @@ SettingsErrorMessage& ProgramWindows::settingsErrorMessage() {
 SettingsGuard& ProgramWindows::settingsGuard() {
     if (!settingsGuard_) {
         settingsGuard_ = std::make_unique<SettingsGuard>(state_.folder, services_);
-        forms_.settingsGuard = settingsGuard_.get();
         settingsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         settingsGuard_->setRequests({.openSettings = [this] { settingsDialog().exec(); }});
     }
@@ -369,7 +335,6 @@ SettingsGuard& ProgramWindows::settingsGuard() {
 EditorWindow& ProgramWindows::editorWindow() {
     if (!editorWindow_) {
         editorWindow_ = std::make_unique<EditorWindow>(state_, services_.wordLauncher);
-        forms_.editor = editorWindow_.get();
     }
     return *editorWindow_;
 }
@@ -377,7 +342,6 @@ EditorWindow& ProgramWindows::editorWindow() {
 GeneratorDialog& ProgramWindows::generatorDialog() {
     if (!generatorDialog_) {
         generatorDialog_ = std::make_unique<GeneratorDialog>(state_.folder, services_);
-        forms_.generatorParameters = generatorDialog_.get();
         generatorDialog_->setRequests({
             .appendEditorLine = [this](const QString& line) { editorWindow().appendLine(line); },
             .clearEditorText = [this] { editorWindow().clearText(); },
@@ -391,7 +355,6 @@ GeneratorDialog& ProgramWindows::generatorDialog() {
 GeneratorGuard& ProgramWindows::generatorGuard() {
     if (!generatorGuard_) {
         generatorGuard_ = std::make_unique<GeneratorGuard>(state_.folder, services_);
-        forms_.generatorGuard = generatorGuard_.get();
         generatorGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         generatorGuard_->setRequests({.openGenerator = [this] { generatorDialog().exec(); }});
     }
@@ -401,7 +364,6 @@ GeneratorGuard& ProgramWindows::generatorGuard() {
 TooFewTasksMessage& ProgramWindows::tooFewTasksMessage() {
     if (!tooFewTasksMessage_) {
         tooFewTasksMessage_ = std::make_unique<TooFewTasksMessage>();
-        forms_.tooFewTasks = tooFewTasksMessage_.get();
     }
     return *tooFewTasksMessage_;
 }
@@ -409,7 +371,6 @@ TooFewTasksMessage& ProgramWindows::tooFewTasksMessage() {
 HelpWindow& ProgramWindows::helpWindow() {
     if (!helpWindow_) {
         helpWindow_ = std::make_unique<HelpWindow>();
-        forms_.help = helpWindow_.get();
     }
     return *helpWindow_;
 }
@@ -432,7 +393,6 @@ void ProgramWindows::showHelp() {
 CurrentPasswordMessage& ProgramWindows::currentPasswordMessage() {
     if (!currentPasswordMessage_) {
         currentPasswordMessage_ = std::make_unique<CurrentPasswordMessage>();
-        forms_.currentPasswordMessage = currentPasswordMessage_.get();
     }
     return *currentPasswordMessage_;
 }
@@ -440,7 +400,6 @@ CurrentPasswordMessage& ProgramWindows::currentPasswordMessage() {
 PasswordMismatchMessage& ProgramWindows::passwordMismatchMessage() {
     if (!passwordMismatchMessage_) {
         passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
-        forms_.mismatchMessage = passwordMismatchMessage_.get();
     }
     return *passwordMismatchMessage_;
 }
@@ -448,7 +407,6 @@ PasswordMismatchMessage& ProgramWindows::passwordMismatchMessage() {
 TestNameDialog& ProgramWindows::testNameDialog() {
     if (!testNameDialog_) {
         testNameDialog_ = std::make_unique<TestNameDialog>(state_.folder, state_);
-        forms_.testName = testNameDialog_.get();
         // The main window is disabled while this and the topics windows are open; they are
         // kept above it so that a click on it never hides what it waits for.
         window_stacking::keepAbove(testNameDialog_.get(), mainWindow_.get());
@@ -465,7 +423,6 @@ TestNameDialog& ProgramWindows::testNameDialog() {
 TopicsWindow& ProgramWindows::topicsWindow() {
     if (!topicsWindow_) {
         topicsWindow_ = std::make_unique<TopicsWindow>(state_.folder, state_);
-        forms_.topics = topicsWindow_.get();
         window_stacking::keepAbove(topicsWindow_.get(), mainWindow_.get());
         topicsWindow_->setRequests({
             .nameMergedTest = [this] { testNameDialog().exec(); },
@@ -481,7 +438,6 @@ TopicsWindow& ProgramWindows::topicsWindow() {
 TopicsGuard& ProgramWindows::topicsGuard() {
     if (!topicsGuard_) {
         topicsGuard_ = std::make_unique<TopicsGuard>(state_.folder, services_);
-        forms_.topicsGuard = topicsGuard_.get();
         window_stacking::keepAbove(topicsGuard_.get(), mainWindow_.get());
         topicsGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
         topicsGuard_->setRequests({
@@ -490,4 +446,43 @@ TopicsGuard& ProgramWindows::topicsGuard() {
         });
     }
     return *topicsGuard_;
+}
+
+// The answer key and the class's grades stay behind the password while a session runs, since the
+// main window stays usable beside the testing window.
+ItemAnalysisGuard& ProgramWindows::itemAnalysisGuard() {
+    if (!itemAnalysisGuard_) {
+        itemAnalysisGuard_ = std::make_unique<ItemAnalysisGuard>(state_.folder, services_);
+        itemAnalysisGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        itemAnalysisGuard_->setRequests({.open = [this] {
+            itemAnalysisWindow().refresh();
+            itemAnalysisWindow().exec();
+        }});
+    }
+    return *itemAnalysisGuard_;
+}
+
+ExportGuard& ProgramWindows::exportGuard() {
+    if (!exportGuard_) {
+        exportGuard_ = std::make_unique<ExportGuard>(state_.folder, services_);
+        exportGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        exportGuard_->setRequests({.open = [this] {
+            exchange_actions::exportActiveTest(mainWindow_.get(), state_.folder,
+                                               state_.activeTestName);
+        }});
+    }
+    return *exportGuard_;
+}
+
+// Журнал: a missing journal file ends the handler before the window is shown.
+JournalViewGuard& ProgramWindows::journalViewGuard() {
+    if (!journalViewGuard_) {
+        journalViewGuard_ = std::make_unique<JournalViewGuard>(state_.folder, services_);
+        journalViewGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        journalViewGuard_->setRequests({.open = [this] {
+            journalWindow().fill();
+            journalWindow().exec();
+        }});
+    }
+    return *journalViewGuard_;
 }

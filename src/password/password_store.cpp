@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/password_store.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -97,6 +99,20 @@ QString passwordFilePath(const WorkFolder& folder) {
 
 StoredPassword readStoredPassword(const WorkFolder& folder) {
     return decode(record_file::readFirst(passwordFilePath(folder), kRecordSize));
+}
+
+bool holdsNoPassword(const WorkFolder& folder) {
+    const QString path = passwordFilePath(folder);
+    // Only a regular file is opened: a FIFO in its place would block the read.
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray record = file.read(kRecordSize);
+    return record.size() == kRecordSize && decode(record).kind == StoredPassword::Kind::None;
 }
 
 bool verify(const StoredPassword& stored, std::string_view entry) {

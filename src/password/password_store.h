@@ -52,6 +52,10 @@ QString passwordFilePath(const WorkFolder& folder);
 // Reads the first record of par.dat ("File not found", "Read beyond end of file").
 StoredPassword readStoredPassword(const WorkFolder& folder);
 
+// Whether par.dat holds the installed "no password" record, which every guard passes with an
+// empty entry. A missing, short or unreadable file says no: the guards report it when they check.
+bool holdsNoPassword(const WorkFolder& folder);
+
 // Whether entry (CP1251 bytes, compared whole) is the stored password. A damaged record throws
 // a message telling the teacher to lay the installed par.dat back.
 bool verify(const StoredPassword& stored, std::string_view entry);

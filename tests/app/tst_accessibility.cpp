@@ -18,71 +18,21 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.h"
-#include "help/about_window.h"
-#include "help/help_window.h"
 #include "modal_driver.h"
 #include "paper/editor_window.h"
-#include "paper/generator_dialog.h"
-#include "paper/generator_guard.h"
-#include "paper/too_few_tasks_message.h"
-#include "password/current_password_message.h"
-#include "password/edit_guard.h"
 #include "password/password_change_dialog.h"
-#include "password/password_mismatch_message.h"
 #include "password/wrong_password_message.h"
-#include "results/journal_guard.h"
-#include "results/journal_window.h"
-#include "results/statistics_guard.h"
-#include "results/statistics_window.h"
+#include "program_windows_list.h"
 #include "running_program.h"
 #include "settings/settings_dialog.h"
-#include "settings/settings_error_message.h"
-#include "settings/settings_guard.h"
-#include "testing/student_name_dialog.h"
-#include "testing/testing_window.h"
-#include "topics/test_name_dialog.h"
-#include "topics/topics_guard.h"
-#include "topics/topics_window.h"
 #include "work_fixture.h"
 
 namespace {
 
-struct Window {
-    const char* name;
-    QWidget* (*of)(const Forms&);
-    bool captionEmptyByDesign;
-};
-
-// Every window the program creates at start-up.
-const Window kWindows[] = {
-    {"mainWindow", [](const Forms& f) -> QWidget* { return f.mainWindow; }, false},
-    {"journalGuard", [](const Forms& f) -> QWidget* { return f.journalGuard; }, false},
-    {"editGuard", [](const Forms& f) -> QWidget* { return f.editGuard; }, false},
-    {"passwordChange", [](const Forms& f) -> QWidget* { return f.passwordChange; }, false},
-    {"testing", [](const Forms& f) -> QWidget* { return f.testing; }, false},
-    {"studentName", [](const Forms& f) -> QWidget* { return f.studentName; }, false},
-    {"about", [](const Forms& f) -> QWidget* { return f.about; }, false},
-    {"wrongPassword", [](const Forms& f) -> QWidget* { return f.wrongPassword; }, true},
-    {"journal", [](const Forms& f) -> QWidget* { return f.journal; }, false},
-    {"statistics", [](const Forms& f) -> QWidget* { return f.statistics; }, false},
-    {"statisticsGuard", [](const Forms& f) -> QWidget* { return f.statisticsGuard; }, false},
-    {"settings", [](const Forms& f) -> QWidget* { return f.settings; }, false},
-    {"settingsError", [](const Forms& f) -> QWidget* { return f.settingsError; }, false},
-    {"settingsGuard", [](const Forms& f) -> QWidget* { return f.settingsGuard; }, false},
-    {"editor", [](const Forms& f) -> QWidget* { return f.editor; }, false},
-    {"generatorParameters", [](const Forms& f) -> QWidget* { return f.generatorParameters; },
-     false},
-    {"generatorGuard", [](const Forms& f) -> QWidget* { return f.generatorGuard; }, false},
-    {"tooFewTasks", [](const Forms& f) -> QWidget* { return f.tooFewTasks; }, true},
-    {"help", [](const Forms& f) -> QWidget* { return f.help; }, false},
-    {"currentPasswordMessage", [](const Forms& f) -> QWidget* { return f.currentPasswordMessage; },
-     false},
-    {"mismatchMessage", [](const Forms& f) -> QWidget* { return f.mismatchMessage; }, false},
-    {"testName", [](const Forms& f) -> QWidget* { return f.testName; }, false},
-    {"topics", [](const Forms& f) -> QWidget* { return f.topics; }, false},
-    {"topicsGuard", [](const Forms& f) -> QWidget* { return f.topicsGuard; }, false},
-};
+// The message windows whose text is their whole content and who have no caption.
+bool captionEmptyByDesign(const char* name) {
+    return qstrcmp(name, "wrongPassword") == 0 || qstrcmp(name, "tooFewTasks") == 0;
+}
 
 bool isTextBox(const QWidget* w) {
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
@@ -198,18 +148,18 @@ void AccessibilityTest::cleanupTestCase() {
 
 void AccessibilityTest::everyControlIsAnnouncedAndReachable_data() {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(kWindows)); ++i) {
-        QTest::addRow("%s", kWindows[i].name) << i;
+    for (int i = 0; i < kProgramWindowCount; ++i) {
+        QTest::addRow("%s", kProgramWindows[i].name) << i;
     }
 }
 
 void AccessibilityTest::everyControlIsAnnouncedAndReachable() {
     QFETCH(int, index);
-    const Window& entry = kWindows[index];
+    const ProgramWindow& entry = kProgramWindows[index];
     QWidget* window = entry.of(started_->program.forms());
     QVERIFY2(window, entry.name);
     QStringList faults;
-    if (entry.captionEmptyByDesign) {
+    if (captionEmptyByDesign(entry.name)) {
         if (window->accessibleName().trimmed().isEmpty()) {
             faults << QStringLiteral("a window without caption needs an accessible name");
         }

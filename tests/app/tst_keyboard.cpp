@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <vector>
 
 #include "app/main_window.h"
 #include "bank/question_bank.h"
@@ -27,6 +28,7 @@
 #include "password/password_change_dialog.h"
 #include "password/password_mismatch_message.h"
 #include "password/wrong_password_message.h"
+#include "program_windows_list.h"
 #include "results/journal_guard.h"
 #include "results/journal_window.h"
 #include "results/statistics_guard.h"
@@ -121,10 +123,14 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     QVERIFY(QTest::qWaitForWindowActive(&main));
 
     // Тестировать by its accelerator (a button pressed so shows itself pressed for a moment)
-    // opens the testing window with the start focused.
+    // opens the testing window with the start focused, once Enter has closed the notice that
+    // without a password students can reach every teacher function.
+    driver.then([](QWidget* notice) { QTest::keyClick(notice, Qt::Key_Return); });
     press(keyOf(main.testingButton->text()), Qt::AltModifier);
     TestingWindow& testing = *run.program.forms().testing;
     QTRY_VERIFY(testing.isVisible());
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(driver.seen.at(0).text.startsWith(QStringLiteral("Пароль не задан.")));
     QVERIFY(QTest::qWaitForWindowActive(&testing));
     QCOMPARE(focused(), testing.startButton);
 
@@ -192,30 +198,14 @@ void KeyboardTest::helpKeyInEveryWindow() {
     KeyboardProgram run;
     Forms& forms = run.program.forms();
     HelpWindow* help = forms.help;
-    QWidget* const windows[] = {forms.mainWindow,
-                                forms.journalGuard,
-                                forms.editGuard,
-                                forms.passwordChange,
-                                forms.testing,
-                                forms.studentName,
-                                forms.about,
-                                forms.wrongPassword,
-                                forms.journal,
-                                forms.statistics,
-                                forms.statisticsGuard,
-                                forms.settings,
-                                forms.settingsError,
-                                forms.settingsGuard,
-                                forms.editor,
-                                forms.generatorParameters,
-                                forms.generatorGuard,
-                                forms.tooFewTasks,
-                                forms.currentPasswordMessage,
-                                forms.mismatchMessage,
-                                forms.testName,
-                                forms.topics,
-                                forms.topicsGuard,
-                                help};
+    // The help itself comes last, once it has been shown over every other window.
+    std::vector<QWidget*> windows;
+    for (const ProgramWindow& entry : kProgramWindows) {
+        if (entry.of(forms) != help) {
+            windows.push_back(entry.of(forms));
+        }
+    }
+    windows.push_back(help);
     for (QWidget* window : windows) {
         QVERIFY(window);
         const QString name = window->objectName() + QLatin1Char(' ') +

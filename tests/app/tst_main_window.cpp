@@ -542,6 +542,13 @@ void MainWindowTest::importAndExportFollowEditMode() {
     QCOMPARE(states(), std::pair(false, true));
     main.showUnnamedTest();
     QCOMPARE(states(), std::pair(false, false));
+    // Темы disables the whole window while a test is chosen there: Экспорт… follows the chosen
+    // test, not what the disabled Корректировать reports meanwhile.
+    main.setMainWindowEnabled(false);
+    main.showChosenTest(QStringLiteral("Geo"));
+    main.setMainWindowEnabled(true);
+    QCOMPARE(states(), std::pair(false, true));
+    QVERIFY(program.enabled(Button::Correct));
     QCOMPARE(main.importButton->text().remove(QLatin1Char('&')), QStringLiteral("Импорт…"));
     QCOMPARE(main.exportButton->text().remove(QLatin1Char('&')), QStringLiteral("Экспорт…"));
 }

@@ -138,8 +138,8 @@ void RoadOfATestTest::fromTypingToStatistics() {
     });
     program.click(Button::Statistics);
 
-    // Журнал: the student's line.
-    driver.then([](QWidget* window) {
+    // Журнал behind the password: the student's line.
+    driver.thenPassword(kPassword).then([](QWidget* window) {
         auto* journalWindow = qobject_cast<JournalWindow*>(window);
         QVERIFY(journalWindow);
         const QString lines = journalWindow->journalList->toPlainText();

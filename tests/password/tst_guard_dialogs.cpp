@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The password guards of the running program, the edit guard above all: the caption fits the
 // title bar, and a typed password leaves neither the field's undo history nor the program's copy
-// behind once its flow is over.
+// behind once its flow is over. The answer key and the grades stay behind the password while a
+// session runs, and a run without a password says so at its first session.
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,7 +15,11 @@
 #include "app/main_window.h"
 #include "modal_driver.h"
 #include "password/edit_guard.h"
+#include "password/password_store.h"
+#include "results/statistics_window.h"
 #include "running_program.h"
+#include "testing/testing_window.h"
+#include "widgets/panel_button.h"
 #include "widgets/guard_dialog.h"
 #include "work_fixture.h"
 
@@ -73,6 +78,18 @@ bool undoBringsTextBack(QLineEdit* field) {
     return broughtBack;
 }
 
+// Types password into a guard and presses its OK; any other dialog is closed unanswered.
+ModalDriver::Answer typeIntoGuard(const QString& password) {
+    return [password](QWidget* dialog) {
+        if (auto* guard = qobject_cast<GuardDialog*>(dialog)) {
+            guard->passwordField->setText(password);
+            guard->okButton->click();
+        } else {
+            qobject_cast<QDialog*>(dialog)->reject();
+        }
+    };
+}
+
 }  // namespace
 
 class GuardDialogsTest : public QObject {
@@ -82,6 +99,10 @@ private Q_SLOTS:
     void captionFitsTheTitleBar();
     void typedPasswordDoesNotStay_data();
     void typedPasswordDoesNotStay();
+    void answersAndGradesAskThePassword_data();
+    void answersAndGradesAskThePassword();
+    void firstSessionWithoutPasswordSaysSoOnce_data();
+    void firstSessionWithoutPasswordSaysSoOnce();
 };
 
 void GuardDialogsTest::captionFitsTheTitleBar_data() {
@@ -163,6 +184,119 @@ void GuardDialogsTest::typedPasswordDoesNotStay() {
     QVERIFY(!undoBringsTextBack(field));
     if (!accepted) {
         QVERIFY(program.state.typedPassword.empty());
+    }
+}
+
+void GuardDialogsTest::answersAndGradesAskThePassword_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("guardCaption");
+    QTest::addColumn<QString>("openedTitle");
+    QTest::addColumn<bool>("rightPassword");
+    const struct {
+        const char* function;
+        const char16_t* guardCaption;
+        const char16_t* openedTitle;
+    } functions[] = {
+        {"export", u"Пароль -> Экспорт теста", u"Экспорт теста"},
+        {"journal", u"Пароль -> Журнал оценок", u"     Журнал оценок"},
+        {"analysis", u"Пароль -> Анализ вопросов", u"Анализ вопросов"},
+    };
+    for (const auto& row : functions) {
+        for (const bool right : {true, false}) {
+            QTest::addRow("%s, %s", row.function, right ? "right password" : "wrong password")
+                << QString::fromLatin1(row.function) << QString::fromUtf16(row.guardCaption)
+                << QString::fromUtf16(row.openedTitle) << right;
+        }
+    }
+}
+
+// While a student sits the test the main window stays usable beside the testing window: the
+// export of the answer key, the journal and the question analysis each ask for the password
+// first, as Корректировать does, and a wrong one opens nothing.
+void GuardDialogsTest::answersAndGradesAskThePassword() {
+    QFETCH(QString, function);
+    QFETCH(QString, guardCaption);
+    QFETCH(QString, openedTitle);
+    QFETCH(bool, rightPassword);
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
+    work.setPassword("kod7");
+    RunningProgram program(work);
+    program.start();
+    program.click(Button::Testing);
+    QVERIFY(program.forms().testing->isVisible());
+
+    ModalDriver driver;
+    driver.then(typeIntoGuard(rightPassword ? QStringLiteral("kod7") : QStringLiteral("kod8")));
+    if (rightPassword) {
+        driver.thenEscape();  // the function's own window or file dialog
+    } else {
+        driver.thenAccept();  // the wrong-password message
+    }
+    if (function == QLatin1String("export")) {
+        program.main().exportButton->click();
+    } else if (function == QLatin1String("journal")) {
+        program.click(Button::Journal);
+    } else {
+        program.forms().statistics->itemAnalysisButton->click();
+    }
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(0).title, guardCaption);
+    if (rightPassword) {
+        QCOMPARE(driver.seen.at(1).title, openedTitle);
+        QVERIFY(program.fakes.tone.beeps.empty());
+    } else {
+        QCOMPARE(driver.seen.at(1).text,
+                 QStringLiteral("           Забыли пароль?\n           Повторите заново."));
+        QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    }
+}
+
+void GuardDialogsTest::firstSessionWithoutPasswordSaysSoOnce_data() {
+    QTest::addColumn<QString>("password");  // "-" for a par.dat removed after the start
+    QTest::addColumn<bool>("said");
+    QTest::addRow("no password") << QString() << true;
+    QTest::addRow("a password") << QStringLiteral("kod7") << false;
+    QTest::addRow("par.dat gone") << QStringLiteral("-") << false;
+}
+
+// With the installed empty password the first Тестировать of the run says that students can
+// reach every teacher function until Пароль sets one; later sessions say nothing more.
+void GuardDialogsTest::firstSessionWithoutPasswordSaysSoOnce() {
+    QFETCH(QString, password);
+    QFETCH(bool, said);
+    TempWork work;
+    work.writeQuestionCount(2);
+    work.writeActiveTestNames({"Geo"});
+    if (!password.isEmpty() && password != QLatin1String("-")) {
+        work.setPassword(password.toStdString());
+    }
+    RunningProgram program(work);
+    program.start();
+    if (password == QLatin1String("-")) {
+        QVERIFY(QFile::remove(password_store::passwordFilePath(work.folder)));
+    }
+    ModalDriver driver;
+    if (said) {
+        driver.thenAccept();
+    }
+    TestingWindow& testing = *program.forms().testing;
+    for (int session = 0; session < 2; ++session) {
+        program.click(Button::Testing);
+        QVERIFY(testing.isVisible());
+        testing.close();
+    }
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(driver.seen.size(), said ? 1 : 0);
+    if (said) {
+        QCOMPARE(driver.seen.at(0).text,
+                 QStringLiteral("Пароль не задан. Пока он не задан кнопкой \"Пароль\", ученики во "
+                                "время тестирования могут открыть любую функцию учителя: верные "
+                                "ответы, журнал оценок, изменение теста."));
     }
 }
 

@@ -399,15 +399,15 @@ void ResultsWindowsTest::journalListsGrades() {
     Program program(work);
     ModalDriver driver;
     int pointSize = 0;
-    driver.then([&](QWidget* dialog) {
+    driver.thenPassword(QString()).then([&](QWidget* dialog) {
         pointSize = program.journal().journalList->font().pointSize();
         static_cast<JournalWindow*>(dialog)->exitButton->click();
     });
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.first().title, QStringLiteral("     Журнал оценок"));
-    QCOMPARE(driver.seen.first().text,
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("     Журнал оценок"));
+    QCOMPARE(driver.seen.at(1).text,
              list({QStringLiteral("21.12.2006 ----- Иванов Петя-------------------5"),
                    QStringLiteral("22.12.2006 ----- ?? ?\?-------------------------3")}));
     QCOMPARE(pointSize, 10);
@@ -415,9 +415,9 @@ void ResultsWindowsTest::journalListsGrades() {
 
     // An empty journal shows the window with an empty list.
     results_files::emptyJournal(work.folder);
-    driver.thenAccept();
+    driver.thenPassword(QString()).thenAccept();
     program.click(Button::Journal);
-    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.size(), 4);
     QVERIFY(driver.seen.last().text.isEmpty());
 }
 
@@ -428,11 +428,11 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     program.journal().journalList->setPlainText(QStringLiteral("earlier"));
     QFile::remove(work.file(results_files::kJournalFile));
     ModalDriver driver;
-    driver.thenAccept();
+    driver.thenPassword(QString()).thenAccept();
     program.click(Button::Journal);
-    QCOMPARE(driver.seen.size(), 1);
-    QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
-    QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: ocenka2.dat"));
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
+    QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found: ocenka2.dat"));
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(program.journal().journalList->toPlainText().isEmpty());
 }
@@ -469,7 +469,7 @@ void ResultsWindowsTest::clearingJournal() {
     QString listAfterGuard;
     bool openAfterGuard = false;
     ModalDriver driver;
-    driver.then([&](QWidget*) {
+    driver.thenPassword(QStringLiteral("учитель")).then([&](QWidget*) {
         window.clearButton->click();
         listAfterGuard = window.journalList->toPlainText();
         openAfterGuard = window.isVisible();
@@ -485,17 +485,17 @@ void ResultsWindowsTest::clearingJournal() {
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.size(), 3);
-    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Очистка журнала оценок"));
+    QCOMPARE(driver.seen.size(), 4);
+    QCOMPARE(driver.seen.at(2).title, QStringLiteral("Очистка журнала оценок"));
     QVERIFY(openAfterGuard);
     QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
     if (!cleared) {
         if (asked) {
-            QCOMPARE(driver.seen.at(2).title, kConfirmation);
-            QCOMPARE(driver.seen.at(2).text, kJournalQuestion);
+            QCOMPARE(driver.seen.at(3).title, kConfirmation);
+            QCOMPARE(driver.seen.at(3).text, kJournalQuestion);
             QVERIFY(program.fakes.tone.beeps.empty());
         } else {
-            QCOMPARE(driver.seen.at(2).text, kWrongPassword);
+            QCOMPARE(driver.seen.at(3).text, kWrongPassword);
             QCOMPARE(program.fakes.tone.beeps.size(), std::size_t(1));
         }
         QCOMPARE(work.bytes(results_files::kJournalFile), journal);
@@ -503,8 +503,8 @@ void ResultsWindowsTest::clearingJournal() {
         QCOMPARE(listAfterGuard.count(QLatin1Char('\n')), 2);
         return;
     }
-    QCOMPARE(driver.seen.at(2).title, kConfirmation);
-    QCOMPARE(driver.seen.at(2).text, kJournalQuestion);
+    QCOMPARE(driver.seen.at(3).title, kConfirmation);
+    QCOMPARE(driver.seen.at(3).text, kJournalQuestion);
     QVERIFY(listAfterGuard.isEmpty());
     QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
     QCOMPARE(copies(work), QStringList{"ocenka2-2026-12-22.dat"});
@@ -513,7 +513,7 @@ void ResultsWindowsTest::clearingJournal() {
     // The next filling shows only sessions finished after the clear.
     results_files::appendJournalEntry(work.folder,
                                       {"23.12.2006", cp1251::encode(QStringLiteral("Новый")), "4"});
-    driver.thenAccept();
+    driver.thenPassword(QStringLiteral("учитель")).thenAccept();
     program.click(Button::Journal);
     QCOMPARE(driver.seen.last().text,
              QStringLiteral("23.12.2006 ----- Новый-------------------------4"));
@@ -548,7 +548,7 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     JournalWindow& window = program.journal();
     QString journalList;
     QString listAfterGuard;
-    driver.then([&](QWidget*) {
+    driver.thenPassword(QString()).then([&](QWidget*) {
         journalList = window.journalList->toPlainText();
         blockFile(results_files::kJournalFile);
         window.clearButton->click();
@@ -559,8 +559,8 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(driver.seen.size(), 5);
-    QCOMPARE(driver.seen[4].title, QStringLiteral("Ошибка"));
+    QCOMPARE(driver.seen.size(), 6);
+    QCOMPARE(driver.seen[5].title, QStringLiteral("Ошибка"));
     QCOMPARE(journalList.count(QLatin1Char('\n')), 2);
     QCOMPARE(listAfterGuard, journalList);
 }
@@ -599,10 +599,14 @@ void ResultsWindowsTest::windowsOpenAwayFromClearing() {
         clear->setFocus();  // left on Очистить this time
         static_cast<QDialog*>(dialog)->accept();
     };
-    driver.then(slip).then(slip);
     const Button opens = journal ? Button::Journal : Button::Statistics;
-    program.click(opens);
-    program.click(opens);
+    for (int opening = 0; opening < 2; ++opening) {
+        if (journal) {
+            driver.thenPassword(QString());
+        }
+        driver.then(slip);
+        program.click(opens);
+    }
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(focusOnOpening, (QList<QWidget*>{harmless, harmless}));
@@ -735,7 +739,7 @@ void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
         program.statistics().computeButton->click();
     } else if (step == "journal") {
         QFile::remove(work.file(results_files::kJournalFile));
-        driver.then(atError);
+        driver.thenPassword(QString()).then(atError);
         program.click(Button::Journal);
     } else {
         ResultsWindow window(program, true);

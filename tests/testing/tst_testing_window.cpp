@@ -55,7 +55,10 @@ struct Program : SessionFolder, RunningProgram {
         settings_files::saveTimeSettings(work.folder, time);
         work.writeActiveTestNames({"Math"});
         start();
+        // Without a password the first session says that students reach teacher functions.
+        driver.thenAccept();
         main().testingButton->click();
+        driver.seen.clear();
     }
 
     TestingWindow& testing() const { return *forms().testing; }
