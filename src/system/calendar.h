@@ -14,7 +14,8 @@ public:
     // Today in the short date format with the year in four digits.
     virtual QString todayShortDate() const = 0;
     virtual QChar decimalSeparator() const = 0;
-    // Whether a short date with slashes puts the month before the day (as 9/1/2026 does).
+    // Whether the short date puts the month before the day (as 9/1/2026 does), by which the
+    // journal's older dates with slashes are read.
     virtual bool monthBeforeDay() const { return false; }
 };
 
