@@ -381,7 +381,8 @@ void ExportsTest::longJournalPdfRunsOverPagesWithTheHeadingOnEach() {
     }
 }
 
-// The number column holds the numbers of six and seven digits that a long journal reaches.
+// The number column holds the numbers of six and seven digits that a long journal reaches; the
+// date keeps room for a whole date and the students' names all the room they had.
 void ExportsTest::journalPdfNumbersFitTheirColumn_data() {
     QTest::addColumn<qint64>("rows");
     QTest::addRow("9") << qint64{9};
@@ -402,12 +403,13 @@ void ExportsTest::journalPdfNumbersFitTheirColumn() {
          {QString::number(rows), QString(QString::number(rows).size(), u'8')}) {
         QVERIFY2(pages.linesInColumn(number, 0) == 1, qPrintable(number));
     }
+    QCOMPARE(pages.linesInColumn(QStringLiteral("22.12.2026"), 1), 1);
     qreal shares = 0;
     for (const PdfPages::Column& column : columns) {
         shares += column.share;
     }
     QVERIFY(qAbs(shares - 1) < 1e-9);
-    QVERIFY(columns.at(2).share >= 0.45);
+    QVERIFY(columns.at(2).share >= 0.57 - 1e-9);
     pages.endTable();
     pages.finish();
 }
