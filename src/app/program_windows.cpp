@@ -334,7 +334,8 @@ SettingsGuard& ProgramWindows::settingsGuard() {
 
 EditorWindow& ProgramWindows::editorWindow() {
     if (!editorWindow_) {
-        editorWindow_ = std::make_unique<EditorWindow>(state_, services_.wordLauncher);
+        editorWindow_ =
+            std::make_unique<EditorWindow>(state_, services_.wordLauncher, state_.folder);
     }
     return *editorWindow_;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 
 namespace atomic_write {
@@ -30,15 +31,24 @@ namespace {
 
 constexpr char kTemporaryMark[] = ".zachet-";
 
-// New files get what the umask allows; a replaced file keeps its permissions.
-mode_t modeFor(const QByteArray& target) {
-    struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0) {
-        return existing.st_mode & 07777;
+// A new file of the name, which ends in six X that become letters and digits until the name is
+// free, created with mode as open() does (less the umask). -1 and errno when it cannot be made.
+int createFree(QByteArray& name, mode_t mode) {
+    static constexpr char kCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i) {
+            name[i] = kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters) - 1)];
+        }
+        const int descriptor =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -84,12 +94,20 @@ int StagedFile::write(const FileContents& file) {
 }
 
 int StagedFile::open() {
-    descriptor_ = ::mkstemp(temporary_.data());
+    // A new file gets what the umask allows of 0666. A replaced file keeps its permissions: the
+    // temporary file is made with no more than those, so that nobody whom the old file kept
+    // out can open the new one, and then given them exactly.
+    struct stat existing {};
+    const bool replacing = ::stat(target_.constData(), &existing) == 0;
+    descriptor_ = createFree(temporary_, replacing ? existing.st_mode & 0777 : 0666);
     if (descriptor_ < 0) {
         return errno;
     }
     staged_ = true;
-    return ::fchmod(descriptor_, modeFor(target_)) != 0 ? errno : 0;
+    if (replacing && ::fchmod(descriptor_, existing.st_mode & 07777) != 0) {
+        return errno;
+    }
+    return 0;
 }
 
 int StagedFile::finish(int error) {
@@ -119,7 +137,7 @@ QString StagedFile::temporaryPath() const {
 }
 
 bool isTemporaryName(const QString& fileName) {
-    // "<name>.zachet-" and the six characters mkstemp puts in place of XXXXXX.
+    // "<name>.zachet-" and the six letters or digits put in place of XXXXXX.
     const qsizetype mark = fileName.lastIndexOf(QLatin1String(kTemporaryMark));
     if (mark <= 0 || fileName.size() - mark != qsizetype(sizeof kTemporaryMark) - 1 + 6) {
         return false;

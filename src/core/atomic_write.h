@@ -35,8 +35,9 @@ struct Failure {
 };
 
 // A new file written and synced beside its target under a temporary name of ours
-// ("<target>.zachet-XXXXXX"), with the target's permissions; the temporary file is removed
-// unless it took the target's place.
+// ("<target>.zachet-XXXXXX"), with the permissions of the file it replaces, or for a new file
+// what the umask allows of 0666 (as open() gives); the temporary file is removed unless it took
+// the target's place.
 class StagedFile {
 public:
     explicit StagedFile(const QString& path);

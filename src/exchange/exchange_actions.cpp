@@ -12,6 +12,7 @@
 
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
+#include "core/own_files.h"
 #include "core/record_file.h"
 #include "core/work_folder.h"
 #include "widgets/message_boxes.h"
@@ -129,6 +130,7 @@ void exportActiveTest(QWidget* parent, const WorkFolder& folder,
 }
 
 void exportActiveTestTo(const WorkFolder& folder, const QString& path, ExchangeFormat format) {
+    own_files::refuseOwnFile(folder, path);
     const test_exchange::ExportOutcome outcome = test_exchange::exportQuestions(
         question_bank::readQuestions(question_bank::bankPath(folder)), format);
     if (outcome.writable()) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/own_files.h"
 #include "exports/csv_export.h"
 #include "exports/pdf_export.h"
 #include "system/calendar.h"
@@ -40,8 +41,8 @@ QString filter(Format format) {
 }
 
 // The chosen path, or empty when the dialog was cancelled or the teacher kept the existing file.
-QString chooseFile(QWidget* parent, const QString& caption, const QString& suggestedName,
-                   Format format) {
+QString chooseFile(QWidget* parent, const WorkFolder& folder, const QString& caption,
+                   const QString& suggestedName, Format format) {
     QFileDialog dialog(parent, caption, startFolder(), filter(format));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,6 +55,8 @@ QString chooseFile(QWidget* parent, const QString& caption, const QString& sugge
     }
     const QString path = dialog.selectedFiles().first();
     lastFolder() = QFileInfo(path).absolutePath();
+    // Refused before the question whether to replace it.
+    own_files::refuseOwnFile(folder, path);
     if (QFileInfo::exists(path) &&
         !message_boxes::confirm(QStringLiteral("Файл %1 уже существует.\nЗаменить его?")
                                     .arg(QDir::toNativeSeparators(path)),
@@ -79,8 +82,9 @@ QString suggestedStatisticsName(Format format) {
 
 void writeJournal(const WorkFolder& folder, const Calendar& calendar, Format format,
                   const QString& path) {
+    own_files::refuseOwnFile(folder, path);
     if (format == Format::Csv) {
-        csv_export::writeJournal(folder, calendar.decimalSeparator(), path);
+        csv_export::writeJournal(folder, calendar, path);
     } else {
         pdf_export::writeJournal(folder, calendar.decimalSeparator(), path);
     }
@@ -88,6 +92,7 @@ void writeJournal(const WorkFolder& folder, const Calendar& calendar, Format for
 
 void writeStatistics(const WorkFolder& folder, const Calendar& calendar, Format format,
                      const QString& path) {
+    own_files::refuseOwnFile(folder, path);
     if (format == Format::Csv) {
         csv_export::writeStatistics(folder, calendar.decimalSeparator(), path);
     } else {
@@ -98,7 +103,7 @@ void writeStatistics(const WorkFolder& folder, const Calendar& calendar, Format 
 bool exportJournal(QWidget* parent, const WorkFolder& folder, const Calendar& calendar,
                    Format format) {
     const QString path =
-        chooseFile(parent, QStringLiteral("Экспорт журнала оценок в ") + formatName(format),
+        chooseFile(parent, folder, QStringLiteral("Экспорт журнала оценок в ") + formatName(format),
                    suggestedJournalName(format), format);
     if (path.isEmpty()) {
         return false;
@@ -110,9 +115,9 @@ bool exportJournal(QWidget* parent, const WorkFolder& folder, const Calendar& ca
 
 bool exportStatistics(QWidget* parent, const WorkFolder& folder, const Calendar& calendar,
                       Format format) {
-    const QString path =
-        chooseFile(parent, QStringLiteral("Экспорт статистики по вопросам в ") + formatName(format),
-                   suggestedStatisticsName(format), format);
+    const QString path = chooseFile(
+        parent, folder, QStringLiteral("Экспорт статистики по вопросам в ") + formatName(format),
+        suggestedStatisticsName(format), format);
     if (path.isEmpty()) {
         return false;
     }

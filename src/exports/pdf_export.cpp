@@ -2,6 +2,8 @@
 #include "exports/pdf_export.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/cp1251.h"
@@ -55,15 +57,35 @@ void print(const QString& title, const QString& path, Paint&& paint) {
 
 }  // namespace
 
+std::vector<PdfPages::Column> journalColumns(const PdfPages& pages, qint64 rows) {
+    constexpr qreal kNumberShare = 0.08;
+    constexpr qreal kDateShare = 0.2;
+    constexpr qreal kStudentShare = 0.57;
+    const qsizetype digits = QString::number(std::max<qint64>(rows, 1)).size();
+    qreal number = kNumberShare;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        number = std::max(number, pages.shareToFit(QString(digits, QChar(digit))));
+    }
+    // The room a wider number needs comes first from the date's column, which has more than a
+    // ten-character date needs, so that the students' names keep theirs.
+    const qreal wider = number - kNumberShare;
+    const qreal spareInDate =
+        std::max(0.0, kDateShare - pages.shareToFit(QStringLiteral("00.00.0000")));
+    const qreal fromDate = std::min(wider, spareInDate);
+    return {{QStringLiteral("№"), number, Qt::AlignRight},
+            {QStringLiteral("Дата"), kDateShare - fromDate},
+            {QStringLiteral("Учащийся"), kStudentShare - (wider - fromDate)},
+            {QStringLiteral("Оценка"), 0.15, Qt::AlignRight}};
+}
+
 void writeJournal(const WorkFolder& folder, QChar decimalSeparator, const QString& path) {
     const auto figures = statistics_report::journal(folder, decimalSeparator);
     print(kJournalTitle, path, [&](PdfPages& pages) {
         pages.title(kJournalTitle);
         paintJournalFigures(pages, figures);
-        pages.startTable({{QStringLiteral("№"), 0.08, Qt::AlignRight},
-                          {QStringLiteral("Дата"), 0.2},
-                          {QStringLiteral("Учащийся"), 0.57},
-                          {QStringLiteral("Оценка"), 0.15, Qt::AlignRight}});
+        pages.startTable(journalColumns(
+            pages,
+            QFileInfo(folder.file(results_files::kJournalFile)).size() / JournalRecord::kSize));
         qint64 number = 0;
         results_files::scanJournal(folder, [&](const JournalRecord::View& record) {
             pages.row({QString::number(++number), cp1251::decode(record.date),

@@ -7,12 +7,19 @@
 
 #include <QChar>
 #include <QString>
+#include <vector>
+
+#include "exports/pdf_pages.h"
 
 class WorkFolder;
 
 namespace pdf_export {
 
 inline const QString kJournalTitle = QStringLiteral("Журнал оценок");
+
+// The journal table's columns: number, date, student and grade, the number's column wide enough
+// for the number of the last of `rows` rows, the date's for a ten-character date.
+std::vector<PdfPages::Column> journalColumns(const PdfPages& pages, qint64 rows);
 
 // Every record of ocenka2.dat in a numbered table of date, student and grade.
 void writeJournal(const WorkFolder& folder, QChar decimalSeparator, const QString& path);

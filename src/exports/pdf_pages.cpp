@@ -103,6 +103,18 @@ QStringList PdfPages::headings() const {
     return headings;
 }
 
+qreal PdfPages::shareToFit(const QString& text) const {
+    // A point more than the text's width, so that rounding in the layout never breaks it.
+    const qreal widest = std::max(QFontMetricsF(body_, &writer_).horizontalAdvance(text),
+                                  QFontMetricsF(bold_, &writer_).horizontalAdvance(text));
+    return (widest + 2 * points(kCellPaddingPoints) + points(1)) / width_;
+}
+
+int PdfPages::linesInColumn(const QString& text, std::size_t column) {
+    const qreal width = columns_.at(column).share * width_ - 2 * points(kCellPaddingPoints);
+    return laidOut(text, body_, &writer_, width, columns_.at(column).alignment)->lineCount();
+}
+
 void PdfPages::startTable(std::vector<Column> columns) {
     columns_ = std::move(columns);
     // Not the heading row alone at the foot of a page.

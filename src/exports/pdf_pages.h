@@ -31,11 +31,16 @@ public:
     // Each line of text ('\n' between lines) wraps at the page's width; runs of spaces stay.
     void paragraph(const QString& text);
 
+    // The share of the page's text width that a cell needs to hold text on one line.
+    qreal shareToFit(const QString& text) const;
+
     // Starts a table with these columns (their shares add up to one) and paints its heading row.
     void startTable(std::vector<Column> columns);
     // One row, a cell per column; a row that does not fit below goes to a new page.
     void row(const QStringList& cells);
     void endTable();
+    // The lines the text takes in the given column of the table started last.
+    int linesInColumn(const QString& text, std::size_t column);
 
     // Paints the last page's number and completes the PDF.
     void finish();

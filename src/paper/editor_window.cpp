@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "core/cp1251.h"
+#include "core/own_files.h"
 #include "core/run_time_error.h"
 #include "paper/current_font.h"
 #include "paper/document_files.h"
@@ -61,8 +62,8 @@ bool confirmReplacing(const QString& fileName) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher)
-    : paper_(paper), wordLauncher_(wordLauncher) {
+EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher, const WorkFolder& folder)
+    : paper_(paper), wordLauncher_(wordLauncher), folder_(folder) {
     setObjectName(QStringLiteral("editorWindow"));
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
@@ -292,6 +293,7 @@ QString EditorWindow::writtenFileName() const {
 
 bool EditorWindow::writeDocument() {
     const QString target = writtenFileName();
+    own_files::refuseOwnFile(folder_, target);
     if (editor_file::asksBeforeReplacing(target, documentFile_) && !confirmReplacing(target)) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "core/work_folder.h"
 #include "paper/printing.h"
 #include "paper/toolbar_icons.h"
 
@@ -24,7 +25,8 @@ class WordLauncher;
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    EditorWindow(PaperState& paper, WordLauncher& wordLauncher);
+    // folder is the working folder, whose own files the editor never writes over.
+    EditorWindow(PaperState& paper, WordLauncher& wordLauncher, const WorkFolder& folder);
 
     // What the generator does with the editor.
     void clearText();
@@ -104,12 +106,14 @@ private:
     bool chooseSaveName();
     void saveUnderChosenName(bool chosen);
     // Writes the document to the current file's target; false when the teacher declined to
-    // replace an unrelated existing file.
+    // replace an unrelated existing file. A target that is one of the working folder's own
+    // files is refused with a message that names it.
     bool writeDocument();
     QString writtenFileName() const;
 
     PaperState& paper_;
     WordLauncher& wordLauncher_;
+    const WorkFolder folder_;
     // The file this document was last opened from or written to.
     QString documentFile_;
     QString lastDirectory_;

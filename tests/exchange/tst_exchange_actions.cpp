@@ -51,6 +51,8 @@ private Q_SLOTS:
     void exportDialogFilterDecidesFormatAndSuffix_data();
     void exportDialogFilterDecidesFormatAndSuffix();
     void exportWithoutBankEndsWithTheRunTimeError();
+    void exportNeverReplacesTheWorkingFolderFiles_data();
+    void exportNeverReplacesTheWorkingFolderFiles();
 };
 
 void ExchangeActionsTest::importFillsOrAsksAboutTheField_data() {
@@ -260,6 +262,41 @@ void ExchangeActionsTest::exportWithoutBankEndsWithTheRunTimeError() {
         RunTimeError, exchange_actions::exportActiveTestTo(
                           work.folder, work.file(QStringLiteral("x.gift")), ExchangeFormat::Gift));
     QVERIFY(!QFile::exists(work.file(QStringLiteral("x.gift"))));
+    QCOMPARE(driver.unexpected.size(), 0);
+}
+
+void ExchangeActionsTest::exportNeverReplacesTheWorkingFolderFiles_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("own");
+    QTest::addRow("the journal") << "ocenka2.dat"
+                                 << "ocenka2.dat";
+    QTest::addRow("the bank in another case") << "DANYE.DAT"
+                                              << "DANYE.DAT";
+    QTest::addRow("the lock") << ".zachet.lock"
+                              << ".zachet.lock";
+}
+
+// The file chosen in the dialog is refused, before the question whether to replace it, with a
+// message that names it; the file keeps its bytes.
+void ExchangeActionsTest::exportNeverReplacesTheWorkingFolderFiles() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, own);
+    TempWork work;
+    work.writeQuestions({sampleQuestion(1, 2), sampleQuestion(2, 3)});
+    writeFile(work.file(QStringLiteral("ocenka2.dat")), QByteArray(2 * 70, 'j'));
+    const QByteArray before = readFile(work.file(chosen));
+    QWidget parent;
+    ModalDriver driver;
+    driver.then(chooseFile(work.file(chosen), exchange_actions::kGiftFilter));
+    QString message;
+    try {
+        exchange_actions::exportActiveTest(&parent, work.folder, "test");
+    } catch (const RunTimeError& error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(own), qPrintable(message));
+    QCOMPARE(readFile(work.file(chosen)), before);
+    QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.unexpected.size(), 0);
 }
 

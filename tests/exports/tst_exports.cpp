@@ -2,6 +2,7 @@
 // The journal and the question statistics written out as CSV and PDF, and the save dialog in
 // front of the writers. The fixtures' figures are worked out by hand in the comments.
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QtTest>
 #include <string>
@@ -10,9 +11,12 @@
 #include "core/cp1251.h"
 #include "core/run_time_error.h"
 #include "exports/export_actions.h"
+#include "exports/pdf_export.h"
+#include "exports/pdf_pages.h"
 #include "fakes.h"
 #include "file_size_limit.h"
 #include "modal_driver.h"
+#include "system/calendar.h"
 #include "testing/results_files.h"
 #include "work_fixture.h"
 
@@ -97,6 +101,8 @@ class ExportsTest : public QObject {
 private slots:
     void journalCsv_data();
     void journalCsv();
+    void journalCsvCell_data();
+    void journalCsvCell();
     void statisticsCsv_data();
     void statisticsCsv();
     void emptyFilesGiveTheHeaderOnly();
@@ -104,6 +110,10 @@ private slots:
     void statisticsPdfHasHeadingListedQuestionsAndFigures();
     void emptyResultsPdfSaysSo();
     void longJournalPdfRunsOverPagesWithTheHeadingOnEach();
+    void journalPdfNumbersFitTheirColumn_data();
+    void journalPdfNumbersFitTheirColumn();
+    void theWorkingFolderFilesAreRefused_data();
+    void theWorkingFolderFilesAreRefused();
     void failuresNameTheFileAndKeepTheOldOne_data();
     void failuresNameTheFileAndKeepTheOldOne();
     void missingResultsFileWritesNothing();
@@ -117,17 +127,17 @@ void ExportsTest::journalCsv_data() {
     QTest::newRow("comma, fields by ;") << QChar(u',')
                                         << QStringLiteral(
                                                "Дата;Учащийся;Оценка\r\n"
-                                               "01.09.2026;Иванов Иван;5\r\n"
-                                               "02.09.2026;\"Петрова; Анна\";4\r\n"
-                                               "10.09.2026;Сидоров, Пётр;5\r\n"
-                                               "15.09.2026;\"Орлов \"\"Орёл\"\"\";3\r\n");
+                                               "2026-09-01;Иванов Иван;5\r\n"
+                                               "2026-09-02;\"Петрова; Анна\";4\r\n"
+                                               "2026-09-10;Сидоров, Пётр;5\r\n"
+                                               "2026-09-15;\"Орлов \"\"Орёл\"\"\";3\r\n");
     QTest::newRow("point, fields by ,") << QChar(u'.')
                                         << QStringLiteral(
                                                "Дата,Учащийся,Оценка\r\n"
-                                               "01.09.2026,Иванов Иван,5\r\n"
-                                               "02.09.2026,Петрова; Анна,4\r\n"
-                                               "10.09.2026,\"Сидоров, Пётр\",5\r\n"
-                                               "15.09.2026,\"Орлов \"\"Орёл\"\"\",3\r\n");
+                                               "2026-09-01,Иванов Иван,5\r\n"
+                                               "2026-09-02,Петрова; Анна,4\r\n"
+                                               "2026-09-10,\"Сидоров, Пётр\",5\r\n"
+                                               "2026-09-15,\"Орлов \"\"Орёл\"\"\",3\r\n");
 }
 
 void ExportsTest::journalCsv() {
@@ -139,6 +149,108 @@ void ExportsTest::journalCsv() {
     calendar.separator = decimal;
     result_exports::writeJournal(work.folder, calendar, Format::Csv, work.file("journal.csv"));
     QCOMPARE(work.bytes("journal.csv"), utf8(expected));
+}
+
+// One journal record under a locale: its date in ISO 8601 where it can be read (a two-digit year
+// as 20yy), and a text that a spreadsheet would run as a formula behind an apostrophe.
+void ExportsTest::journalCsvCell_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("row");
+    const QString ivanov = QStringLiteral("Иванов");
+    QTest::addRow("Russian date") << "ru_RU"
+                                  << "01.09.2026" << ivanov << "5"
+                                  << "2026-09-01;Иванов;5";
+    QTest::addRow("two-digit year") << "ru_RU"
+                                    << "01.09.26" << ivanov << "5"
+                                    << "2026-09-01;Иванов;5";
+    QTest::addRow("English M/d/yy") << "en_US"
+                                    << "9/1/26" << ivanov << "5"
+                                    << "2026-09-01,Иванов,5";
+    QTest::addRow("English M/d/yyyy") << "en_US"
+                                      << "12/31/2030" << ivanov << "5"
+                                      << "2030-12-31,Иванов,5";
+    QTest::addRow("slashes, day first") << "en_GB"
+                                        << "01/09/2026" << ivanov << "5"
+                                        << "2026-09-01,Иванов,5";
+    QTest::addRow("dots are day first anywhere") << "en_US"
+                                                 << "01.09.2026" << ivanov << "5"
+                                                 << "2026-09-01,Иванов,5";
+    QTest::addRow("year first") << "ru_RU"
+                                << "2026/09/01" << ivanov << "5"
+                                << "2026-09-01;Иванов;5";
+    QTest::addRow("no such day") << "ru_RU"
+                                 << "31.02.2026" << ivanov << "5"
+                                 << "31.02.2026;Иванов;5";
+    QTest::addRow("no date") << "ru_RU"
+                             << "вчера" << ivanov << "5"
+                             << "вчера;Иванов;5";
+    QTest::addRow("=") << "ru_RU"
+                       << "01.09.2026"
+                       << "=1+1"
+                       << "5"
+                       << "2026-09-01;'=1+1;5";
+    QTest::addRow("= quoted") << "ru_RU"
+                              << "01.09.2026"
+                              << "=HYPERLINK(\"http://x\";\"a\")"
+                              << "5"
+                              << "2026-09-01;\"'=HYPERLINK(\"\"http://x\"\";\"\"a\"\")\";5";
+    QTest::addRow("+") << "ru_RU"
+                       << "01.09.2026"
+                       << "+7 900"
+                       << "5"
+                       << "2026-09-01;'+7 900;5";
+    QTest::addRow("-") << "ru_RU"
+                       << "01.09.2026"
+                       << "-Петров"
+                       << "5"
+                       << "2026-09-01;'-Петров;5";
+    QTest::addRow("@") << "ru_RU"
+                       << "01.09.2026"
+                       << "@SUM(A1)"
+                       << "5"
+                       << "2026-09-01;'@SUM(A1);5";
+    QTest::addRow("tab") << "ru_RU"
+                         << "01.09.2026"
+                         << "\tИванов"
+                         << "5"
+                         << "2026-09-01;'\tИванов;5";
+    QTest::addRow("carriage return") << "ru_RU"
+                                     << "01.09.2026"
+                                     << "\rИванов"
+                                     << "5"
+                                     << "2026-09-01;\"'\rИванов\";5";
+    QTest::addRow("a formula for a date") << "ru_RU"
+                                          << "=1+1" << ivanov << "5"
+                                          << "'=1+1;Иванов;5";
+    QTest::addRow("numbers stay numbers") << "ru_RU"
+                                          << "01.09.2026"
+                                          << "-5"
+                                          << "-3"
+                                          << "2026-09-01;-5;-3";
+    QTest::addRow("decimal number") << "ru_RU"
+                                    << "01.09.2026"
+                                    << "+2,5"
+                                    << "5"
+                                    << "2026-09-01;+2,5;5";
+}
+
+void ExportsTest::journalCsvCell() {
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, name);
+    QFETCH(QString, grade);
+    QFETCH(QString, row);
+    TempWork work;
+    results_files::appendJournalEntry(work.folder, {cp(date), cp(name), cp(grade)});
+    const SystemCalendar calendar{QLocale(locale)};
+    result_exports::writeJournal(work.folder, calendar, Format::Csv, work.file("journal.csv"));
+    const QStringList lines =
+        QString::fromUtf8(work.bytes("journal.csv").mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1), row);
 }
 
 void ExportsTest::statisticsCsv_data() {
@@ -267,6 +379,89 @@ void ExportsTest::longJournalPdfRunsOverPagesWithTheHeadingOnEach() {
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(names.at(i).toInt(), i + 1);
     }
+}
+
+// The number column holds the numbers of six and seven digits that a long journal reaches; the
+// date keeps room for a whole date and the students' names all the room they had.
+void ExportsTest::journalPdfNumbersFitTheirColumn_data() {
+    QTest::addColumn<qint64>("rows");
+    QTest::addRow("9") << qint64{9};
+    QTest::addRow("99,999") << qint64{99'999};
+    QTest::addRow("300,000") << qint64{300'000};
+    QTest::addRow("9,999,999") << qint64{9'999'999};
+}
+
+void ExportsTest::journalPdfNumbersFitTheirColumn() {
+    QFETCH(qint64, rows);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    PdfPages pages(&buffer, QStringLiteral("Журнал"));
+    QVERIFY(pages.isOpen());
+    const std::vector<PdfPages::Column> columns = pdf_export::journalColumns(pages, rows);
+    pages.startTable(columns);
+    for (const QString& number :
+         {QString::number(rows), QString(QString::number(rows).size(), u'8')}) {
+        QVERIFY2(pages.linesInColumn(number, 0) == 1, qPrintable(number));
+    }
+    QCOMPARE(pages.linesInColumn(QStringLiteral("22.12.2026"), 1), 1);
+    qreal shares = 0;
+    for (const PdfPages::Column& column : columns) {
+        shares += column.share;
+    }
+    QVERIFY(qAbs(shares - 1) < 1e-9);
+    QVERIFY(columns.at(2).share >= 0.57 - 1e-9);
+    pages.endTable();
+    pages.finish();
+}
+
+// No export writes over the journal, the statistics or the bank, whatever the writer or the way
+// it is chosen; the message names the file, and the file keeps its bytes.
+void ExportsTest::theWorkingFolderFilesAreRefused_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<bool>("statistics");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("journal CSV") << Format::Csv << false << "ocenka2.dat";
+    QTest::newRow("statistics CSV") << Format::Csv << true << "statistika2.dat";
+    QTest::newRow("journal PDF") << Format::Pdf << false << "danye.dat";
+    QTest::newRow("statistics PDF") << Format::Pdf << true << "ocenka2.dat";
+}
+
+void ExportsTest::theWorkingFolderFilesAreRefused() {
+    QFETCH(Format, format);
+    QFETCH(bool, statistics);
+    QFETCH(QString, target);
+    TempWork work;
+    writeJournal(work);
+    writeStatistics(work);
+    const QByteArray before = work.bytes(target);
+    FixedCalendar calendar;
+    QString message;
+    try {
+        if (statistics) {
+            result_exports::writeStatistics(work.folder, calendar, format, work.file(target));
+        } else {
+            result_exports::writeJournal(work.folder, calendar, format, work.file(target));
+        }
+    } catch (const RunTimeError& error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(target), qPrintable(message));
+    QCOMPARE(work.bytes(target), before);
+
+    // Chosen in the dialog, it is refused before the question whether to replace it.
+    QWidget window;
+    ModalDriver driver;
+    driver.then(chooseFile(work.file(target)));
+    if (statistics) {
+        QVERIFY_THROWS_EXCEPTION(
+            RunTimeError, result_exports::exportStatistics(&window, work.folder, calendar, format));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(
+            RunTimeError, result_exports::exportJournal(&window, work.folder, calendar, format));
+    }
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(work.bytes(target), before);
 }
 
 void ExportsTest::failuresNameTheFileAndKeepTheOldOne_data() {

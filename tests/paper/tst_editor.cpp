@@ -2,6 +2,8 @@
 // The rich-text editor on the offscreen platform: the file it writes, its dialogs, formatting,
 // printing to a PDF file and opening the document in the word processor.
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -40,7 +43,7 @@ const QString kExitNotice = QStringLiteral(
     "перезапустите ее. \n\rЕсли не сохраняли текст то перезапускать программу не нужно");
 
 struct Editor {
-    Editor() : state(work.folder), form(state, fakes.wordLauncher) {
+    Editor() : state(work.folder), form(state, fakes.wordLauncher, work.folder) {
         form.appendLine(QStringLiteral("Вариант  1"));
         form.appendLine(QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     }
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void failedOpenKeepsTheChosenName();
     void replacingAnUnrelatedFileIsAsked();
     void failedWriteShowsTheReason();
+    void saveAsNeverReachesTheWorkingFolderFiles();
     void wordButtonWritesAndOpensTheFile();
     void wordButtonWithoutWordProcessorNamesTheWrittenFile();
     void printsToPdfFile();
@@ -285,6 +289,42 @@ void EditorTest::failedWriteShowsTheReason() {
     QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QVERIFY(driver.seen.first().text.contains(QStringLiteral("variants.rtf")));
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+// The editor always writes an .rtf, but a link of that name still leads to the working folder's
+// files: the save is refused with the file's name and the link stays as it was.
+void EditorTest::saveAsNeverReachesTheWorkingFolderFiles() {
+    Editor editor;
+    QTemporaryDir elsewhere;
+    const QString hardLink = elsewhere.filePath(QStringLiteral("journal.rtf"));
+    const QString symbolicLink = elsewhere.filePath(QStringLiteral("bank.rtf"));
+    QCOMPARE(::link(QFile::encodeName(editor.path(QStringLiteral("ocenka2.dat"))).constData(),
+                    QFile::encodeName(hardLink).constData()),
+             0);
+    QVERIFY(QFile::link(editor.path(QStringLiteral("danye.dat")), symbolicLink));
+    const QByteArray bank = editor.work.bytes(QStringLiteral("danye.dat"));
+    for (const auto& [link, own] : {std::pair{hardLink, QStringLiteral("ocenka2.dat")},
+                                    std::pair{symbolicLink, QStringLiteral("danye.dat")}}) {
+        ModalDriver driver;
+        driver.then(chooseFile(link)).thenAccept();
+        editor.form.saveAsAction->trigger();
+        QCOMPARE(driver.seen.size(), 2);
+        QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
+        QVERIFY2(driver.seen.at(1).text.contains(own), qPrintable(driver.seen.at(1).text));
+        QVERIFY(driver.unexpected.isEmpty());
+    }
+    QCOMPARE(QFileInfo(hardLink).size(),
+             QFileInfo(editor.path(QStringLiteral("ocenka2.dat"))).size());
+    struct stat linked {};
+    struct stat journal {};
+    QCOMPARE(::stat(QFile::encodeName(hardLink).constData(), &linked), 0);
+    QCOMPARE(
+        ::stat(QFile::encodeName(editor.path(QStringLiteral("ocenka2.dat"))).constData(), &journal),
+        0);
+    QCOMPARE(linked.st_ino, journal.st_ino);
+    QVERIFY(QFileInfo(symbolicLink).isSymLink());
+    QCOMPARE(editor.work.bytes(QStringLiteral("danye.dat")), bank);
+    QVERIFY(!editor.form.openInWordButton->isEnabled());
 }
 
 void EditorTest::wordButtonWritesAndOpensTheFile() {
