@@ -356,8 +356,14 @@ void EditorWindow::saveFileAs() {
 }
 
 // Печать
+// Printing into a file (PDF) writes straight to the file the print dialog names, so that file is
+// checked as a save-as target is.
 void EditorWindow::printDocument() {
-    if (printing().print(*documentText->document(), this) == Printing::Outcome::Failed) {
+    const auto checkFile = [this](const QString& fileName) {
+        own_files::refuseOwnFile(folder_, fileName);
+    };
+    if (printing().print(*documentText->document(), this, checkFile) ==
+        Printing::Outcome::Failed) {
         throw RunTimeError(QStringLiteral("Не удалось напечатать документ."));
     }
 }

@@ -3,6 +3,8 @@
 // Printing through Qt PrintSupport, kept in a module of its own so that the print system loads at
 // the first print rather than at start-up.
 
+#include <functional>
+
 class QString;
 class QTextDocument;
 class QWidget;
@@ -14,9 +16,13 @@ public:
     virtual ~Printing() = default;
     // Sends the later prints to a PDF file instead of a printer.
     virtual void printToPdfFile(const QString& fileName) = 0;
+    // Called with the file the print dialog chose to print into, before anything is written;
+    // it throws to refuse the file.
+    using FileCheck = std::function<void(const QString& fileName)>;
+
     // Shows the print dialog and prints the document when it is accepted. The printer keeps the
     // dialog's settings between prints.
-    virtual Outcome print(QTextDocument& document, QWidget* parent) = 0;
+    virtual Outcome print(QTextDocument& document, QWidget* parent, const FileCheck& checkFile) = 0;
 };
 
 namespace printing_module {

@@ -19,10 +19,13 @@ public:
         printer_.setOutputFileName(fileName);
     }
 
-    Outcome print(QTextDocument& document, QWidget* parent) override {
+    Outcome print(QTextDocument& document, QWidget* parent, const FileCheck& checkFile) override {
         QPrintDialog dialog(&printer_, parent);
         if (dialog.exec() != QDialog::Accepted) {
             return Outcome::Cancelled;
+        }
+        if (!printer_.outputFileName().isEmpty()) {
+            checkFile(printer_.outputFileName());
         }
         printer_.setDocName(QString());
         document.print(&printer_);
