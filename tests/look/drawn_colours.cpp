@@ -113,10 +113,6 @@ std::optional<TextContrast> textContrast(QWidget* window, QWidget* widget) {
     swap->show(QString());
     const QImage withoutText = drawnPart(window, widget);
     swap->restore();
-    if (qEnvironmentVariableIsSet("DUMP")) {
-        withText.save("/tmp/h3probe/with_" + widget->objectName() + ".png");
-        withoutText.save("/tmp/h3probe/without_" + widget->objectName() + ".png");
-    }
 
     std::vector<double> ratios;
     for (int y = 0; y < withText.height(); ++y) {
