@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program, built under a light and under a dark application palette and under
-// the Qt's Fusion style and the desktop styles Adwaita and Adwaita Dark (where installed), checked
+// Qt's Fusion style and the desktop styles Adwaita and Adwaita Dark (where installed), checked
 // for readable text: each label, button and field text against the background it is drawn on,
 // in the active, inactive and disabled colours and as the window draws it, needs a contrast of at
 // least 4.5 : 1, and every check box and round button shows its state.
