@@ -62,9 +62,11 @@ JournalWindow::JournalWindow(const WorkFolder& folder)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panels, 0, Qt::AlignLeft);
     layout->addWidget(journalList, 1);
-    // It opens with room for some seventy letters by twenty-five lines of grades.
+    // It opens with room for some seventy letters by twenty-five lines of grades, less where the
+    // screen is smaller.
     const QSize listRoom(listMetrics.averageCharWidth() * 70, listMetrics.lineSpacing() * 25);
-    resize(minimumSizeHint() + (listRoom - journalList->minimumSize()).expandedTo(QSize(0, 0)));
+    looks::resizeWithinScreen(
+        this, minimumSizeHint() + (listRoom - journalList->minimumSize()).expandedTo(QSize(0, 0)));
 
     onEvent(exitButton, &QPushButton::clicked, this, [this] { closeWindow(); });
     onEvent(clearButton, &QPushButton::clicked, this, [this] { askPasswordToClear(); });

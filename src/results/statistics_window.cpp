@@ -151,9 +151,11 @@ void StatisticsWindow::buildLayout() {
     layout->addWidget(panels, 0, Qt::AlignLeft);
     layout->addSpacing(fontMetrics().height() / 2);
     layout->addLayout(body, 1);
-    // It opens with a list of some ninety letters by thirty lines.
+    // It opens with a list of some ninety letters by thirty lines, less where the screen is
+    // smaller.
     const QSize listRoom(listMetrics.averageCharWidth() * 90, listMetrics.lineSpacing() * 30);
-    resize(minimumSizeHint() + (listRoom - questionList->minimumSize()).expandedTo(QSize(0, 0)));
+    looks::resizeWithinScreen(
+        this, minimumSizeHint() + (listRoom - questionList->minimumSize()).expandedTo(QSize(0, 0)));
 }
 
 void StatisticsWindow::connectHandlers() {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/looks.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 #include <QWidget>
 
@@ -79,7 +81,16 @@ QPalette windowPalette() {
     return palette;
 }
 
+void useProgramStyle() {
+    // Fusion is built into Qt Widgets: no style plugin is loaded for it.
+    const QString fusion = QStringLiteral("fusion");
+    if (QApplication::style()->name() != fusion) {
+        QApplication::setStyle(fusion);
+    }
+}
+
 void applyWindowLooks(QWidget* window) {
+    useProgramStyle();
     window->setPalette(windowPalette());
     window->setAutoFillBackground(true);
     window->setFont(tahoma(11));

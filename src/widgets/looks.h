@@ -44,8 +44,13 @@ QFont tahoma(int pixelSize, bool bold = false);
 // black text, readable dark grey text when disabled. Nothing comes from the desktop theme.
 QPalette windowPalette();
 
+// Draws every control of the program with Qt's own Fusion style, which takes all its colours from
+// the palette. A desktop style paints buttons, fields and check marks in colours of its own, and
+// a dark one puts its dark buttons under the program's black texts.
+void useProgramStyle();
+
 // Sky blue background, the window palette and the program's font at 11 pixels (the toolkit's
-// default height), for a whole window.
+// default height), for a whole window, drawn in the program's style.
 void applyWindowLooks(QWidget* window);
 
 // Shows text in the alert colour; the widget keeps the rest of its palette.

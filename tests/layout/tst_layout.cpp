@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window of the program opened at its minimum size, under the scale factor the test runs
-// with: no text lies outside its parent, over a sibling, or in less room than it needs; no window
-// is larger than a small laptop screen, and the main window fits the screens teachers have.
-// With ZACHET_LAYOUT_SHOTS=DIR set, each window's picture at its minimum size is saved there.
+// Every window of the program, filled with figures where it shows them, opened as the program
+// opens it on the screen of a small laptop, and then at its minimum size, under the scale factor
+// the test runs with: it lies inside the screen's free area as it opens; no text lies outside its
+// parent, over a sibling, or in less room than it needs; no window is larger than a small laptop
+// screen at its smallest, and the main window fits the screens teachers have.
+// With ZACHET_LAYOUT_SHOTS=DIR set, each window's picture as it opens and at its minimum size is
+// saved there.
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -232,6 +235,13 @@ QSize frameSize(const QWidget* window) {
     return frame;
 }
 
+void saveShot(QWidget* window, const QString& fileName) {
+    if (const QString folder = qEnvironmentVariable("ZACHET_LAYOUT_SHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(fileName));
+    }
+}
+
 void writeJournal(const TempWork& work) {
     std::vector<QByteArray> records;
     for (const auto& [date, name, grade] : {std::tuple{"01.09.2026", "Иванов Пётр Сергеевич", "5"},
@@ -265,6 +275,9 @@ class LayoutTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    // First, while every window still has the size the program gave it.
+    void windowOpensInsideTheScreen_data();
+    void windowOpensInsideTheScreen();
     void windowAtItsMinimumSize_data();
     void windowAtItsMinimumSize();
     void mainWindowFitsSmallScreens();
@@ -305,6 +318,43 @@ void LayoutTest::cleanupTestCase() {
     work_.reset();
 }
 
+void LayoutTest::windowOpensInsideTheScreen_data() {
+    windowAtItsMinimumSize_data();
+}
+
+void LayoutTest::windowOpensInsideTheScreen() {
+    QFETCH(int, index);
+    const ProgramWindow& entry = kProgramWindows[index];
+    QWidget* window = entry.of(program_->forms());
+    QVERIFY2(window, entry.name);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QStringList faults = textFaults(window);
+    // Where the platform draws no title bar, the window is placed by its thin frame, and only its
+    // size is judged with a title bar.
+    const QRect free = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QSize withTitleBar = frameSize(window);
+    if (!free.contains(frame) || withTitleBar.width() > free.width() ||
+        withTitleBar.height() > free.height()) {
+        faults << QStringLiteral("it takes %1 at %2,%3, %4 with a title bar, on a screen of %5")
+                      .arg(sizeText(frame.size()))
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(sizeText(withTitleBar), sizeText(free.size()));
+    }
+    saveShot(window, QString::fromLatin1(entry.name) + QStringLiteral(" as it opens.png"));
+    window->hide();
+    for (const QString& fault : faults) {
+        qWarning().noquote() << entry.name << "as it opens at" << sizeText(window->size()) + ':'
+                             << fault;
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(
+                 QStringLiteral("%1: %2 faults, listed above").arg(entry.name).arg(faults.size())));
+}
+
 void LayoutTest::windowAtItsMinimumSize_data() {
     QTest::addColumn<int>("index");
     for (int i = 0; i < kProgramWindowCount; ++i) {
@@ -330,11 +380,7 @@ void LayoutTest::windowAtItsMinimumSize() {
                       "of %2")
                       .arg(sizeText(frame), sizeText(kSmallestScreen));
     }
-    if (const QString folder = qEnvironmentVariable("ZACHET_LAYOUT_SHOTS"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        window->grab().save(
-            QDir(folder).filePath(QString::fromLatin1(entry.name) + QStringLiteral(".png")));
-    }
+    saveShot(window, QString::fromLatin1(entry.name) + QStringLiteral(".png"));
     window->hide();
     for (const QString& fault : faults) {
         qWarning().noquote() << entry.name << "at" << sizeText(window->size()) + ':' << fault;

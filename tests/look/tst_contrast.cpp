@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window of the program, built under a light and under a dark application palette, checked
+// Every window of the program, built under a light and under a dark application palette and under
+// Qt's Fusion style and the desktop styles Adwaita and Adwaita Dark (where installed), checked
 // for readable text: each label, button and field text against the background it is drawn on,
-// in the active, inactive and disabled colours, needs a contrast of at least 4.5 : 1.
+// in the active, inactive and disabled colours and as the window draws it, needs a contrast of at
+// least 4.5 : 1, and every check box and round button shows its state.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,13 +17,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
-#include <cmath>
 #include <memory>
 
 #include "app/main_window.h"
+#include "drawn_colours.h"
 #include "help/about_window.h"
 #include "help/help_window.h"
 #include "modal_driver.h"
@@ -79,20 +83,10 @@ QPalette darkTheme() {
     return palette;
 }
 
-// WCAG relative luminance of an sRGB colour.
-double luminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
+using drawn_colours::contrast;
 
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// A check mark or dot that changes fewer pixels than this by 3 : 1 is not seen at a glance.
+constexpr int kLeastStatePixels = 12;
 
 // The colour behind a widget that paints no background of its own: the nearest of it and its
 // ancestors that fills its background.
@@ -197,6 +191,38 @@ QList<Pair> pairsOf(QWidget* w, QPalette::ColorGroup group) {
     return pairs;
 }
 
+// What is wrong with the window as it is drawn now: texts below the least contrast, or not drawn
+// at all, and check boxes and round buttons whose state cannot be seen.
+QStringList drawnFaults(QWidget* window) {
+    QStringList faults;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window)) {
+            continue;
+        }
+        if (const auto text = drawn_colours::textContrast(window, w)) {
+            if (text->pixels == 0) {
+                faults << describe(w) + QStringLiteral(", as drawn: its text is not seen");
+            } else if (!(text->ratio >= kLeastContrast)) {
+                faults << describe(w) +
+                              QStringLiteral(", as drawn: %1 : 1").arg(text->ratio, 0, 'f', 2);
+            }
+        }
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            for (const bool enabled : {true, false}) {
+                const int telling = drawn_colours::pixelsTellingTheStateApart(
+                    static_cast<QAbstractButton*>(w), enabled);
+                if (telling < kLeastStatePixels) {
+                    faults << describe(w) +
+                                  QStringLiteral(", %1: checked and unchecked differ in %2 pixels")
+                                      .arg(QLatin1String(enabled ? "enabled" : "disabled"))
+                                      .arg(telling);
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 const char* groupName(QPalette::ColorGroup group) {
     switch (group) {
         case QPalette::Disabled:
@@ -213,6 +239,7 @@ const char* groupName(QPalette::ColorGroup group) {
 class ContrastTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void everyTextIsReadable_data();
     void everyTextIsReadable();
     void passwordStarsKeepTheWindowColours();
@@ -222,10 +249,20 @@ private:
     std::unique_ptr<ProgramInFreshFolder> started_;
 };
 
+void ContrastTest::initTestCase() {
+    // Each pixel of a text then has the text's own colour, not a blend with what lies under it.
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    QApplication::setFont(font);
+}
+
 void ContrastTest::everyTextIsReadable_data() {
+    QTest::addColumn<QString>("style");
     QTest::addColumn<QPalette>("theme");
-    QTest::addRow("light theme") << lightTheme();
-    QTest::addRow("dark theme") << darkTheme();
+    for (const char* style : {"Fusion", "Adwaita", "Adwaita-Dark"}) {
+        QTest::addRow("%s, light theme", style) << QString::fromLatin1(style) << lightTheme();
+        QTest::addRow("%s, dark theme", style) << QString::fromLatin1(style) << darkTheme();
+    }
 }
 
 void ContrastTest::cleanup() {
@@ -233,7 +270,13 @@ void ContrastTest::cleanup() {
 }
 
 void ContrastTest::everyTextIsReadable() {
+    QFETCH(QString, style);
     QFETCH(QPalette, theme);
+    QStyle* desktopStyle = QStyleFactory::create(style);
+    if (!desktopStyle) {
+        QSKIP(qPrintable(QStringLiteral("The style %1 is not installed").arg(style)));
+    }
+    QApplication::setStyle(desktopStyle);
     QApplication::setPalette(theme);
     started_ = std::make_unique<ProgramInFreshFolder>();
     const Forms& forms = started_->program.forms();
@@ -266,6 +309,12 @@ void ContrastTest::everyTextIsReadable() {
         if (checked == 0) {
             faults << QString::fromLatin1(entry.name) + QStringLiteral(": no text was found");
         }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const QString& fault : drawnFaults(window)) {
+            faults << QString::fromLatin1(entry.name) + QStringLiteral(" / ") + fault;
+        }
+        window->hide();
     }
     // The hints the windows show.
     const QPalette hints = QToolTip::palette();
@@ -282,9 +331,11 @@ void ContrastTest::everyTextIsReadable() {
     for (const QString& fault : faults) {
         qWarning("%s", qPrintable(fault));
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts below %2 : 1, listed above")
-                                              .arg(faults.size())
-                                              .arg(kLeastContrast)));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(
+                 QStringLiteral("%1 unreadable texts or unseen states (%2 : 1 least), listed above")
+                     .arg(faults.size())
+                     .arg(kLeastContrast)));
 }
 
 // A style sheet cuts a field off from its window's palette; the star field gets it back.
