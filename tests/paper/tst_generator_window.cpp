@@ -353,6 +353,8 @@ void GeneratorWindowTest::parametersByAccelerators() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
+        // Alt and a letter reach only the active window, and the answer may run first.
+        QVERIFY(QTest::qWaitForWindowActive(dialog, 30000));
         alt(dialog, dialog->tasksLabel->text());
         QVERIFY(dialog->tasksField->hasFocus());
         QTest::keyClick(dialog->tasksField, Qt::Key_Up);
