@@ -477,7 +477,7 @@ void EditorTest::unformattedTextIsTahomaTenPoints() {
     Editor editor;
     EditorWindow& form = editor.form;
     form.showEditor();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
     const QFont documentFont = form.documentText->document()->defaultFont();
     QCOMPARE(documentFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(documentFont.pointSizeF(), 10.0);
@@ -657,7 +657,7 @@ void EditorTest::menusAndShortcuts() {
 
     // Ctrl+S saves from the text field; Очистить все empties the document without asking.
     form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
     form.documentText->setFocus();
     editor.state.editorFileName = editor.path(QStringLiteral("keys"));
     ModalDriver driver;
@@ -674,11 +674,12 @@ void EditorTest::textFillsTheWindow() {
     Editor editor;
     EditorWindow& form = editor.form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, 30000));
     // However wide the window, the text reaches both its sides.
     for (const int width : {form.minimumSizeHint().width(), 1500, 2400}) {
         form.resize(width, 700);
-        QTRY_COMPARE(form.width(), std::max(width, form.minimumSizeHint().width()));
+        QTRY_COMPARE_WITH_TIMEOUT(form.width(), std::max(width, form.minimumSizeHint().width()),
+                                  30000);
         QCOMPARE(form.documentText->geometry().left(), 0);
         QCOMPARE(form.documentText->geometry().right(), form.rect().right());
     }
@@ -687,7 +688,7 @@ void EditorTest::textFillsTheWindow() {
 void EditorTest::exitShowsNoticeCloseBoxDoesNot() {
     Editor editor;
     editor.form.showEditor();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.form, 30000));
     ModalDriver driver;
     driver.thenAccept();
     editor.form.exitButton->click();

@@ -353,6 +353,8 @@ void GeneratorWindowTest::parametersByAccelerators() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
+        // Alt and a letter reach only the active window, and the answer may run first.
+        QVERIFY(QTest::qWaitForWindowActive(dialog, 30000));
         alt(dialog, dialog->tasksLabel->text());
         QVERIFY(dialog->tasksField->hasFocus());
         QTest::keyClick(dialog->tasksField, Qt::Key_Up);
@@ -360,11 +362,12 @@ void GeneratorWindowTest::parametersByAccelerators() {
         QVERIFY(dialog->variantsField->hasFocus());
         QTest::keyClick(dialog->variantsField, Qt::Key_Up);
         alt(dialog, dialog->showAnswersBox->text());
-        QTRY_VERIFY(dialog->showAnswersBox->isChecked());  // a button clicks a moment later
+        // The box's button clicks a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->showAnswersBox->isChecked(), 30000);
         alt(dialog, dialog->okButton->text());
     });
     program.pressGenerator();
-    QTRY_VERIFY(program.editor().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(program.editor().isVisible(), 30000);
     QVERIFY2(driver.unexpected.isEmpty(),
              qPrintable(driver.unexpected.value(0).title + u' ' + driver.unexpected.value(0).text));
     QCOMPARE(driver.pending(), std::size_t(0));

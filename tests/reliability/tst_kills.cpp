@@ -71,14 +71,17 @@ int killCount() {
     return wanted > 0 ? wanted : 300;
 }
 
+// Bounds every wait for a helper: generous, as a sanitized helper on a loaded machine is slow.
+constexpr int kHelperWaitMilliseconds = 60000;
+
 // Starts a helper and waits for its first line.
 bool startAndWaitForLine(QProcess& process, const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
+    if (!process.waitForStarted(kHelperWaitMilliseconds)) {
         return false;
     }
     while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(10000)) {
+        if (!process.waitForReadyRead(kHelperWaitMilliseconds)) {
             return false;
         }
     }
@@ -87,7 +90,7 @@ bool startAndWaitForLine(QProcess& process, const QString& program, const QStrin
 
 void killAndWait(QProcess& process) {
     ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
-    process.waitForFinished(10000);
+    process.waitForFinished(kHelperWaitMilliseconds);
 }
 
 }  // namespace
@@ -231,7 +234,7 @@ void KillsTest::oneProgramPerFolder() {
 
     QProcess second;
     second.start(QStringLiteral(LOCK_HOLDER), {folder});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kHelperWaitMilliseconds));
     QCOMPARE(second.exitCode(), 3);
 }
 

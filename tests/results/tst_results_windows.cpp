@@ -589,7 +589,7 @@ void ResultsWindowsTest::windowsOpenAwayFromClearing() {
     bool clearIsDefault = true;
     ModalDriver driver;
     auto slip = [&](QWidget* dialog) {
-        const bool active = QTest::qWaitForWindowActive(dialog);
+        const bool active = QTest::qWaitForWindowActive(dialog, 30000);
         QWidget* focus = active ? QApplication::focusWidget() : nullptr;
         focusOnOpening << focus;
         clearIsDefault = clear->isDefault() || clear->autoDefault();
@@ -791,12 +791,13 @@ void ResultsWindowsTest::exportAndAnalysisByAccelerator() {
         window = &program.statistics();
     }
     window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, 30000));
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), QString(QChar(key)).toLower(),
                         Qt::AltModifier);
-    QTRY_COMPARE(requests, QStringList{asked});  // a shortcut presses the button animated
+    // A shortcut presses the button animated: the click comes a moment later.
+    QTRY_COMPARE_WITH_TIMEOUT(requests, QStringList{asked}, 30000);
     QVERIFY(window->isVisible());
     window->hide();
 }

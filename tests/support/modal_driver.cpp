@@ -76,12 +76,17 @@ void ModalDriver::poll() {
                 // The time a dialog may stay open counts from the end of its answer: an answer
                 // that waits inside (for a click that shows itself pressed) is not leaving it
                 // open, however slow a loaded machine makes the wait.
+                // Nor is a dialog whose answer is still running, waiting in an event loop after
+                // a nested dialog's answer has ended.
+                answering_.append(modal);
                 answeredAt_.invalidate();
                 answer(modal);
+                answering_.removeLast();
                 answeredAt_.start();
                 return;
             }
-        } else if (answeredAt_.isValid() && answeredAt_.elapsed() > kLeftOpenMilliseconds) {
+        } else if (!answering_.contains(modal) && answeredAt_.isValid() &&
+                   answeredAt_.elapsed() > leftOpenMilliseconds_) {
             // The answer did not close its dialog (a failed check inside it returns early):
             // close it so the test fails instead of hanging.
             unexpected.append({modal->windowTitle(), QStringLiteral("left open by its answer")});
@@ -98,6 +103,11 @@ void ModalDriver::forceClose(QWidget* modal) {
     if (auto* asDialog = qobject_cast<QDialog*>(modal); asDialog && modal->isVisible()) {
         asDialog->done(QDialog::Rejected);
     }
+}
+
+ModalDriver& ModalDriver::closeLeftOpenAfter(qint64 milliseconds) {
+    leftOpenMilliseconds_ = milliseconds;
+    return *this;
 }
 
 ModalDriver& ModalDriver::then(Answer answer) {
@@ -181,6 +191,13 @@ ModalDriver::Answer chooseFileIn(const QString& path, const QString& filter, QSt
         if (!dialog) {
             widget->close();
             return;
+        }
+        // The dialog leaves its file-name field as it is while the field has the keyboard
+        // focus, and the dialog may already be active (the field focused) when this answer
+        // runs, as on a loaded machine: the field gives up the focus so that either way the
+        // file is chosen.
+        if (QWidget* focused = dialog->focusWidget()) {
+            focused->clearFocus();
         }
         if (filters) {
             *filters = dialog->nameFilters();

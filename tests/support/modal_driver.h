@@ -43,6 +43,10 @@ public:
     // Closes the dialog as its title-bar close box does.
     ModalDriver& thenCloseBox();
 
+    // How long a dialog may stay on top after its answer has ended before it is closed and
+    // reported; the default suits every test, a shorter one a test of this driver.
+    ModalDriver& closeLeftOpenAfter(qint64 milliseconds);
+
     std::size_t pending() const { return answers_.size(); }
     QList<SeenDialog> seen;
     QList<SeenDialog> unexpected;
@@ -56,9 +60,10 @@ private:
     void poll();
     static void forceClose(QWidget* modal);
 
-    static constexpr qint64 kLeftOpenMilliseconds = 3000;
-
+    // Long enough for a loaded machine to finish a click that shows itself pressed first.
+    qint64 leftOpenMilliseconds_ = 15000;
     std::deque<Answer> answers_;
+    QList<QPointer<QWidget>> answering_;  // dialogs whose answers are running, innermost last
     QPointer<QWidget> lastHandled_;
     quint64 lastHandledShow_ = 0;
     QElapsedTimer answeredAt_;
