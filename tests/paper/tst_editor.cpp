@@ -93,6 +93,7 @@ private Q_SLOTS:
     void wordButtonWritesAndOpensTheFile();
     void wordButtonWithoutWordProcessorNamesTheWrittenFile();
     void printsToPdfFile();
+    void printingIntoAWorkingFolderFileIsRefused();
     void printingWithoutItsModuleSaysSo();
     void fontSizeField();
     void styleAlignmentAndBulletButtons();
@@ -386,6 +387,23 @@ void EditorTest::printsToPdfFile() {
     driver.thenEscape();
     editor.form.printAction->trigger();
     QVERIFY(!QFile::exists(pdf));
+}
+
+// The print dialog's output file is the printer's, written without a save dialog: a data file
+// of the working folder chosen there stays as it was.
+void EditorTest::printingIntoAWorkingFolderFileIsRefused() {
+    Editor editor;
+    const QByteArray journal = editor.work.bytes(QStringLiteral("ocenka2.dat"));
+    editor.form.printing().printToPdfFile(editor.path(QStringLiteral("ocenka2.dat")));
+    ModalDriver driver;
+    driver.then([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }).thenAccept();
+    editor.form.printButton->click();
+    QCOMPARE(driver.seen.size(), 2);
+    QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
+    QVERIFY2(driver.seen.at(1).text.contains(QStringLiteral("ocenka2.dat")),
+             qPrintable(driver.seen.at(1).text));
+    QVERIFY(driver.unexpected.isEmpty());
+    QCOMPARE(editor.work.bytes(QStringLiteral("ocenka2.dat")), journal);
 }
 
 void EditorTest::printingWithoutItsModuleSaysSo() {
