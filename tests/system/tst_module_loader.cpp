@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading the program's own modules: where they are looked for and what a missing or broken
-// module gives.
+// Loading the program's own modules: where they are looked for, what a missing or broken
+// module gives, and that no build folder is compiled into the program or its modules.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 #include "system/module_loader.h"
@@ -14,23 +16,83 @@ class ModuleLoaderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { qunsetenv(module_loader::kFolderVariable); }
-    void foldersBesideTheBinaryFirst();
+    void foldersBesideTheBinaryOnly();
+    void noBuildFolderInWhatIsLoaded();
     void toneModuleIsFoundAndMakesATone();
     void unusableModules_data();
     void unusableModules();
 };
 
-void ModuleLoaderTest::foldersBesideTheBinaryFirst() {
+namespace {
+
+template <typename T>
+T readAt(const QByteArray& bytes, qsizetype offset) {
+    T value{};
+    if (offset >= 0 && offset + qsizetype(sizeof(T)) <= bytes.size()) {
+        std::memcpy(&value, bytes.constData() + offset, sizeof(T));
+    }
+    return value;
+}
+
+// The sections of a 64-bit ELF file that are loaded into memory when it runs (code, read-only
+// data, dynamic strings), without the debugging information a packager strips.
+QByteArray loadedSections(const QByteArray& elf) {
+    constexpr quint64 kAllocated = 0x2;  // SHF_ALLOC
+    constexpr quint32 kNoBits = 8;       // SHT_NOBITS: no bytes in the file
+    const auto tableOffset = readAt<quint64>(elf, 0x28);
+    const auto entrySize = readAt<quint16>(elf, 0x3a);
+    const auto count = readAt<quint16>(elf, 0x3c);
+    QByteArray loaded;
+    for (quint16 i = 0; i < count; ++i) {
+        const qsizetype entry = qsizetype(tableOffset + quint64(i) * entrySize);
+        const auto type = readAt<quint32>(elf, entry + 4);
+        const auto flags = readAt<quint64>(elf, entry + 8);
+        const auto offset = readAt<quint64>(elf, entry + 24);
+        const auto size = readAt<quint64>(elf, entry + 32);
+        if ((flags & kAllocated) != 0 && type != kNoBits) {
+            loaded += elf.mid(qsizetype(offset), qsizetype(size));
+        }
+    }
+    return loaded;
+}
+
+}  // namespace
+
+void ModuleLoaderTest::foldersBesideTheBinaryOnly() {
     const QStringList folders = module_loader::folders();
-    QVERIFY(folders.size() >= 2);
-    QCOMPARE(folders.first(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                              QStringLiteral("/../lib/zachet")));
+    QCOMPARE(folders, QStringList{QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/../lib/zachet"))});
 
     qputenv(module_loader::kFolderVariable, "/opt/elsewhere");
     QCOMPARE(module_loader::folders(), QStringList{QStringLiteral("/opt/elsewhere")});
     // An empty variable counts as unset.
     qputenv(module_loader::kFolderVariable, "");
     QCOMPARE(module_loader::folders(), folders);
+}
+
+// The tests run beside the program in the build tree's bin/, whose parent is the build folder.
+// Neither the program nor a module may hold that folder's path: installed, it would name a
+// folder of the builder's machine, and one any local user could create.
+void ModuleLoaderTest::noBuildFolderInWhatIsLoaded() {
+    const QDir binaryFolder(QCoreApplication::applicationDirPath());
+    const QString buildFolder = QDir::cleanPath(binaryFolder.filePath(QStringLiteral("..")));
+    // As a narrow string, and in UTF-16 as QStringLiteral stores it.
+    const QByteArray narrow = buildFolder.toUtf8();
+    const QByteArray wide(reinterpret_cast<const char*>(buildFolder.utf16()),
+                          buildFolder.size() * qsizetype(sizeof(char16_t)));
+    QStringList files{binaryFolder.filePath(QStringLiteral("zachet"))};
+    const QDir modules(module_loader::folders().constFirst());
+    for (const QString& name : modules.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+        files.append(modules.filePath(name));
+    }
+    QVERIFY2(files.size() > 1, qPrintable(modules.path()));
+    for (const QString& path : files) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray loaded = loadedSections(file.readAll());
+        QVERIFY2(!loaded.isEmpty(), qPrintable(path));
+        QVERIFY2(!loaded.contains(narrow) && !loaded.contains(wide), qPrintable(path));
+    }
 }
 
 void ModuleLoaderTest::toneModuleIsFoundAndMakesATone() {
