@@ -14,7 +14,7 @@ first_run=false
 if $first_run; then
     echo "Проверяю нужные пакеты…"
 fi
-scripts/ensure_packages.sh
+scripts/ensure_packages.sh build
 
 mkdir -p "$build"
 : >"$log"

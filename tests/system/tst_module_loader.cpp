@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,7 @@ private Q_SLOTS:
     void cleanup() { qunsetenv(module_loader::kFolderVariable); }
     void foldersBesideTheBinaryOnly();
     void noBuildFolderInWhatIsLoaded();
-    void toneModuleIsFoundAndMakesATone();
+    void toneWithoutSoundServerFallsBack();
     void unusableModules_data();
     void unusableModules();
 };
@@ -95,13 +96,46 @@ void ModuleLoaderTest::noBuildFolderInWhatIsLoaded() {
     }
 }
 
-void ModuleLoaderTest::toneModuleIsFoundAndMakesATone() {
+namespace {
+
+int fallbacks = 0;
+QThread* fallbackThread = nullptr;
+
+void countFallback() {
+    ++fallbacks;
+    fallbackThread = QThread::currentThread();
+}
+
+}  // namespace
+
+// The tests' sound server is a socket nobody listens on (tests/CMakeLists.txt): each beep then
+// falls back once, on the thread that made the tone, and never blocks it.
+void ModuleLoaderTest::toneWithoutSoundServerFallsBack() {
     const auto entry =
         module_loader::resolve(QString::fromLatin1(tone_module::kName), tone_module::kEntry);
     QVERIFY2(entry.function != nullptr, qPrintable(entry.error));
-    // Making the tone opens no audio output; only a beep would.
-    std::unique_ptr<Tone> tone(reinterpret_cast<tone_module::MakeTone>(entry.function)());
-    QVERIFY(tone != nullptr);
+    const auto make = reinterpret_cast<tone_module::MakeTone>(entry.function);
+
+    fallbacks = 0;
+    std::unique_ptr<Tone> tone(make(&countFallback));
+    tone->beep(1000, 200);
+    // The worker finds out; the fallback comes through this thread's event loop.
+    QCOMPARE(fallbacks, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(fallbacks, 1, 60000);
+    QCOMPARE(fallbackThread, QThread::currentThread());
+    // Once no server is known, a beep falls back at once.
+    tone->beep(1000, 200);
+    QCOMPARE(fallbacks, 2);
+    tone.reset();
+
+    // A tone closed while its worker is still connecting neither waits long nor leaves the
+    // worker reaching what was freed; it falls back at most once.
+    fallbacks = 0;
+    tone.reset(make(&countFallback));
+    tone->beep(1000, 200);
+    tone.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(fallbacks <= 1);
 }
 
 void ModuleLoaderTest::unusableModules_data() {
