@@ -127,7 +127,8 @@ private:
             }
             bool played = false;
             if (stream != nullptr) {
-                const std::vector<qint16> samples = sineSamples(request.hertz, request.milliseconds);
+                const std::vector<qint16> samples =
+                    sineSamples(request.hertz, request.milliseconds);
                 int error = 0;
                 played = pa_simple_write(stream, samples.data(), samples.size() * sizeof(qint16),
                                          &error) == 0 &&
