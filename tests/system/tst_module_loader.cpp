@@ -26,6 +26,20 @@ private Q_SLOTS:
 
 namespace {
 
+// The sanitizers keep every compiled file's path for their reports, those of generated files
+// in the build folder too; such a build is for the tests only and never installed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 template <typename T>
 T readAt(const QByteArray& bytes, qsizetype offset) {
     T value{};
@@ -75,6 +89,9 @@ void ModuleLoaderTest::foldersBesideTheBinaryOnly() {
 // Neither the program nor a module may hold that folder's path: installed, it would name a
 // folder of the builder's machine, and one any local user could create.
 void ModuleLoaderTest::noBuildFolderInWhatIsLoaded() {
+    if (kSanitized) {
+        QSKIP("a sanitizer build holds its files' paths for its reports");
+    }
     const QDir binaryFolder(QCoreApplication::applicationDirPath());
     const QString buildFolder = QDir::cleanPath(binaryFolder.filePath(QStringLiteral("..")));
     // As a narrow string, and in UTF-16 as QStringLiteral stores it.
