@@ -14,7 +14,7 @@ first_run=false
 if $first_run; then
     echo "Проверяю нужные пакеты…"
 fi
-scripts/ensure_packages.sh
+scripts/ensure_packages.sh build
 
 mkdir -p "$build"
 : >"$log"
@@ -56,7 +56,7 @@ cmake --build "$build" -j"$(nproc)" 2>&1 | show_progress || failed "Сборка
 
 mkdir -p work
 laid=()
-for file in "$build"/default-data/*; do
+for file in "$build"/share/zachet/data/*; do
     name=$(basename "$file")
     [ "$name" = stamp ] && continue
     [ -e "work/$name" ] && continue
@@ -69,4 +69,4 @@ fi
 
 echo "Запускаю программу."
 cd work
-exec ../"$build"/src/app/zachet
+exec ../"$build"/bin/zachet

@@ -10,11 +10,13 @@ cd "$(dirname "$0")"
 
 build=build
 options=(-DCMAKE_BUILD_TYPE=Debug)
+groups=(build tests)
 case "${1:-}" in
     "") ;;
     --sanitize)
         build=build-sanitize
         options+=(-DZACHET_SANITIZE=ON -DZACHET_WARNINGS_AS_ERRORS=ON)
+        groups+=(sanitizer)
         export CC=clang CXX=clang++
         ;;
     *)
@@ -23,7 +25,7 @@ case "${1:-}" in
         ;;
 esac
 
-scripts/ensure_packages.sh
+scripts/ensure_packages.sh "${groups[@]}"
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")

@@ -51,8 +51,8 @@ build_dir=$(cd "$build_dir" && pwd)
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
 bin=$build_dir/benches
-zachet=$build_dir/src/app/zachet
-defaults=$build_dir/default-data
+zachet=$build_dir/bin/zachet
+defaults=$build_dir/share/zachet/data
 no_sync=$build_dir/benches/libbench_no_sync.so
 
 log=$data/log

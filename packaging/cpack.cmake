@@ -19,8 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps adds, with versions, what the binary and the modules link: libqt6core6,
-# libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6multimedia6 (which on Debian 12 also
-# holds the ffmpeg and gstreamer backends Qt Multimedia loads), libsodium23. Named here is what Qt
+# libqt6gui6, libqt6widgets6, libqt6printsupport6, libpulse0 (the tone's sound-server client,
+# which PipeWire serves too), libsodium23. Named here is what Qt
 # loads at run time with no link to show it: the platform plugins and Qt's own Russian texts for
 # its print, file, font and colour dialogs. The xcb platform plugin is in libqt6gui6, and every
 # picture the program reads is BMP or PNG, built into Qt Gui, so no image plugin is needed.

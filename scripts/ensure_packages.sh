@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages of the named groups, when any is missing:
+#   build      what the program's own build and the program need (./run.sh); the default
+#   tests      what the test suites need besides (./test.sh)
+#   sanitizer  Clang with its sanitizer and libFuzzer run-time (./test.sh --sanitize)
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config clang
-    libclang-rt-dev  # the sanitizer and libFuzzer run-time of ./test.sh --sanitize
-    qt6-base-dev qt6-multimedia-dev libgl-dev
+build=(
+    build-essential cmake pkg-config
+    qt6-base-dev libgl-dev
     libsodium-dev libfontconfig-dev libpng-dev
+    libpulse-dev  # the warning tone, through the desktop's sound server
     qt6-translations-l10n  # Qt's own dialogs in Russian
-    fonts-dejavu-core poppler-utils
+    fonts-dejavu-core  # the editor's toolbar letters
 )
+tests=(
+    poppler-utils  # pdftotext reads the printed and exported PDFs back
+    adwaita-qt6    # the contrast test also runs under the adwaita and adwaita-dark styles
+)
+sanitizer=(clang libclang-rt-dev)
+
+[ $# -gt 0 ] || set -- build
+packages=()
+for group in "$@"; do
+    case "$group" in
+        build) packages+=("${build[@]}") ;;
+        tests) packages+=("${tests[@]}") ;;
+        sanitizer) packages+=("${sanitizer[@]}") ;;
+        *)
+            echo "usage: $0 [build] [tests] [sanitizer]" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -95,17 +95,10 @@ Outcome prepare(const QString& folderPath, const QString& startingDataPath) {
 }
 
 QString startingData() {
-    QStringList candidates{QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/../share/zachet/data"))};
-#ifdef ZACHET_BUILD_DATA_DIR
-    candidates.append(QStringLiteral(ZACHET_BUILD_DATA_DIR));
-#endif
-    for (const QString& candidate : candidates) {
-        if (!startingFiles(candidate).isEmpty()) {
-            return candidate;
-        }
-    }
-    return QString();
+    // Installed and in the build tree alike, beside the binary's folder.
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/../share/zachet/data"));
+    return startingFiles(folder).isEmpty() ? QString() : folder;
 }
 
 }  // namespace data_folder

@@ -18,8 +18,8 @@ struct Outcome {
 
 Outcome prepare(const QString& folderPath, const QString& startingDataPath);
 
-// Where the starting data files are: installed beside the program (../share/zachet/data), or
-// the build tree's default-data; empty when neither holds them.
+// Where the starting data files are: ../share/zachet/data beside the program's folder, both
+// installed and in the build tree; empty when that holds none.
 QString startingData();
 
 }  // namespace data_folder

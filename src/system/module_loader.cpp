@@ -25,11 +25,9 @@ QStringList folders() {
     if (!chosen.isEmpty()) {
         return {chosen};
     }
-    QStringList list{QDir::cleanPath(binaryFolder() + QStringLiteral("/../lib/zachet"))};
-#ifdef ZACHET_BUILD_MODULE_DIR
-    list.append(QStringLiteral(ZACHET_BUILD_MODULE_DIR));
-#endif
-    return list;
+    // Installed and in the build tree alike, the modules are in ../lib/zachet beside the binary:
+    // a folder only whoever may replace the binary can write.
+    return {QDir::cleanPath(binaryFolder() + QStringLiteral("/../lib/zachet"))};
 }
 
 QString fileName(const QString& module) {

@@ -9,11 +9,12 @@
 
 namespace module_loader {
 
-// The variable that, when set, names the only folder searched for modules.
+// The variable that, when set, names the only folder searched for modules (the tests use it to
+// take a module away; the manual page documents it).
 inline const char* const kFolderVariable = "ZACHET_MODULE_DIR";
 
 // The folders searched in order: ZACHET_MODULE_DIR alone when it is set; otherwise ../lib/zachet
-// beside the running binary, then the build tree's module folder.
+// beside the running binary, which the build tree lays out as an installation does.
 QStringList folders();
 
 struct Entry {

@@ -13,7 +13,8 @@ void AudioTone::beep(int hertz, int milliseconds) {
         const auto entry =
             module_loader::resolve(QString::fromLatin1(tone_module::kName), tone_module::kEntry);
         if (entry.function != nullptr) {
-            audio_.reset(reinterpret_cast<tone_module::MakeTone>(entry.function)());
+            audio_.reset(
+                reinterpret_cast<tone_module::MakeTone>(entry.function)(&QApplication::beep));
         }
         moduleFailed_ = !audio_;
     }

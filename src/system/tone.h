@@ -13,11 +13,13 @@ public:
 
 namespace tone_module {
 
-// The module that plays the tone through Qt Multimedia, and its entry point: it returns a new
-// tone the caller owns.
+// The module that plays the tone through the desktop's sound server, and its entry point: it
+// returns a new tone the caller owns, which calls the fallback (on the thread that made the
+// tone) for each beep no sound server played. Beeping never waits for the sound.
 inline const char* const kName = "zachet_tone";
 inline const char* const kEntry = "zachet_make_audio_tone";
-using MakeTone = Tone* (*)();
+using Fallback = void (*)();
+using MakeTone = Tone* (*)(Fallback);
 
 }  // namespace tone_module
 

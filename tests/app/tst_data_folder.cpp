@@ -132,6 +132,15 @@ private slots:
         QVERIFY(outcome.message.contains(QDir::toNativeSeparators(folder.path())));
     }
 
+    // The tests run beside the program, where the build tree lays the starting data as an
+    // installation does.
+    void startingDataBesideTheBinary() {
+        const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                 QStringLiteral("/../share/zachet/data"));
+        QCOMPARE(data_folder::startingData(), expected);
+        QVERIFY(QFileInfo::exists(QDir(expected).filePath(QStringLiteral("par.dat"))));
+    }
+
     void parse_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<command_line::Action>("action");
