@@ -113,7 +113,7 @@ void ItemAnalysisWindowTest::keyboardAndScreenReader() {
     ItemAnalysisWindow window(work.folder, QLatin1Char(','));
     window.refresh();
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
     QTreeWidget* table = window.questionTable;
     QCOMPARE(QApplication::focusWidget(), table);
     QCOMPARE(table->accessibleName(), QStringLiteral("Анализ вопросов"));

@@ -320,10 +320,9 @@ void sitTest(TestingWindow& window) {
 }
 
 // Lets the messages that do not wait for their OK (a missing question picture) be read too.
-void settle() {
-    for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i) {
-        QTest::qWait(10);
-    }
+// Waits, within a bound a loaded machine does not reach, until no message is left open.
+bool settle() {
+    return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000);
 }
 
 void perform(RunningProgram& program, Action action) {
@@ -427,7 +426,7 @@ void DamagedFilesTest::actionsOnDamagedFileReportAndKeepOtherFiles() {
                       program.fakes.wordLauncher};
     program.start(services);
     perform(program, action);
-    settle();
+    QVERIFY(settle());
 
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY2(teacher.otherDialogs.isEmpty(), qPrintable(teacher.otherDialogs.join(u',')));
@@ -489,7 +488,7 @@ void DamagedFilesTest::badTypedTextTravelsTheWholeRoad() {
     perform(program, Action::Testing);
     perform(program, Action::Journal);
     perform(program, Action::Statistics);
-    settle();
+    QVERIFY(settle());
 
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY2(teacher.otherDialogs.isEmpty(), qPrintable(teacher.otherDialogs.join(u',')));

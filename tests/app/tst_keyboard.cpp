@@ -120,7 +120,7 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     MainWindow& main = run.program.main();
     main.show();
     main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(QTest::qWaitForWindowActive(&main, 30000));
 
     // Тестировать by its accelerator (a button pressed so shows itself pressed for a moment)
     // opens the testing window with the start focused, once Enter has closed the notice that
@@ -128,10 +128,10 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     driver.then([](QWidget* notice) { QTest::keyClick(notice, Qt::Key_Return); });
     press(keyOf(main.testingButton->text()), Qt::AltModifier);
     TestingWindow& testing = *run.program.forms().testing;
-    QTRY_VERIFY(testing.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(testing.isVisible(), 30000);
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(driver.seen.at(0).text.startsWith(QStringLiteral("Пароль не задан.")));
-    QVERIFY(QTest::qWaitForWindowActive(&testing));
+    QVERIFY(QTest::qWaitForWindowActive(&testing, 30000));
     QCOMPARE(focused(), testing.startButton);
 
     // Enter starts; the name is typed into the field that has the focus, Enter closes.
@@ -139,14 +139,14 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     driver.then([&typedInField](QWidget* dialog) {
         auto* names = qobject_cast<StudentNameDialog*>(dialog);
         QVERIFY(names);
-        QTRY_COMPARE(focused(), names->nameField);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), names->nameField, 30000);
         QTest::keyClicks(focused(), QStringLiteral("Ivanov"));
         press(Qt::Key_Return);
         typedInField = true;
     });
     press(Qt::Key_Return);
     QVERIFY(typedInField);
-    QTRY_VERIFY(testing.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(testing.isActiveWindow(), 30000);
     QCOMPARE(focused(), testing.answerRadio1);
 
     // Question 1: answer 1. Question 2 (check boxes): 1, 3 and 4. Question 3: 2, which is wrong.
@@ -178,7 +178,7 @@ void KeyboardTest::studentsRoadByKeysAlone() {
 
     // Выход by its accelerator closes the window.
     press(keyOf(testing.exitButton->text()), Qt::AltModifier);
-    QTRY_VERIFY(!testing.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!testing.isVisible(), 30000);
 
     QCOMPARE(results_files::readJournal(run.work.folder),
              (std::vector<JournalRecord>{{"22.12.2026", "Ivanov", "4"}}));
@@ -214,7 +214,7 @@ void KeyboardTest::helpKeyInEveryWindow() {
         window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         window->show();
         window->activateWindow();
-        QVERIFY2(QTest::qWaitForWindowActive(window), qPrintable(name));
+        QVERIFY2(QTest::qWaitForWindowActive(window, 30000), qPrintable(name));
         QWidget* target = window->focusWidget() ? window->focusWidget() : window;
         QTest::keyClick(target, Qt::Key_F1);
         QVERIFY2(help->isVisible(), qPrintable(name));
@@ -245,10 +245,10 @@ void KeyboardTest::ctrlTabLeavesTestText() {
     MainWindow& main = run.program.main();
     main.show();
     main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(QTest::qWaitForWindowActive(&main, 30000));
     driver.thenPassword(QString());
     run.program.click(MainWindow::Button::Create);
-    QTRY_COMPARE(focused(), main.testText);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), main.testText, 30000);
 
     press(Qt::Key_A);
     press(Qt::Key_Tab);

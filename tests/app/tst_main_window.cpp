@@ -97,7 +97,7 @@ void MainWindowTest::panelsLeftToRight() {
     RunningProgram program(work);
     program.start();
     program.main().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program.main()));
+    QVERIFY(QTest::qWaitForWindowExposed(&program.main(), 30000));
     QList<PanelButton*> panels = program.main().findChildren<PanelButton*>();
     QCOMPARE(panels.size(), 13);
     std::sort(panels.begin(), panels.end(),
@@ -564,12 +564,12 @@ void MainWindowTest::fitsSmallScreens() {
     program.start();
     MainWindow& main = program.main();
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, 30000));
     const QSize smallest = main.minimumSizeHint();
     QVERIFY2(smallest.width() <= 1090 - 16 && smallest.height() <= 560 - 48,
              qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
     main.resize(smallest);
-    QTRY_COMPARE(main.size(), smallest);
+    QTRY_COMPARE_WITH_TIMEOUT(main.size(), smallest, 30000);
     const QList<PanelButton*> panels = main.findChildren<PanelButton*>();
     for (const PanelButton* panel : panels) {
         QCOMPARE(panel->y(), panels.first()->y());

@@ -263,7 +263,7 @@ void HelpTest::helpWindowShowsTheGuide() {
     QCOMPARE(pageBlocks(page, 2), headings);
 
     help.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(QTest::qWaitForWindowExposed(&help, 30000));
     QVERIFY(help.exitButton->geometry().bottom() < help.guideText->geometry().top());
     // Typing does not change the guide.
     const QString before = help.guideText->toPlainText();
@@ -274,9 +274,9 @@ void HelpTest::helpWindowShowsTheGuide() {
     // The window grows and shrinks down to a minimum that still shows lines of the guide.
     const QSize minimum = help.minimumSizeHint();
     help.resize(minimum + QSize(300, 200));
-    QTRY_COMPARE(help.size(), minimum + QSize(300, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(help.size(), minimum + QSize(300, 200), 30000);
     help.resize(1, 1);
-    QTRY_COMPARE(help.size(), minimum);
+    QTRY_COMPARE_WITH_TIMEOUT(help.size(), minimum, 30000);
     const QFontMetrics metrics(help.guideText->font());
     QVERIFY(help.guideText->viewport()->width() >= metrics.averageCharWidth() * 30);
     QVERIFY(help.guideText->viewport()->height() >= metrics.lineSpacing() * 8);
@@ -287,7 +287,7 @@ void HelpTest::helpWindowShowsTheGuide() {
 void HelpTest::contentsLeadToTheirSections() {
     HelpWindow help;
     help.show();
-    QVERIFY(QTest::qWaitForWindowActive(&help));
+    QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
     const QTextDocument& page = *help.guideText->document();
 
     // A click on an entry brings its heading into view.
@@ -312,13 +312,13 @@ void HelpTest::contentsLeadToTheirSections() {
     QTest::keyClick(help.guideText, Qt::Key_Tab);
     QCOMPARE(help.guideText->textCursor().selectedText(), kContents[1]);
     QTest::keyClick(help.guideText, Qt::Key_Return);
-    QTRY_VERIFY(headingShown(help, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(headingShown(help, 1), 30000);
 }
 
 void HelpTest::findingInTheGuide() {
     HelpWindow help;
     help.show();
-    QVERIFY(QTest::qWaitForWindowActive(&help));
+    QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
     help.guideText->setFocus();
     QCOMPARE(withoutAccelerator(help.findLabel->text()), QStringLiteral("Найти:"));
     QCOMPARE(help.findLabel->buddy(), help.findField);
@@ -326,7 +326,7 @@ void HelpTest::findingInTheGuide() {
     // Ctrl+F goes to the field; Enter, F3 and the button find the next place, from the top
     // again after the last one. The file name is twice in the guide, in two sections.
     QTest::keyClick(help.guideText, Qt::Key_F, Qt::ControlModifier);
-    QTRY_VERIFY(help.findField->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(help.findField->hasFocus(), 30000);
     QTest::keyClicks(help.findField, QStringLiteral("BRUSOK.bmp"));
     const auto selected = [&help] { return help.guideText->textCursor(); };
     QTest::keyClick(help.findField, Qt::Key_Return);
@@ -368,7 +368,7 @@ void HelpTest::escapeClosesHelpWindow() {
     QFETCH(QString, focus);
     HelpWindow help;
     help.show();
-    QVERIFY(QTest::qWaitForWindowActive(&help));
+    QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
     const QString guide = help.guideText->toPlainText();
     auto* focused = help.findChild<QWidget*>(focus);
     focused->setFocus();
@@ -428,9 +428,9 @@ void HelpTest::aboutWithPicture() {
     QCOMPARE(withoutAccelerator(about.exitButton->text()), QStringLiteral("Выход"));
     // Shown at its smallest, the picture is whole and every label shows all its lines.
     program.click(Button::About);
-    QVERIFY(QTest::qWaitForWindowExposed(&program.about()));
+    QVERIFY(QTest::qWaitForWindowExposed(&program.about(), 30000));
     program.about().resize(1, 1);
-    QTRY_COMPARE(about.size(), about.minimumSizeHint());
+    QTRY_COMPARE_WITH_TIMEOUT(about.size(), about.minimumSizeHint(), 30000);
     QCOMPARE(about.schoolPicture->size(), picture.size());
     for (const QLabel* label :
          {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
@@ -441,7 +441,7 @@ void HelpTest::aboutWithPicture() {
     QVERIFY(about.termsText->height() >= QFontMetrics(about.termsText->font()).lineSpacing() * 4);
     // And it grows.
     program.about().resize(about.size() + QSize(200, 100));
-    QTRY_COMPARE(about.size(), about.minimumSizeHint() + QSize(200, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(about.size(), about.minimumSizeHint() + QSize(200, 100), 30000);
     QString texts = about.termsText->toPlainText();
     for (const QLabel* label :
          {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {

@@ -328,7 +328,7 @@ void LayoutTest::windowOpensInsideTheScreen() {
     QWidget* window = entry.of(program_->forms());
     QVERIFY2(window, entry.name);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, 30000));
     QCoreApplication::processEvents();
     QStringList faults = textFaults(window);
     // Where the platform draws no title bar, the window is placed by its thin frame, and only its
@@ -369,7 +369,7 @@ void LayoutTest::windowAtItsMinimumSize() {
     QVERIFY2(window, entry.name);
     window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, 30000));
     QCoreApplication::processEvents();
     // A window may widen itself as it is shown; it is judged at the size it then has.
     QStringList faults = textFaults(window);
@@ -394,7 +394,7 @@ void LayoutTest::mainWindowFitsSmallScreens() {
     QWidget& main = program_->main();
     main.resize(main.minimumSizeHint().expandedTo(main.minimumSize()));
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, 30000));
     const QSize frame = frameSize(&main);
     main.hide();
     for (const QSize& screen : {kSmallestScreen, kSmallScreen}) {

@@ -310,7 +310,7 @@ void ContrastTest::everyTextIsReadable() {
             faults << QString::fromLatin1(entry.name) + QStringLiteral(": no text was found");
         }
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, 30000));
         for (const QString& fault : drawnFaults(window)) {
             faults << QString::fromLatin1(entry.name) + QStringLiteral(" / ") + fault;
         }

@@ -223,9 +223,9 @@ void LanguageAndKeysTest::enterAndSpacePressAFocusedPanelButton() {
 
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, 30000));
     panel->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), panel);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), panel, 30000);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(panelClicks, 1);

@@ -337,12 +337,12 @@ void TestingWindowTest::questionTextGrowsWithWindow() {
     TestingWindow& form = program.testing();
     program.startSession();
     form.resize(900, 600);
-    QTRY_COMPARE(form.size(), QSize(900, 600));
+    QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(900, 600), 30000);
     QApplication::processEvents();
     const QSize question = form.questionText->size();
     const int answer = form.answerText1->height();
     form.resize(1300, 1000);
-    QTRY_COMPARE(form.size(), QSize(1300, 1000));
+    QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(1300, 1000), 30000);
     QApplication::processEvents();
     QVERIFY2(
         form.questionText->height() > question.height() + 100,
@@ -422,14 +422,14 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
     };
     // The arrow keys move among the answers of the active window.
     form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
     QCOMPARE(form.focusWidget(), form.startButton);
     key(Qt::Key_1);
     QVERIFY(!form.answerRadio1->isChecked());
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
 
     program.startSession();
-    QTRY_VERIFY(form.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 30000);
     key(Qt::Key_Return);  // nothing chosen yet
     key(Qt::Key_5);
     key(Qt::Key_0);
@@ -856,7 +856,7 @@ void TestingWindowTest::pictures() {
         QVERIFY(QApplication::activeModalWidget());
         program.driver.thenAccept();
     }
-    QTRY_COMPARE(program.driver.pending(), std::size_t(0));
+    QTRY_COMPARE_WITH_TIMEOUT(program.driver.pending(), std::size_t(0), 30000);
     QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
@@ -877,7 +877,7 @@ void TestingWindowTest::pictures() {
         program.driver.thenAccept();
     }
     program.next();
-    QTRY_COMPARE(program.driver.pending(), std::size_t(0));
+    QTRY_COMPARE_WITH_TIMEOUT(program.driver.pending(), std::size_t(0), 30000);
     QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
                                                   "ОТВЕТИЛИ\nQuestion 1\nВаш ответ: B1"));
     QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);

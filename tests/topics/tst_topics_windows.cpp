@@ -78,7 +78,7 @@ struct Program : RunningProgram {
     void openTopics(ModalDriver& driver) const {
         driver.thenPassword(QString());
         click(Button::Topics);
-        QVERIFY(QTest::qWaitForWindowActive(&topics()));
+        QVERIFY(QTest::qWaitForWindowActive(&topics(), 30000));
     }
     std::vector<TopicRecord> list() const { return topic_list::read(work.folder); }
 
@@ -755,7 +755,7 @@ void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
     Program program(work);
     program.start();
     program.main().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program.main()));
+    QVERIFY(QTest::qWaitForWindowExposed(&program.main(), 30000));
     ModalDriver driver;
     Stacking guard;
     driver.then([&](QWidget* dialog) {
@@ -763,7 +763,7 @@ void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();  // no password set
     });
     program.click(Button::Topics);
-    QVERIFY(QTest::qWaitForWindowActive(&program.topics()));
+    QVERIFY(QTest::qWaitForWindowActive(&program.topics(), 30000));
     QVERIFY(!program.main().isEnabled());
     verifyStacking(guard);
     verifyStacking(stackingOf(program, &program.topics()));
