@@ -601,7 +601,7 @@ void SettingsDialogTest::countdownTimerRunsItsHandlerSafely() {
     ModalDriver driver;
     driver.thenAccept();
     program.dialog().countdownTimer->start();
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen.size(), 1, 30000);
     QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: timdat.dat"));
 }

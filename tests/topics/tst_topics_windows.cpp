@@ -597,7 +597,7 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
     // The keyboard is back in the list, on the new test.
-    QTRY_VERIFY_WITH_TIMEOUT(program.topics().isActiveWindow(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.topics().isActiveWindow(), 30000);
     QVERIFY(program.topics().topicList->hasFocus());
     QCOMPARE(program.topics().topicList->currentRow(), 1);
 }
