@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "core/atomic_write.h"
+
 namespace data_folder {
 
 namespace {
@@ -78,15 +80,13 @@ Outcome prepare(const QString& folderPath, const QString& startingDataPath) {
     }
     const QDir source(startingDataPath);
     for (const QString& name : names) {
-        if (!QFile::copy(source.filePath(name), folder.filePath(name))) {
+        // A new file as open() with 0666 makes it: the teacher's umask decides who else may
+        // read the answers and the journal, and installed read-only files come writable.
+        if (atomic_write::copy(source.filePath(name), folder.filePath(name))) {
             return failure(QStringLiteral("Не удалось записать файл %1 в папку данных «%2». "
                                           "Программа закрывается.")
                                .arg(name, shown(path)));
         }
-        // Copies of installed files come read-only; the program rewrites them in place.
-        QFile::setPermissions(folder.filePath(name),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
     return Outcome{true, true,
                    QStringLiteral("В папку данных «%1» положены начальные файлы программы. "

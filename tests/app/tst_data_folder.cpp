@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the data folder on the command line and readying it before the program reads it.
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,36 @@ private slots:
         QFile::setPermissions(
             caseDir.filePath(QStringLiteral("closed")),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The starting files hold the answers, the password record and the journal: who else may
+    // read them is the teacher's umask's to say, even when the installed files are read-only.
+    void startingFilesFollowTheUmask_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addRow("022") << 022;
+        QTest::addRow("077") << 077;
+        QTest::addRow("027") << 027;
+    }
+
+    void startingFilesFollowTheUmask() {
+        QFETCH(int, mask);
+        QTemporaryDir installed;
+        write(installed.filePath(QStringLiteral("ocenka2.dat")), "journal");
+        QFile::setPermissions(
+            installed.filePath(QStringLiteral("ocenka2.dat")),
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QTemporaryDir folder;
+        const mode_t before = ::umask(static_cast<mode_t>(mask));
+        const auto outcome = data_folder::prepare(folder.path(), installed.path());
+        ::umask(before);
+        QVERIFY(outcome.ok && outcome.laid);
+        struct stat laid {};
+        QCOMPARE(
+            ::stat(QFile::encodeName(folder.filePath(QStringLiteral("ocenka2.dat"))).constData(),
+                   &laid),
+            0);
+        QCOMPARE(static_cast<int>(laid.st_mode & 0777), 0666 & ~mask);
+        QCOMPARE(readAll(folder.filePath(QStringLiteral("ocenka2.dat"))), QByteArray("journal"));
     }
 
     void emptyFolderWithoutStartingData() {
