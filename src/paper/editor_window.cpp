@@ -68,26 +68,26 @@ EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher, const 
     setWindowTitle(QStringLiteral("Текстовый редактор"));
     looks::applyWindowLooks(this);
 
-    documentText = new QTextEdit;
-    documentText->setObjectName(QStringLiteral("documentText"));
-    documentText->setAcceptRichText(true);
-    documentText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    documentText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentText_ = new QTextEdit;
+    documentText_->setObjectName(QStringLiteral("documentText"));
+    documentText_->setAcceptRichText(true);
+    documentText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Set on the widget, not only on the document: a text edit hands its own font to the
     // document whenever that font changes, as it does when the window's font reaches it on
     // reparenting or polishing; a font set on the widget itself is not inherited.
-    documentText->setFont(textFont());
-    documentText->document()->setDefaultFont(textFont());
-    QPalette palette = documentText->palette();
+    documentText_->setFont(textFont());
+    documentText_->document()->setDefaultFont(textFont());
+    QPalette palette = documentText_->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    documentText->setPalette(palette);
-    documentText->setAccessibleName(windowTitle());
+    documentText_->setPalette(palette);
+    documentText_->setAccessibleName(windowTitle());
 
     // The text fills the window below the tool bar, however wide the window is.
     const QFontMetrics metrics(textFont());
-    documentText->setMinimumSize(metrics.averageCharWidth() * 40, metrics.lineSpacing() * 8);
-    setCentralWidget(documentText);
+    documentText_->setMinimumSize(metrics.averageCharWidth() * 40, metrics.lineSpacing() * 8);
+    setCentralWidget(documentText_);
 
     buildActions();
     buildToolBar();
@@ -95,58 +95,68 @@ EditorWindow::EditorWindow(PaperState& paper, WordLauncher& wordLauncher, const 
     connectHandlers();
 }
 
-QAction* EditorWindow::makeAction(const QString& text, Picture picture) {
-    auto* action = new QAction(toolbar_icons::icon(picture), text, this);
+QAction* EditorWindow::makeAction(const QString& text, const char* name) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* EditorWindow::makeAction(const QString& text, Picture picture, const char* name) {
+    QAction* action = makeAction(text, name);
+    action->setIcon(toolbar_icons::icon(picture));
     action->setToolTip(QString(text).remove(QLatin1Char('&')));
     return action;
 }
 
 void EditorWindow::buildActions() {
-    openAction = makeAction(QStringLiteral("&Открыть"), Picture::Open);
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = makeAction(QStringLiteral("&Сохранить"), Picture::Save);
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = new QAction(QStringLiteral("Сохранить &как"), this);
-    printAction = makeAction(QStringLiteral("&Печать"), Picture::Print);
-    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    exitAction = new QAction(QStringLiteral("&Выход"), this);
+    openAction_ = makeAction(QStringLiteral("&Открыть"), Picture::Open, "openAction");
+    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction_ = makeAction(QStringLiteral("&Сохранить"), Picture::Save, "saveAction");
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction_ = makeAction(QStringLiteral("Сохранить &как"), "saveAsAction");
+    printAction_ = makeAction(QStringLiteral("&Печать"), Picture::Print, "printAction");
+    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    exitAction_ = makeAction(QStringLiteral("&Выход"), "exitAction");
 
-    cutAction = makeAction(QStringLiteral("Вы&резать"), Picture::Cut);
-    cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    copyAction = makeAction(QStringLiteral("&Копировать"), Picture::Copy);
-    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction = makeAction(QStringLiteral("Вст&авить"), Picture::Paste);
-    pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    selectAllAction = new QAction(QStringLiteral("&Выделить все"), this);
-    selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    clearAllAction = new QAction(QStringLiteral("&Очистить все"), this);
-    findAction = new QAction(QStringLiteral("&Найти"), this);
-    findAction->setEnabled(false);
-    replaceAction = new QAction(QStringLiteral("&Заменить"), this);
-    replaceAction->setEnabled(false);
-    fontAction = new QAction(QStringLiteral("&Шрифт"), this);
-    colourAction = new QAction(QStringLiteral("&Цвет"), this);
+    cutAction_ = makeAction(QStringLiteral("Вы&резать"), Picture::Cut, "cutAction");
+    cutAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction_ = makeAction(QStringLiteral("&Копировать"), Picture::Copy, "copyAction");
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteAction_ = makeAction(QStringLiteral("Вст&авить"), Picture::Paste, "pasteAction");
+    pasteAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    selectAllAction_ = makeAction(QStringLiteral("&Выделить все"), "selectAllAction");
+    selectAllAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    clearAllAction_ = makeAction(QStringLiteral("&Очистить все"), "clearAllAction");
+    findAction_ = makeAction(QStringLiteral("&Найти"), "findAction");
+    findAction_->setEnabled(false);
+    replaceAction_ = makeAction(QStringLiteral("&Заменить"), "replaceAction");
+    replaceAction_->setEnabled(false);
+    fontAction_ = makeAction(QStringLiteral("&Шрифт"), "fontAction");
+    colourAction_ = makeAction(QStringLiteral("&Цвет"), "colourAction");
 
     // The shortcuts work wherever the focus is in the editor window.
-    for (QAction* action : {openAction, saveAction, printAction, cutAction, copyAction, pasteAction,
-                            selectAllAction}) {
+    for (QAction* action : {openAction_, saveAction_, printAction_, cutAction_, copyAction_,
+                            pasteAction_, selectAllAction_}) {
         action->setShortcutContext(Qt::WindowShortcut);
     }
 
-    boldAction_ = makeAction(QStringLiteral("Полужирный"), Picture::Bold);
-    italicAction_ = makeAction(QStringLiteral("Курсив"), Picture::Italic);
-    underlineAction_ = makeAction(QStringLiteral("Подчеркнутый"), Picture::Underline);
-    bulletsAction_ = makeAction(QStringLiteral("Маркированный список"), Picture::Bullets);
+    boldAction_ = makeAction(QStringLiteral("Полужирный"), Picture::Bold, "boldAction");
+    italicAction_ = makeAction(QStringLiteral("Курсив"), Picture::Italic, "italicAction");
+    underlineAction_ =
+        makeAction(QStringLiteral("Подчеркнутый"), Picture::Underline, "underlineAction");
+    bulletsAction_ =
+        makeAction(QStringLiteral("Маркированный список"), Picture::Bullets, "bulletsAction");
     for (QAction* action : {boldAction_, italicAction_, underlineAction_, bulletsAction_}) {
         action->setCheckable(true);
     }
 
     // The tag of each alignment button: 0 left, 1 right, 2 centre.
-    leftAction_ = makeAction(QStringLiteral("По левому краю"), Picture::AlignLeft);
+    leftAction_ = makeAction(QStringLiteral("По левому краю"), Picture::AlignLeft, "leftAction");
     leftAction_->setData(0);
-    centreAction_ = makeAction(QStringLiteral("По центру"), Picture::AlignCentre);
+    centreAction_ = makeAction(QStringLiteral("По центру"), Picture::AlignCentre, "centreAction");
     centreAction_->setData(2);
-    rightAction_ = makeAction(QStringLiteral("По правому краю"), Picture::AlignRight);
+    rightAction_ =
+        makeAction(QStringLiteral("По правому краю"), Picture::AlignRight, "rightAction");
     rightAction_->setData(1);
     alignmentGroup_ = new QActionGroup(this);
     alignmentGroup_->setExclusive(true);
@@ -157,98 +167,97 @@ void EditorWindow::buildActions() {
     leftAction_->setChecked(true);
 }
 
-QToolButton* EditorWindow::toolButton(QAction* action, const char* name) {
-    toolBar->addAction(action);
-    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+void EditorWindow::addToolButton(QAction* action, const char* name) {
+    toolBar_->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(action->toolTip());
     // Tab reaches every tool button, the formatting ones having no menu item; a mouse click
     // leaves the focus in the text.
     button->setFocusPolicy(Qt::TabFocus);
-    return button;
 }
 
 void EditorWindow::buildToolBar() {
-    toolBar = new QToolBar(QStringLiteral("Панель инструментов"), this);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setMovable(true);
-    toolBar->setFloatable(false);
-    toolBar->setAllowedAreas(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, toolBar);
+    toolBar_ = new QToolBar(QStringLiteral("Панель инструментов"), this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(false);
+    toolBar_->setAllowedAreas(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    openButton = toolButton(openAction, "openButton");
-    saveButton = toolButton(saveAction, "saveButton");
-    printButton = toolButton(printAction, "printButton");
-    toolBar->addSeparator();
-    cutButton = toolButton(cutAction, "cutButton");
-    copyButton = toolButton(copyAction, "copyButton");
-    pasteButton = toolButton(pasteAction, "pasteButton");
-    toolBar->addSeparator();
-    boldButton = toolButton(boldAction_, "boldButton");
-    italicButton = toolButton(italicAction_, "italicButton");
-    underlineButton = toolButton(underlineAction_, "underlineButton");
-    toolBar->addSeparator();
-    alignLeftButton = toolButton(leftAction_, "alignLeftButton");
-    alignCentreButton = toolButton(centreAction_, "alignCentreButton");
-    alignRightButton = toolButton(rightAction_, "alignRightButton");
-    toolBar->addSeparator();
-    bulletsButton = toolButton(bulletsAction_, "bulletsButton");
-    toolBar->addSeparator();
+    addToolButton(openAction_, "openButton");
+    addToolButton(saveAction_, "saveButton");
+    addToolButton(printAction_, "printButton");
+    toolBar_->addSeparator();
+    addToolButton(cutAction_, "cutButton");
+    addToolButton(copyAction_, "copyButton");
+    addToolButton(pasteAction_, "pasteButton");
+    toolBar_->addSeparator();
+    addToolButton(boldAction_, "boldButton");
+    addToolButton(italicAction_, "italicButton");
+    addToolButton(underlineAction_, "underlineButton");
+    toolBar_->addSeparator();
+    addToolButton(leftAction_, "alignLeftButton");
+    addToolButton(centreAction_, "alignCentreButton");
+    addToolButton(rightAction_, "alignRightButton");
+    toolBar_->addSeparator();
+    addToolButton(bulletsAction_, "bulletsButton");
+    toolBar_->addSeparator();
 
-    fontSizeField = new QLineEdit(QStringLiteral("8"));
-    fontSizeField->setObjectName(QStringLiteral("fontSizeField"));
-    fontSizeField->setAccessibleName(QStringLiteral("Размер шрифта"));
-    fontSizeField->setToolTip(fontSizeField->accessibleName());
+    fontSizeField_ = new QLineEdit(QStringLiteral("8"));
+    fontSizeField_->setObjectName(QStringLiteral("fontSizeField"));
+    fontSizeField_->setAccessibleName(QStringLiteral("Размер шрифта"));
+    fontSizeField_->setToolTip(fontSizeField_->accessibleName());
     // Wide enough for three digits and the field's frame.
-    const QFontMetrics digits(fontSizeField->font());
-    fontSizeField->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000")) +
-                                 digits.averageCharWidth() * 2);
-    fontSizeCounter = new UpDown(fontSizeField, 0, 100, 8);
+    const QFontMetrics digits(fontSizeField_->font());
+    fontSizeField_->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000")) +
+                                  digits.averageCharWidth() * 2);
+    auto* fontSizeCounter = new UpDown(fontSizeField_, 0, 100, 8);
     fontSizeCounter->setObjectName(QStringLiteral("fontSizeCounter"));
-    toolBar->addWidget(fontSizeField);
-    toolBar->addWidget(fontSizeCounter);
-    toolBar->addSeparator();
+    toolBar_->addWidget(fontSizeField_);
+    toolBar_->addWidget(fontSizeCounter);
+    toolBar_->addSeparator();
 
-    openInWordButton = new QPushButton(QStringLiteral("Открыть в &Word(e)"));
-    openInWordButton->setObjectName(QStringLiteral("openInWordButton"));
-    openInWordButton->setToolTip(QStringLiteral("Открыть текст в Word(e)"));
-    openInWordButton->setEnabled(false);
-    exitButton = new QPushButton(QStringLiteral("&Выход"));
-    exitButton->setObjectName(QStringLiteral("exitButton"));
-    toolBar->addWidget(openInWordButton);
-    toolBar->addWidget(exitButton);
+    openInWordButton_ = new QPushButton(QStringLiteral("Открыть в &Word(e)"));
+    openInWordButton_->setObjectName(QStringLiteral("openInWordButton"));
+    openInWordButton_->setToolTip(QStringLiteral("Открыть текст в Word(e)"));
+    openInWordButton_->setEnabled(false);
+    exitButton_ = new QPushButton(QStringLiteral("&Выход"));
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    toolBar_->addWidget(openInWordButton_);
+    toolBar_->addWidget(exitButton_);
 }
 
 void EditorWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    file->addActions({openAction, saveAction, saveAsAction});
+    file->addActions({openAction_, saveAction_, saveAsAction_});
     file->addSeparator();
-    file->addAction(printAction);
+    file->addAction(printAction_);
     file->addSeparator();
-    file->addAction(exitAction);
+    file->addAction(exitAction_);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    edit->addActions({cutAction, copyAction, pasteAction});
+    edit->addActions({cutAction_, copyAction_, pasteAction_});
     edit->addSeparator();
-    edit->addActions({selectAllAction, clearAllAction, findAction, replaceAction});
+    edit->addActions({selectAllAction_, clearAllAction_, findAction_, replaceAction_});
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("Фор&мат"));
-    format->addActions({fontAction, colourAction});
+    format->addActions({fontAction_, colourAction_});
 }
 
 void EditorWindow::connectHandlers() {
-    onEvent(openAction, &QAction::triggered, this, [this] { openFile(); });
-    onEvent(saveAction, &QAction::triggered, this, [this] { saveFile(); });
-    onEvent(saveAsAction, &QAction::triggered, this, [this] { saveFileAs(); });
-    onEvent(printAction, &QAction::triggered, this, [this] { printDocument(); });
-    onEvent(exitAction, &QAction::triggered, this, [this] { leaveEditor(); });
-    onEvent(cutAction, &QAction::triggered, this, [this] { cutSelection(); });
-    onEvent(copyAction, &QAction::triggered, this, [this] { copySelection(); });
-    onEvent(pasteAction, &QAction::triggered, this, [this] { pasteClipboard(); });
-    onEvent(selectAllAction, &QAction::triggered, this, [this] { selectAllText(); });
-    onEvent(clearAllAction, &QAction::triggered, this, [this] { clearAllText(); });
-    onEvent(fontAction, &QAction::triggered, this, [this] { chooseFont(); });
-    onEvent(colourAction, &QAction::triggered, this, [this] { chooseColour(); });
+    onEvent(openAction_, &QAction::triggered, this, [this] { openFile(); });
+    onEvent(saveAction_, &QAction::triggered, this, [this] { saveFile(); });
+    onEvent(saveAsAction_, &QAction::triggered, this, [this] { saveFileAs(); });
+    onEvent(printAction_, &QAction::triggered, this, [this] { printDocument(); });
+    onEvent(exitAction_, &QAction::triggered, this, [this] { leaveEditor(); });
+    onEvent(cutAction_, &QAction::triggered, this, [this] { cutSelection(); });
+    onEvent(copyAction_, &QAction::triggered, this, [this] { copySelection(); });
+    onEvent(pasteAction_, &QAction::triggered, this, [this] { pasteClipboard(); });
+    onEvent(selectAllAction_, &QAction::triggered, this, [this] { selectAllText(); });
+    onEvent(clearAllAction_, &QAction::triggered, this, [this] { clearAllText(); });
+    onEvent(fontAction_, &QAction::triggered, this, [this] { chooseFont(); });
+    onEvent(colourAction_, &QAction::triggered, this, [this] { chooseColour(); });
     onEvent(boldAction_, &QAction::triggered, this, [this] { toggleBold(); });
     onEvent(italicAction_, &QAction::triggered, this, [this] { toggleItalic(); });
     onEvent(underlineAction_, &QAction::triggered, this, [this] { toggleUnderline(); });
@@ -256,17 +265,17 @@ void EditorWindow::connectHandlers() {
         onEvent(action, &QAction::triggered, this, [this, action] { alignParagraphs(action); });
     }
     onEvent(bulletsAction_, &QAction::triggered, this, [this] { toggleBullets(); });
-    onEvent(fontSizeField, &QLineEdit::textChanged, this, [this] { applyFontSize(); });
-    onEvent(openInWordButton, &QPushButton::clicked, this, [this] { openInWord(); });
-    onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveEditor(); });
+    onEvent(fontSizeField_, &QLineEdit::textChanged, this, [this] { applyFontSize(); });
+    onEvent(openInWordButton_, &QPushButton::clicked, this, [this] { openInWord(); });
+    onEvent(exitButton_, &QPushButton::clicked, this, [this] { leaveEditor(); });
 }
 
 void EditorWindow::clearText() {
-    documentText->clear();
+    documentText_->clear();
 }
 
 void EditorWindow::appendLine(const QString& line) {
-    QTextDocument* document = documentText->document();
+    QTextDocument* document = documentText_->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     const bool empty = document->blockCount() == 1 && document->firstBlock().length() == 1;
@@ -297,7 +306,7 @@ bool EditorWindow::writeDocument() {
     if (editor_file::asksBeforeReplacing(target, documentFile_) && !confirmReplacing(target)) {
         return false;
     }
-    document_files::saveDocument(*documentText->document(), target);
+    document_files::saveDocument(*documentText_->document(), target);
     documentFile_ = target;
     return true;
 }
@@ -317,9 +326,9 @@ bool EditorWindow::chooseSaveName() {
 
 void EditorWindow::saveUnderChosenName(bool chosen) {
     if (!chosen) {
-        openInWordButton->setEnabled(false);
+        openInWordButton_->setEnabled(false);
     } else if (writeDocument()) {
-        openInWordButton->setEnabled(true);
+        openInWordButton_->setEnabled(true);
     }
     message_boxes::showInformation(kSaveNotice);
 }
@@ -330,14 +339,14 @@ void EditorWindow::openFile() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        openInWordButton->setEnabled(false);
+        openInWordButton_->setEnabled(false);
         return;
     }
     lastDirectory_ = dialog.directory().absolutePath();
     paper_.editorFileName = dialog.selectedFiles().first();
-    document_files::loadDocument(paper_.editorFileName, *documentText->document());
+    document_files::loadDocument(paper_.editorFileName, *documentText_->document());
     documentFile_ = paper_.editorFileName;
-    openInWordButton->setEnabled(true);
+    openInWordButton_->setEnabled(true);
 }
 
 // Сохранить
@@ -362,7 +371,7 @@ void EditorWindow::printDocument() {
     const auto checkFile = [this](const QString& fileName) {
         own_files::refuseOwnFile(folder_, fileName);
     };
-    if (printing().print(*documentText->document(), this, checkFile) ==
+    if (printing().print(*documentText_->document(), this, checkFile) ==
         Printing::Outcome::Failed) {
         throw RunTimeError(QStringLiteral("Не удалось напечатать документ."));
     }
@@ -385,28 +394,28 @@ Printing& EditorWindow::printing() {
 
 // Вырезать
 void EditorWindow::cutSelection() {
-    documentText->cut();
+    documentText_->cut();
 }
 
 // Копировать
 void EditorWindow::copySelection() {
-    documentText->copy();
+    documentText_->copy();
 }
 
 // Вставить
 void EditorWindow::pasteClipboard() {
-    documentText->paste();
-    documentText->setFocus();
+    documentText_->paste();
+    documentText_->setFocus();
 }
 
 // Выделить все
 void EditorWindow::selectAllText() {
-    documentText->selectAll();
+    documentText_->selectAll();
 }
 
 // Очистить все
 void EditorWindow::clearAllText() {
-    documentText->clear();
+    documentText_->clear();
 }
 
 // Шрифт: the dialog starts from the font of the selection, or at the cursor.
@@ -414,14 +423,14 @@ void EditorWindow::chooseFont() {
     bool chosen = false;
     const QFont font = QFontDialog::getFont(
         &chosen,
-        current_font::at(documentText->textCursor(), documentText->document()->defaultFont()),
+        current_font::at(documentText_->textCursor(), documentText_->document()->defaultFont()),
         this);
     if (!chosen) {
         return;
     }
     QTextCharFormat format;
     format.setFont(font);
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // Цвет
@@ -433,55 +442,55 @@ void EditorWindow::chooseColour() {
     dialogColour_ = colour;
     QTextCharFormat format;
     format.setForeground(colour);
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // Полужирный
 void EditorWindow::toggleBold() {
     QTextCharFormat format;
     format.setFontWeight(boldAction_->isChecked() ? QFont::Bold : QFont::Normal);
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // Курсив
 void EditorWindow::toggleItalic() {
     QTextCharFormat format;
     format.setFontItalic(italicAction_->isChecked());
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // Подчеркнутый
 void EditorWindow::toggleUnderline() {
     QTextCharFormat format;
     format.setFontUnderline(underlineAction_->isChecked());
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // По левому краю, По центру, По правому краю
 void EditorWindow::alignParagraphs(QAction* clicked) {
     switch (clicked->data().toInt()) {
         case 1:
-            documentText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+            documentText_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
             break;
         case 2:
-            documentText->setAlignment(Qt::AlignHCenter);
+            documentText_->setAlignment(Qt::AlignHCenter);
             break;
         default:
-            documentText->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+            documentText_->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
             break;
     }
 }
 
 // Маркированный список
 void EditorWindow::toggleBullets() {
-    QTextCursor cursor = documentText->textCursor();
+    QTextCursor cursor = documentText_->textCursor();
     cursor.beginEditBlock();
     if (bulletsAction_->isChecked()) {
         QTextListFormat list;
         list.setStyle(QTextListFormat::ListDisc);
         cursor.createList(list);
     } else {
-        QTextDocument* document = documentText->document();
+        QTextDocument* document = documentText_->document();
         QTextBlock block = document->findBlock(cursor.selectionStart());
         const QTextBlock last = document->findBlock(cursor.selectionEnd());
         while (block.isValid()) {
@@ -504,13 +513,13 @@ void EditorWindow::toggleBullets() {
 // The font size field: every change of its text sets the selection's size in points.
 void EditorWindow::applyFontSize() {
     const std::optional<int> points =
-        font_size_field::pointSize(cp1251::encode(fontSizeField->text()));
+        font_size_field::pointSize(cp1251::encode(fontSizeField_->text()));
     if (!points) {
         return;
     }
     QTextCharFormat format;
     format.setFontPointSize(*points);
-    documentText->mergeCurrentCharFormat(format);
+    documentText_->mergeCurrentCharFormat(format);
 }
 
 // Открыть в Word(e)

@@ -17,8 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QToolBar;
-class QToolButton;
-class UpDown;
 struct PaperState;
 class WordLauncher;
 
@@ -37,42 +35,6 @@ public:
     // The printer and its dialog, built at the first print, which loads the printing module;
     // throws when the module cannot be loaded.
     Printing& printing();
-
-    QTextEdit* documentText = nullptr;
-    QToolBar* toolBar = nullptr;
-    QToolButton* openButton = nullptr;
-    QToolButton* saveButton = nullptr;
-    QToolButton* printButton = nullptr;
-    QToolButton* cutButton = nullptr;
-    QToolButton* copyButton = nullptr;
-    QToolButton* pasteButton = nullptr;
-    QToolButton* boldButton = nullptr;
-    QToolButton* italicButton = nullptr;
-    QToolButton* underlineButton = nullptr;
-    QToolButton* alignLeftButton = nullptr;
-    QToolButton* alignCentreButton = nullptr;
-    QToolButton* alignRightButton = nullptr;
-    QToolButton* bulletsButton = nullptr;
-    QLineEdit* fontSizeField = nullptr;
-    UpDown* fontSizeCounter = nullptr;
-    QPushButton* openInWordButton = nullptr;
-    QPushButton* exitButton = nullptr;
-
-    // Menu items; those that share a tool button's caption are the same action.
-    QAction* openAction = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* saveAsAction = nullptr;
-    QAction* printAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* cutAction = nullptr;
-    QAction* copyAction = nullptr;
-    QAction* pasteAction = nullptr;
-    QAction* selectAllAction = nullptr;
-    QAction* clearAllAction = nullptr;
-    QAction* findAction = nullptr;
-    QAction* replaceAction = nullptr;
-    QAction* fontAction = nullptr;
-    QAction* colourAction = nullptr;
 
 private:
     void openFile();
@@ -99,8 +61,10 @@ private:
     void buildToolBar();
     void buildMenus();
     void connectHandlers();
-    QAction* makeAction(const QString& text, toolbar_icons::Picture picture);
-    QToolButton* toolButton(QAction* action, const char* name);
+    // Every action and widget is named, which is how the window is reached from outside.
+    QAction* makeAction(const QString& text, const char* name);
+    QAction* makeAction(const QString& text, toolbar_icons::Picture picture, const char* name);
+    void addToolButton(QAction* action, const char* name);
 
     // The save dialog and what follows it: true when a name was chosen.
     bool chooseSaveName();
@@ -119,6 +83,27 @@ private:
     QString lastDirectory_;
     QColor dialogColour_ = Qt::black;
     std::unique_ptr<Printing> printing_;
+    QTextEdit* documentText_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLineEdit* fontSizeField_ = nullptr;
+    QPushButton* openInWordButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+
+    // Menu items; those that share a tool button's caption are the same action.
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
+    QAction* clearAllAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* replaceAction_ = nullptr;
+    QAction* fontAction_ = nullptr;
+    QAction* colourAction_ = nullptr;
     QAction* boldAction_ = nullptr;
     QAction* italicAction_ = nullptr;
     QAction* underlineAction_ = nullptr;

@@ -43,35 +43,35 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     setWindowTitle(QStringLiteral("Установка параметров"));
     looks::applyWindowLooks(this);
 
-    taskCountLabel = new QLabel(this);
-    taskCountLabel->setObjectName(QStringLiteral("taskCountLabel"));
-    taskCountLabel->setFont(looks::tahoma(13, true));
-    looks::setAlertColour(taskCountLabel);
+    taskCountLabel_ = new QLabel(this);
+    taskCountLabel_->setObjectName(QStringLiteral("taskCountLabel"));
+    taskCountLabel_->setFont(looks::tahoma(13, true));
+    looks::setAlertColour(taskCountLabel_);
 
-    showAnswersBox = new QCheckBox(QStringLiteral("- &Выводить ответы"), this);
-    showAnswersBox->setObjectName(QStringLiteral("showAnswersBox"));
+    showAnswersBox_ = new QCheckBox(QStringLiteral("- &Выводить ответы"), this);
+    showAnswersBox_->setObjectName(QStringLiteral("showAnswersBox"));
 
-    variantsField = countField("variantsField", this);
-    variantsCounter = new UpDown(variantsField, 0, 100, 0, this);
+    variantsField_ = countField("variantsField", this);
+    auto* variantsCounter = new UpDown(variantsField_, 0, 100, 0, this);
     variantsCounter->setObjectName(QStringLiteral("variantsCounter"));
-    variantsLabel = new QLabel(QStringLiteral("-  &Количество вариантов"), this);
+    auto* variantsLabel = new QLabel(QStringLiteral("-  &Количество вариантов"), this);
     variantsLabel->setObjectName(QStringLiteral("variantsLabel"));
-    variantsLabel->setBuddy(variantsField);
-    tasksField = countField("tasksField", this);
-    tasksCounter = new UpDown(tasksField, 0, 100, 0, this);
+    variantsLabel->setBuddy(variantsField_);
+    tasksField_ = countField("tasksField", this);
+    auto* tasksCounter = new UpDown(tasksField_, 0, 100, 0, this);
     tasksCounter->setObjectName(QStringLiteral("tasksCounter"));
-    tasksLabel = new QLabel(QStringLiteral("- Количество &задач в каждом варианте"), this);
+    auto* tasksLabel = new QLabel(QStringLiteral("- Количество &задач в каждом варианте"), this);
     tasksLabel->setObjectName(QStringLiteral("tasksLabel"));
-    tasksLabel->setBuddy(tasksField);
+    tasksLabel->setBuddy(tasksField_);
 
-    okButton = dialog_buttons::ok(this);
-    cancelButton = dialog_buttons::cancel(this);
+    auto* okButton = dialog_buttons::ok(this);
+    auto* cancelButton = dialog_buttons::cancel(this);
 
     auto* counts = new QGridLayout;
-    counts->addWidget(variantsField, 0, 0);
+    counts->addWidget(variantsField_, 0, 0);
     counts->addWidget(variantsCounter, 0, 1);
     counts->addWidget(variantsLabel, 0, 2);
-    counts->addWidget(tasksField, 1, 0);
+    counts->addWidget(tasksField_, 1, 0);
     counts->addWidget(tasksCounter, 1, 1);
     counts->addWidget(tasksLabel, 1, 2);
     counts->setColumnStretch(2, 1);
@@ -80,8 +80,8 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(taskCountLabel);
-    layout->addWidget(showAnswersBox);
+    layout->addWidget(taskCountLabel_);
+    layout->addWidget(showAnswersBox_);
     layout->addLayout(counts);
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -90,7 +90,7 @@ GeneratorDialog::GeneratorDialog(const WorkFolder& folder, Services& services)
     connect(okButton, &QPushButton::clicked, this, &GeneratorDialog::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // toggled also follows a change made from code, as a click handler does.
-    onEvent(showAnswersBox, &QCheckBox::toggled, this, [this] { takeAnswersChoice(); });
+    onEvent(showAnswersBox_, &QCheckBox::toggled, this, [this] { takeAnswersChoice(); });
 }
 
 void GeneratorDialog::setRequests(Requests requests) {
@@ -100,20 +100,20 @@ void GeneratorDialog::setRequests(Requests requests) {
 void GeneratorDialog::prepareTasks() {
     tasks_ = task_table::build(question_bank::readQuestions(question_bank::bankPath(folder_)),
                                services_.random);
-    taskCountLabel->setText(QStringLiteral("Всего задач в тесте - ") +
-                            QString::number(static_cast<qsizetype>(tasks_.size())));
+    taskCountLabel_->setText(QStringLiteral("Всего задач в тесте - ") +
+                             QString::number(static_cast<qsizetype>(tasks_.size())));
 }
 
 void GeneratorDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     looks::centreOnScreen(this);
-    variantsField->setText(QStringLiteral("0"));
-    tasksField->setText(QStringLiteral("0"));
-    variantsField->setFocus();
+    variantsField_->setText(QStringLiteral("0"));
+    tasksField_->setText(QStringLiteral("0"));
+    variantsField_->setFocus();
 }
 
 void GeneratorDialog::takeAnswersChoice() {
-    answersFlag_ = showAnswersBox->isChecked();
+    answersFlag_ = showAnswersBox_->isChecked();
 }
 
 // OK closes the dialog whatever the generation did.
@@ -124,7 +124,7 @@ void GeneratorDialog::okPressed() {
 
 void GeneratorDialog::generateVariants() {
     const paper_variants::Counts counts = paper_variants::readCounts(
-        cp1251::encode(variantsField->text()), cp1251::encode(tasksField->text()));
+        cp1251::encode(variantsField_->text()), cp1251::encode(tasksField_->text()));
     if (counts.fieldEmpty) {
         services_.tone.beep(1000, 200);
     }
@@ -143,8 +143,8 @@ void GeneratorDialog::generateVariants() {
     for (const std::string& line : lines) {
         requests_.appendEditorLine(cp1251::decode(line));
     }
-    variantsField->setText(QStringLiteral("0"));
-    tasksField->setText(QStringLiteral("0"));
-    showAnswersBox->setChecked(false);
+    variantsField_->setText(QStringLiteral("0"));
+    tasksField_->setText(QStringLiteral("0"));
+    showAnswersBox_->setChecked(false);
     requests_.showEditor();
 }

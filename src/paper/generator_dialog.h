@@ -13,8 +13,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class UpDown;
 struct Services;
 class WorkFolder;
 
@@ -36,17 +34,6 @@ public:
     void prepareTasks();
     const std::vector<QuestionRecord>& tasks() const { return tasks_; }
 
-    QLabel* taskCountLabel = nullptr;
-    QCheckBox* showAnswersBox = nullptr;
-    QLabel* variantsLabel = nullptr;
-    QLineEdit* variantsField = nullptr;
-    UpDown* variantsCounter = nullptr;
-    QLabel* tasksLabel = nullptr;
-    QLineEdit* tasksField = nullptr;
-    UpDown* tasksCounter = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -54,6 +41,11 @@ private:
     void generateVariants();
     void takeAnswersChoice();
     void okPressed();
+
+    QLabel* taskCountLabel_ = nullptr;
+    QCheckBox* showAnswersBox_ = nullptr;
+    QLineEdit* variantsField_ = nullptr;
+    QLineEdit* tasksField_ = nullptr;
 
     const WorkFolder& folder_;
     Services& services_;

@@ -30,6 +30,7 @@
 #include "paper/document_files.h"
 #include "paper/editor_window.h"
 #include "system/module_loader.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -42,18 +43,47 @@ const QString kExitNotice = QStringLiteral(
     "После сохранения текста и выхода из редактора\n\rдля корректной работы программы\n\r"
     "перезапустите ее. \n\rЕсли не сохраняли текст то перезапускать программу не нужно");
 
+// The editor's widgets and menu items the tests use, found by their object names.
+struct EditorWidgets {
+    const EditorWindow& form;
+    QTextEdit* documentText = widgetPointer<QTextEdit>(form, "documentText");
+    QToolButton* openButton = widgetPointer<QToolButton>(form, "openButton");
+    QToolButton* saveButton = widgetPointer<QToolButton>(form, "saveButton");
+    QToolButton* printButton = widgetPointer<QToolButton>(form, "printButton");
+    QToolButton* boldButton = widgetPointer<QToolButton>(form, "boldButton");
+    QToolButton* italicButton = widgetPointer<QToolButton>(form, "italicButton");
+    QToolButton* underlineButton = widgetPointer<QToolButton>(form, "underlineButton");
+    QToolButton* alignCentreButton = widgetPointer<QToolButton>(form, "alignCentreButton");
+    QToolButton* alignRightButton = widgetPointer<QToolButton>(form, "alignRightButton");
+    QToolButton* bulletsButton = widgetPointer<QToolButton>(form, "bulletsButton");
+    QLineEdit* fontSizeField = widgetPointer<QLineEdit>(form, "fontSizeField");
+    UpDown* fontSizeCounter = widgetPointer<UpDown>(form, "fontSizeCounter");
+    QPushButton* openInWordButton = widgetPointer<QPushButton>(form, "openInWordButton");
+    QPushButton* exitButton = widgetPointer<QPushButton>(form, "exitButton");
+    QAction* openAction = widgetPointer<QAction>(form, "openAction");
+    QAction* saveAction = widgetPointer<QAction>(form, "saveAction");
+    QAction* saveAsAction = widgetPointer<QAction>(form, "saveAsAction");
+    QAction* printAction = widgetPointer<QAction>(form, "printAction");
+    QAction* clearAllAction = widgetPointer<QAction>(form, "clearAllAction");
+    QAction* findAction = widgetPointer<QAction>(form, "findAction");
+    QAction* replaceAction = widgetPointer<QAction>(form, "replaceAction");
+    QAction* fontAction = widgetPointer<QAction>(form, "fontAction");
+    QAction* colourAction = widgetPointer<QAction>(form, "colourAction");
+};
+
 struct Editor {
     Editor() : state(work.folder), form(state, fakes.wordLauncher, work.folder) {
         form.appendLine(QStringLiteral("Вариант  1"));
         form.appendLine(QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     }
     QString path(const QString& name) const { return work.file(name); }
-    QString text() const { return form.documentText->toPlainText(); }
+    QString text() const { return ui.documentText->toPlainText(); }
 
     TempWork work;
     ProgramState state;
     FakeServices fakes;
     EditorWindow form;
+    const EditorWidgets ui{form};
 };
 
 // A font family the font dialog can show on this machine, whichever fonts it has: one with a
@@ -127,14 +157,14 @@ void EditorTest::saveWritesTheChosenName() {
     QStringList filters;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(typed), &filters)).thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(filters, QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)")});
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Информация"));
     QCOMPARE(driver.seen.at(1).text, kSaveNotice);
     QCOMPARE(editor.state.editorFileName, editor.path(typed));
-    QVERIFY(editor.form.openInWordButton->isEnabled());
+    QVERIFY(editor.ui.openInWordButton->isEnabled());
     QCOMPARE(fileText(editor.path(written)), editor.text());
     QVERIFY(editor.work.bytes(written).startsWith("{\\rtf1"));
     QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("variants*")}),
@@ -143,7 +173,7 @@ void EditorTest::saveWritesTheChosenName() {
     // The next Сохранить writes the same file again, without a dialog or a question.
     editor.form.appendLine(QStringLiteral("ещё строка"));
     driver.thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(2).text, kSaveNotice);
     QVERIFY(driver.unexpected.isEmpty());
@@ -158,18 +188,18 @@ void EditorTest::openedTextFileIsSavedBesideIt() {
     QStringList filters;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("plan.txt")), &filters));
-    editor.form.openButton->click();
+    editor.ui.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(filters, (QStringList{QStringLiteral("Файлы формата (*.rtf *.RTF)"),
                                    QStringLiteral("Текстовые файлы (*.txt *.TXT)")}));
     QCOMPARE(editor.text(), QStringLiteral("Контрольная работа\nВариант 2"));
     QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("plan.txt")));
-    QVERIFY(editor.form.openInWordButton->isEnabled());
+    QVERIFY(editor.ui.openInWordButton->isEnabled());
 
-    editor.form.documentText->selectAll();
-    editor.form.boldButton->click();  // bold
+    editor.ui.documentText->selectAll();
+    editor.ui.boldButton->click();  // bold
     driver.thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(editor.work.bytes(QStringLiteral("plan.txt")), original);
@@ -187,12 +217,12 @@ void EditorTest::openedRtfFileIsSavedInPlace() {
     document_files::saveDocument(earlier, editor.path(QStringLiteral("test.rtf")));
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("test.rtf"))));
-    editor.form.openAction->trigger();
+    editor.ui.openAction->trigger();
     QCOMPARE(editor.text(), QStringLiteral("Старый текст"));
 
     editor.form.appendLine(QStringLiteral("Новый текст"));
     driver.thenAccept();
-    editor.form.saveAction->trigger();
+    editor.ui.saveAction->trigger();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(fileText(editor.path(QStringLiteral("test.rtf"))),
              QStringLiteral("Старый текст\nНовый текст"));
@@ -201,36 +231,36 @@ void EditorTest::openedRtfFileIsSavedInPlace() {
 
 void EditorTest::cancelledDialogsDisableWordButton() {
     Editor editor;
-    QTextEdit* text = editor.form.documentText;
+    QTextEdit* text = editor.ui.documentText;
     ModalDriver driver;
     // Сохранить with no name yet, cancelled: the notice all the same, nothing written.
     driver.thenEscape().thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.at(1).text, kSaveNotice);
     QVERIFY(editor.state.editorFileName.isEmpty());
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
     QCOMPARE(QDir(editor.work.dir.path()).entryList({QStringLiteral("*.rtf")}), QStringList());
 
     // A confirmed save enables the button; a cancelled Сохранить как disables it again.
     driver.then(chooseFile(editor.path(QStringLiteral("a")))).thenAccept();
-    editor.form.saveAsAction->trigger();
-    QVERIFY(editor.form.openInWordButton->isEnabled());
+    editor.ui.saveAsAction->trigger();
+    QVERIFY(editor.ui.openInWordButton->isEnabled());
     driver.thenEscape().thenAccept();
-    editor.form.saveAsAction->trigger();
+    editor.ui.saveAsAction->trigger();
     QCOMPARE(driver.seen.size(), 6);
     QCOMPARE(driver.seen.at(5).text, kSaveNotice);
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
     QCOMPARE(editor.state.editorFileName, editor.path(QStringLiteral("a")));
 
     // A cancelled Открыть keeps the document and disables the button.
     driver.then(chooseFile(editor.path(QStringLiteral("a.rtf"))));
-    editor.form.openButton->click();
-    QVERIFY(editor.form.openInWordButton->isEnabled());
+    editor.ui.openButton->click();
+    QVERIFY(editor.ui.openInWordButton->isEnabled());
     const QString before = text->toPlainText();
     driver.thenEscape();
-    editor.form.openButton->click();
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    editor.ui.openButton->click();
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
     QCOMPARE(text->toPlainText(), before);
     QVERIFY(driver.unexpected.isEmpty());
 }
@@ -247,14 +277,14 @@ void EditorTest::failedOpenKeepsTheChosenName() {
             QFile::remove(gone);  // vanishes between the dialog and the load
         })
         .thenAccept();
-    editor.form.openButton->click();
+    editor.ui.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found: gone.rtf"));
     QCOMPARE(editor.state.editorFileName, gone);
     QCOMPARE(editor.text(), before);
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
 }
 
 void EditorTest::replacingAnUnrelatedFileIsAsked() {
@@ -262,21 +292,21 @@ void EditorTest::replacingAnUnrelatedFileIsAsked() {
     editor.work.writeBytes(QStringLiteral("other.rtf"), "keep me");
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("other.rtf")))).thenNo().thenAccept();
-    editor.form.saveAsAction->trigger();
+    editor.ui.saveAsAction->trigger();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Подтверждение"));
     QVERIFY(driver.seen.at(1).text.contains(editor.path(QStringLiteral("other.rtf"))));
     QCOMPARE(editor.work.bytes(QStringLiteral("other.rtf")), QByteArray("keep me"));
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
 
     driver.then(chooseFile(editor.path(QStringLiteral("other.rtf"))))
         .then([](QWidget* box) {
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
         })
         .thenAccept();
-    editor.form.saveAsAction->trigger();
+    editor.ui.saveAsAction->trigger();
     QCOMPARE(fileText(editor.path(QStringLiteral("other.rtf"))), editor.text());
-    QVERIFY(editor.form.openInWordButton->isEnabled());
+    QVERIFY(editor.ui.openInWordButton->isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -285,7 +315,7 @@ void EditorTest::failedWriteShowsTheReason() {
     editor.state.editorFileName = editor.path(QStringLiteral("missing folder/variants"));
     ModalDriver driver;
     driver.thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QVERIFY(driver.seen.first().text.contains(QStringLiteral("variants.rtf")));
@@ -308,7 +338,7 @@ void EditorTest::saveAsNeverReachesTheWorkingFolderFiles() {
                                     std::pair{symbolicLink, QStringLiteral("danye.dat")}}) {
         ModalDriver driver;
         driver.then(chooseFile(link)).thenAccept();
-        editor.form.saveAsAction->trigger();
+        editor.ui.saveAsAction->trigger();
         QCOMPARE(driver.seen.size(), 2);
         QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
         QVERIFY2(driver.seen.at(1).text.contains(own), qPrintable(driver.seen.at(1).text));
@@ -325,16 +355,16 @@ void EditorTest::saveAsNeverReachesTheWorkingFolderFiles() {
     QCOMPARE(linked.st_ino, journal.st_ino);
     QVERIFY(QFileInfo(symbolicLink).isSymLink());
     QCOMPARE(editor.work.bytes(QStringLiteral("danye.dat")), bank);
-    QVERIFY(!editor.form.openInWordButton->isEnabled());
+    QVERIFY(!editor.ui.openInWordButton->isEnabled());
 }
 
 void EditorTest::wordButtonWritesAndOpensTheFile() {
     Editor editor;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("paper")))).thenAccept();
-    editor.form.saveButton->click();
+    editor.ui.saveButton->click();
     editor.form.appendLine(QStringLiteral("добавлено перед Word"));
-    editor.form.openInWordButton->click();
+    editor.ui.openInWordButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(editor.fakes.wordLauncher.opened,
              std::vector<QString>{editor.path(QStringLiteral("paper.rtf"))});
@@ -346,8 +376,8 @@ void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
     editor.fakes.wordLauncher.starts = false;
     ModalDriver driver;
     driver.then(chooseFile(editor.path(QStringLiteral("paper.rtf")))).thenAccept().thenAccept();
-    editor.form.saveButton->click();
-    editor.form.openInWordButton->click();
+    editor.ui.saveButton->click();
+    editor.ui.openInWordButton->click();
     QCOMPARE(driver.seen.size(), 3);
     QCOMPARE(driver.seen.at(2).title, QStringLiteral("Ошибка"));
     QVERIFY(driver.seen.at(2).text.contains(QStringLiteral("\"Word.Application\"")));
@@ -359,8 +389,8 @@ void EditorTest::wordButtonWithoutWordProcessorNamesTheWrittenFile() {
 void EditorTest::printsToPdfFile() {
     const QString pdftotext = QStringLiteral(ZACHET_PDFTOTEXT);
     Editor editor;
-    editor.form.documentText->selectAll();
-    editor.form.boldButton->click();
+    editor.ui.documentText->selectAll();
+    editor.ui.boldButton->click();
     const QString pdf = editor.path(QStringLiteral("printed.pdf"));
     editor.form.printing().printToPdfFile(pdf);
     ModalDriver driver;
@@ -369,7 +399,7 @@ void EditorTest::printsToPdfFile() {
         printDialog = dialog->inherits("QPrintDialog");
         qobject_cast<QDialog*>(dialog)->accept();
     });
-    editor.form.printButton->click();
+    editor.ui.printButton->click();
     QVERIFY(printDialog);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
@@ -385,7 +415,7 @@ void EditorTest::printsToPdfFile() {
     // A cancelled print dialog prints nothing.
     QFile::remove(pdf);
     driver.thenEscape();
-    editor.form.printAction->trigger();
+    editor.ui.printAction->trigger();
     QVERIFY(!QFile::exists(pdf));
 }
 
@@ -397,7 +427,7 @@ void EditorTest::printingIntoAWorkingFolderFileIsRefused() {
     editor.form.printing().printToPdfFile(editor.path(QStringLiteral("ocenka2.dat")));
     ModalDriver driver;
     driver.then([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }).thenAccept();
-    editor.form.printButton->click();
+    editor.ui.printButton->click();
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
     QVERIFY2(driver.seen.at(1).text.contains(QStringLiteral("ocenka2.dat")),
@@ -414,7 +444,7 @@ void EditorTest::printingWithoutItsModuleSaysSo() {
     qputenv(module_loader::kFolderVariable, emptyFolder.toLocal8Bit());
     ModalDriver driver;
     driver.thenAccept();
-    editor.form.printButton->click();
+    editor.ui.printButton->click();
     qunsetenv(module_loader::kFolderVariable);
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY2(driver.seen.at(0).text.contains(QStringLiteral("модуль печати")),
@@ -426,13 +456,13 @@ void EditorTest::printingWithoutItsModuleSaysSo() {
     const QString pdf = editor.path(QStringLiteral("printed.pdf"));
     editor.form.printing().printToPdfFile(pdf);
     driver.then([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
-    editor.form.printButton->click();
+    editor.ui.printButton->click();
     QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 void EditorTest::fontSizeField() {
     Editor editor;
-    QTextEdit* text = editor.form.documentText;
+    QTextEdit* text = editor.ui.documentText;
     auto sizeAt = [text](int position) {
         QTextCursor cursor(text->document());
         cursor.setPosition(position);
@@ -440,18 +470,18 @@ void EditorTest::fontSizeField() {
     };
     text->selectAll();
     ModalDriver driver;
-    editor.form.fontSizeField->setText(QStringLiteral("14"));
+    editor.ui.fontSizeField->setText(QStringLiteral("14"));
     QCOMPARE(sizeAt(3), 14.0);
-    editor.form.fontSizeCounter->upButton->click();
-    QCOMPARE(editor.form.fontSizeField->text(), QStringLiteral("15"));
+    editor.ui.fontSizeCounter->upButton->click();
+    QCOMPARE(editor.ui.fontSizeField->text(), QStringLiteral("15"));
     QCOMPARE(sizeAt(3), 15.0);
 
-    editor.form.fontSizeField->clear();  // no size, no message
+    editor.ui.fontSizeField->clear();  // no size, no message
     QCOMPARE(sizeAt(3), 15.0);
     QVERIFY(driver.seen.isEmpty() && driver.unexpected.isEmpty());
 
     driver.thenAccept();
-    editor.form.fontSizeField->setText(QStringLiteral("1x"));
+    editor.ui.fontSizeField->setText(QStringLiteral("1x"));
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, QStringLiteral("'1x' is not a valid integer value"));
     QCOMPARE(sizeAt(3), 15.0);
@@ -460,32 +490,32 @@ void EditorTest::fontSizeField() {
 
 void EditorTest::styleAlignmentAndBulletButtons() {
     Editor editor;
-    EditorWindow& form = editor.form;
-    QTextEdit* text = form.documentText;
+    const EditorWidgets& ui = editor.ui;
+    QTextEdit* text = ui.documentText;
     text->selectAll();
     auto format = [text] { return QTextCursor(text->document()->lastBlock()).charFormat(); };
 
-    form.boldButton->click();
-    form.italicButton->click();
-    form.underlineButton->click();
+    ui.boldButton->click();
+    ui.italicButton->click();
+    ui.underlineButton->click();
     QCOMPARE(format().fontWeight(), int(QFont::Bold));
     QVERIFY(format().fontItalic());
     QVERIFY(format().fontUnderline());
-    form.boldButton->click();
+    ui.boldButton->click();
     QCOMPARE(format().fontWeight(), int(QFont::Normal));
     QVERIFY(format().fontItalic());
 
-    form.alignCentreButton->click();
+    ui.alignCentreButton->click();
     QCOMPARE(text->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    form.alignRightButton->click();
+    ui.alignRightButton->click();
     QVERIFY(text->document()->lastBlock().blockFormat().alignment() & Qt::AlignRight);
-    QVERIFY(form.alignRightButton->isChecked() && !form.alignCentreButton->isChecked());
+    QVERIFY(ui.alignRightButton->isChecked() && !ui.alignCentreButton->isChecked());
 
-    form.bulletsButton->click();
+    ui.bulletsButton->click();
     QVERIFY(text->document()->firstBlock().textList());
     QVERIFY(text->document()->lastBlock().textList());
-    form.bulletsButton->click();
+    ui.bulletsButton->click();
     QVERIFY(!text->document()->firstBlock().textList());
     QVERIFY(!text->document()->lastBlock().textList());
     QCOMPARE(text->document()->firstBlock().blockFormat().indent(), 0);
@@ -494,22 +524,23 @@ void EditorTest::styleAlignmentAndBulletButtons() {
 void EditorTest::unformattedTextIsTahomaTenPoints() {
     Editor editor;
     EditorWindow& form = editor.form;
+    const EditorWidgets& ui = editor.ui;
     form.showEditor();
     QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
-    const QFont documentFont = form.documentText->document()->defaultFont();
+    const QFont documentFont = ui.documentText->document()->defaultFont();
     QCOMPARE(documentFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(documentFont.pointSizeF(), 10.0);
 
-    QTextCursor end(form.documentText->document());
+    QTextCursor end(ui.documentText->document());
     end.movePosition(QTextCursor::End);
-    form.documentText->setTextCursor(end);
-    form.documentText->setFocus();
-    QTest::keyClick(form.documentText, Qt::Key_Return);
-    QTest::keyClicks(form.documentText, QStringLiteral("typed 4"));
-    const QTextBlock typed = form.documentText->document()->lastBlock();
+    ui.documentText->setTextCursor(end);
+    ui.documentText->setFocus();
+    QTest::keyClick(ui.documentText, Qt::Key_Return);
+    QTest::keyClicks(ui.documentText, QStringLiteral("typed 4"));
+    const QTextBlock typed = ui.documentText->document()->lastBlock();
     QCOMPARE(typed.text(), QStringLiteral("typed 4"));
-    const QFont typedFont = QTextCursor(typed).charFormat().font().resolve(
-        form.documentText->document()->defaultFont());
+    const QFont typedFont =
+        QTextCursor(typed).charFormat().font().resolve(ui.documentText->document()->defaultFont());
     QCOMPARE(typedFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(typedFont.pointSizeF(), 10.0);
 
@@ -517,7 +548,7 @@ void EditorTest::unformattedTextIsTahomaTenPoints() {
     editor.state.editorFileName = editor.path(QStringLiteral("plain"));
     ModalDriver driver;
     driver.thenAccept();
-    form.saveButton->click();
+    ui.saveButton->click();
     QVERIFY(driver.unexpected.isEmpty());
     QTextDocument written;
     document_files::loadDocument(editor.path(QStringLiteral("plain.rtf")), written);
@@ -559,8 +590,8 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
     QFETCH(bool, chooseAtCursor);
     QFETCH(QFont, expected);
     Editor editor;
-    EditorWindow& form = editor.form;
-    QTextCursor cursor(form.documentText->document());
+    const EditorWidgets& ui = editor.ui;
+    QTextCursor cursor(ui.documentText->document());
     if (formattedFrom >= 0) {
         QFont formatted(installedFamily(), 20);
         formatted.setItalic(true);
@@ -572,10 +603,10 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
     }
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
-    form.documentText->setTextCursor(cursor);
+    ui.documentText->setTextCursor(cursor);
     if (chooseAtCursor) {
-        form.boldButton->click();
-        form.fontSizeField->setText(QStringLiteral("14"));
+        ui.boldButton->click();
+        ui.fontSizeField->setText(QStringLiteral("14"));
     }
 
     QFont seen;
@@ -590,7 +621,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
         reference = dialog->currentFont();
         dialog->reject();
     });
-    form.fontAction->trigger();
+    ui.fontAction->trigger();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(seen.family(), reference.family());
@@ -602,7 +633,7 @@ void EditorTest::fontDialogOpensOnTheCurrentFont() {
 
 void EditorTest::fontAndColourDialogs() {
     Editor editor;
-    editor.form.documentText->selectAll();
+    editor.ui.documentText->selectAll();
     QString chosenFamily;
     ModalDriver driver;
     driver
@@ -618,14 +649,14 @@ void EditorTest::fontAndColourDialogs() {
             qobject_cast<QColorDialog*>(dialog)->setCurrentColor(Qt::red);
             qobject_cast<QColorDialog*>(dialog)->accept();
         });
-    editor.form.fontAction->trigger();
+    editor.ui.fontAction->trigger();
     const QTextCharFormat format =
-        QTextCursor(editor.form.documentText->document()->lastBlock()).charFormat();
+        QTextCursor(editor.ui.documentText->document()->lastBlock()).charFormat();
     QCOMPARE(format.fontFamilies().toStringList().value(0), chosenFamily);
     QCOMPARE(format.fontPointSize(), 20.0);
     QVERIFY(format.fontItalic());
-    editor.form.colourAction->trigger();
-    QCOMPARE(QTextCursor(editor.form.documentText->document()->lastBlock())
+    editor.ui.colourAction->trigger();
+    QCOMPARE(QTextCursor(editor.ui.documentText->document()->lastBlock())
                  .charFormat()
                  .foreground()
                  .color(),
@@ -635,21 +666,21 @@ void EditorTest::fontAndColourDialogs() {
 
 void EditorTest::formattingSurvivesSaveAndOpen() {
     Editor editor;
-    EditorWindow& form = editor.form;
-    form.documentText->selectAll();
-    form.boldButton->click();
-    form.alignCentreButton->click();
-    form.bulletsButton->click();
-    form.fontSizeField->setText(QStringLiteral("16"));
+    const EditorWidgets& ui = editor.ui;
+    ui.documentText->selectAll();
+    ui.boldButton->click();
+    ui.alignCentreButton->click();
+    ui.bulletsButton->click();
+    ui.fontSizeField->setText(QStringLiteral("16"));
     editor.state.editorFileName = editor.path(QStringLiteral("formatted"));
     ModalDriver driver;
     driver.thenAccept().then(chooseFile(editor.path(QStringLiteral("formatted.rtf"))));
-    form.saveButton->click();
-    form.clearAllAction->trigger();
-    form.openButton->click();
+    ui.saveButton->click();
+    ui.clearAllAction->trigger();
+    ui.openButton->click();
     QVERIFY(driver.unexpected.isEmpty());
 
-    const QTextBlock last = form.documentText->document()->lastBlock();
+    const QTextBlock last = ui.documentText->document()->lastBlock();
     QCOMPARE(last.text(), QStringLiteral("Задача 1  Сколько будет 2 + 2?"));
     const QTextCharFormat format = QTextCursor(last).charFormat();
     QCOMPARE(format.fontWeight(), int(QFont::Bold));
@@ -661,36 +692,38 @@ void EditorTest::formattingSurvivesSaveAndOpen() {
 void EditorTest::menusAndShortcuts() {
     Editor editor;
     EditorWindow& form = editor.form;
+    const EditorWidgets& ui = editor.ui;
     QStringList menus;
     for (QAction* menu : form.menuBar()->actions()) {
         menus << menu->text().remove(QLatin1Char('&'));
     }
     QCOMPARE(menus, (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
                                  QStringLiteral("Формат")}));
-    QVERIFY(!form.findAction->isEnabled());
-    QVERIFY(!form.replaceAction->isEnabled());
-    QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(form.findAction));
-    QCOMPARE(form.printButton->accessibleName(), QStringLiteral("Печать"));
-    QCOMPARE(form.saveButton->toolTip(), QStringLiteral("Сохранить"));
+    QVERIFY(!ui.findAction->isEnabled());
+    QVERIFY(!ui.replaceAction->isEnabled());
+    QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(ui.findAction));
+    QCOMPARE(ui.printButton->accessibleName(), QStringLiteral("Печать"));
+    QCOMPARE(ui.saveButton->toolTip(), QStringLiteral("Сохранить"));
 
     // Ctrl+S saves from the text field; Очистить все empties the document without asking.
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
-    form.documentText->setFocus();
+    ui.documentText->setFocus();
     editor.state.editorFileName = editor.path(QStringLiteral("keys"));
     ModalDriver driver;
     driver.thenAccept();
-    QTest::keyClick(form.documentText, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ui.documentText, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(QFile::exists(editor.path(QStringLiteral("keys.rtf"))));
-    form.clearAllAction->trigger();
-    QVERIFY(form.documentText->document()->isEmpty());
+    ui.clearAllAction->trigger();
+    QVERIFY(ui.documentText->document()->isEmpty());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
 void EditorTest::textFillsTheWindow() {
     Editor editor;
     EditorWindow& form = editor.form;
+    const EditorWidgets& ui = editor.ui;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form, 30000));
     // However wide the window, the text reaches both its sides.
@@ -698,8 +731,8 @@ void EditorTest::textFillsTheWindow() {
         form.resize(width, 700);
         QTRY_COMPARE_WITH_TIMEOUT(form.width(), std::max(width, form.minimumSizeHint().width()),
                                   30000);
-        QCOMPARE(form.documentText->geometry().left(), 0);
-        QCOMPARE(form.documentText->geometry().right(), form.rect().right());
+        QCOMPARE(ui.documentText->geometry().left(), 0);
+        QCOMPARE(ui.documentText->geometry().right(), form.rect().right());
     }
 }
 
@@ -709,7 +742,7 @@ void EditorTest::exitShowsNoticeCloseBoxDoesNot() {
     QVERIFY(QTest::qWaitForWindowExposed(&editor.form, 30000));
     ModalDriver driver;
     driver.thenAccept();
-    editor.form.exitButton->click();
+    editor.ui.exitButton->click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, kExitNotice);
     QVERIFY(!editor.form.isVisible());

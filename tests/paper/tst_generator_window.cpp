@@ -18,6 +18,7 @@
 #include "paper/too_few_tasks_message.h"
 #include "paper_random.h"
 #include "running_program.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -41,14 +42,28 @@ struct Counts {
     bool key = false;
 };
 
+// The parameters dialog's widgets the tests use, found by their object names.
+struct ParameterWidgets {
+    const QWidget& dialog;
+    QLabel* taskCountLabel = widgetPointer<QLabel>(dialog, "taskCountLabel");
+    QCheckBox* showAnswersBox = widgetPointer<QCheckBox>(dialog, "showAnswersBox");
+    QLabel* variantsLabel = widgetPointer<QLabel>(dialog, "variantsLabel");
+    QLineEdit* variantsField = widgetPointer<QLineEdit>(dialog, "variantsField");
+    QLabel* tasksLabel = widgetPointer<QLabel>(dialog, "tasksLabel");
+    QLineEdit* tasksField = widgetPointer<QLineEdit>(dialog, "tasksField");
+    QPushButton* okButton = widgetPointer<QPushButton>(dialog, "okButton");
+    QPushButton* cancelButton = widgetPointer<QPushButton>(dialog, "cancelButton");
+};
+
 // The program over a working folder, with a strict random script in place of the fakes' one.
 struct Program : RunningProgram {
     explicit Program(TempWork& work) : RunningProgram(work) {}
     ~Program() { windows.reset(); }  // the windows hold the services below
     void start() { RunningProgram::start(services); }
     GeneratorDialog& parameters() const { return *forms().generatorParameters; }
+    ParameterWidgets parameterWidgets() const { return {parameters()}; }
     EditorWindow& editor() const { return *forms().editor; }
-    QString editorText() const { return editor().documentText->toPlainText(); }
+    QString editorText() const { return widget<QTextEdit>(editor(), "documentText").toPlainText(); }
     void pressGenerator() const { main().generatorButton->click(); }
 
     StrictScript random;
@@ -64,13 +79,14 @@ ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
             widget->close();
             return;
         }
+        const ParameterWidgets fields{*dialog};
         if (label) {
-            *label = dialog->taskCountLabel->text();
+            *label = fields.taskCountLabel->text();
         }
-        dialog->variantsField->setText(counts.variants);
-        dialog->tasksField->setText(counts.tasks);
-        dialog->showAnswersBox->setChecked(counts.key);
-        dialog->okButton->click();
+        fields.variantsField->setText(counts.variants);
+        fields.tasksField->setText(counts.tasks);
+        fields.showAnswersBox->setChecked(counts.key);
+        fields.okButton->click();
     };
 }
 
@@ -137,15 +153,16 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     QVERIFY(program.fakes.tone.beeps.empty());
 
     // The fields are back at 0 and the key is off: the next generation writes none.
-    QCOMPARE(program.parameters().variantsField->text(), QStringLiteral("0"));
-    QCOMPARE(program.parameters().tasksField->text(), QStringLiteral("0"));
-    QVERIFY(!program.parameters().showAnswersBox->isChecked());
+    QCOMPARE(program.parameterWidgets().variantsField->text(), QStringLiteral("0"));
+    QCOMPARE(program.parameterWidgets().tasksField->text(), QStringLiteral("0"));
+    QVERIFY(!program.parameterWidgets().showAnswersBox->isChecked());
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1};
     driver.thenPassword(QString()).then([](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        dialog->variantsField->setText(QStringLiteral("1"));
-        dialog->tasksField->setText(QStringLiteral("1"));
-        dialog->okButton->click();
+        const ParameterWidgets fields{*dialog};
+        fields.variantsField->setText(QStringLiteral("1"));
+        fields.tasksField->setText(QStringLiteral("1"));
+        fields.okButton->click();
     });
     program.pressGenerator();
     QCOMPARE(
@@ -268,10 +285,11 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        dialog->variantsField->setText(QStringLiteral("2"));
-        dialog->tasksField->setText(QStringLiteral("1"));
-        dialog->showAnswersBox->setChecked(true);
-        dialog->cancelButton->click();
+        const ParameterWidgets fields{*dialog};
+        fields.variantsField->setText(QStringLiteral("2"));
+        fields.tasksField->setText(QStringLiteral("1"));
+        fields.showAnswersBox->setChecked(true);
+        fields.cancelButton->click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
@@ -287,11 +305,12 @@ void GeneratorWindowTest::cancelWritesNothingAndShowingResetsCounts() {
     bool focusInVariants = false;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
-        variants = dialog->variantsField->text();
-        tasks = dialog->tasksField->text();
-        key = dialog->showAnswersBox->isChecked();
-        focusInVariants = dialog->focusWidget() == dialog->variantsField;
-        dialog->cancelButton->click();
+        const ParameterWidgets fields{*dialog};
+        variants = fields.variantsField->text();
+        tasks = fields.tasksField->text();
+        key = fields.showAnswersBox->isChecked();
+        focusInVariants = dialog->focusWidget() == fields.variantsField;
+        fields.cancelButton->click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
@@ -353,18 +372,19 @@ void GeneratorWindowTest::parametersByAccelerators() {
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget* widget) {
         auto* dialog = qobject_cast<GeneratorDialog*>(widget);
+        const ParameterWidgets fields{*dialog};
         // Alt and a letter reach only the active window, and the answer may run first.
         QVERIFY(QTest::qWaitForWindowActive(dialog, 30000));
-        alt(dialog, dialog->tasksLabel->text());
-        QVERIFY(dialog->tasksField->hasFocus());
-        QTest::keyClick(dialog->tasksField, Qt::Key_Up);
-        alt(dialog, dialog->variantsLabel->text());
-        QVERIFY(dialog->variantsField->hasFocus());
-        QTest::keyClick(dialog->variantsField, Qt::Key_Up);
-        alt(dialog, dialog->showAnswersBox->text());
+        alt(dialog, fields.tasksLabel->text());
+        QVERIFY(fields.tasksField->hasFocus());
+        QTest::keyClick(fields.tasksField, Qt::Key_Up);
+        alt(dialog, fields.variantsLabel->text());
+        QVERIFY(fields.variantsField->hasFocus());
+        QTest::keyClick(fields.variantsField, Qt::Key_Up);
+        alt(dialog, fields.showAnswersBox->text());
         // The box's button clicks a moment later.
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->showAnswersBox->isChecked(), 30000);
-        alt(dialog, dialog->okButton->text());
+        QTRY_VERIFY_WITH_TIMEOUT(fields.showAnswersBox->isChecked(), 30000);
+        alt(dialog, fields.okButton->text());
     });
     program.pressGenerator();
     QTRY_VERIFY_WITH_TIMEOUT(program.editor().isVisible(), 30000);
