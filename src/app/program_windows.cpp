@@ -199,8 +199,8 @@ TestingWindow& ProgramWindows::testingWindow() {
             .loadTimeSettings = [this] { settingsDialog().loadTimeSettings(); },
             .showSettingsThroughGuard =
                 [this](const QStringList& lines) { settingsDialog().showThroughGuard(lines); },
-            .startCountdownTimer = [this] { settingsDialog().countdownTimer->start(); },
-            .stopCountdownTimer = [this] { settingsDialog().countdownTimer->stop(); },
+            .startCountdownTimer = [this] { settingsDialog().startCountdownTimer(); },
+            .stopCountdownTimer = [this] { settingsDialog().stopCountdownTimer(); },
         });
         runHandler([this] { testingWindow_->showCurrentStep(); });
     }

@@ -86,9 +86,9 @@ void SettingsDialog::buildLayout() {
     layout->addWidget(buildTimeSide(), 0, Qt::AlignTop);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    countdownTimer = new QTimer(this);
-    countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
-    countdownTimer->setInterval(1000);
+    countdownTimer_ = new QTimer(this);
+    countdownTimer_->setObjectName(QStringLiteral("countdownTimer"));
+    countdownTimer_->setInterval(1000);
 }
 
 QWidget* SettingsDialog::buildSettingsSide() {
@@ -96,25 +96,25 @@ QWidget* SettingsDialog::buildSettingsSide() {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
 
-    bankSizeLabel = redLabel(QStringLiteral("Всего вопросов - "), side);
-    bankSizeLabel->setObjectName(QStringLiteral("bankSizeLabel"));
-    bankSizeLabel->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
-    column->addWidget(bankSizeLabel);
+    bankSizeLabel_ = redLabel(QStringLiteral("Всего вопросов - "), side);
+    bankSizeLabel_->setObjectName(QStringLiteral("bankSizeLabel"));
+    bankSizeLabel_->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
+    column->addWidget(bankSizeLabel_);
 
-    previousSettings = new QPlainTextEdit(side);
-    previousSettings->setObjectName(QStringLiteral("previousSettings"));
-    previousSettings->setReadOnly(true);
-    previousSettings->setFrameShape(QFrame::NoFrame);
-    previousSettings->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
-    previousSettings->setAccessibleName(QStringLiteral("Предыдущая настройка"));
-    QPalette memoPalette = previousSettings->palette();
+    previousSettings_ = new QPlainTextEdit(side);
+    previousSettings_->setObjectName(QStringLiteral("previousSettings"));
+    previousSettings_->setReadOnly(true);
+    previousSettings_->setFrameShape(QFrame::NoFrame);
+    previousSettings_->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
+    previousSettings_->setAccessibleName(QStringLiteral("Предыдущая настройка"));
+    QPalette memoPalette = previousSettings_->palette();
     memoPalette.setColor(QPalette::Base, looks::skyBlue());
-    previousSettings->setPalette(memoPalette);
-    const QFontMetrics memoMetrics(previousSettings->font());
-    previousSettings->setMinimumSize(
+    previousSettings_->setPalette(memoPalette);
+    const QFontMetrics memoMetrics(previousSettings_->font());
+    previousSettings_->setMinimumSize(
         memoMetrics.averageCharWidth() * 48,
-        memoMetrics.lineSpacing() * 8 + 2 * int(previousSettings->document()->documentMargin()));
-    column->addWidget(previousSettings, 1);
+        memoMetrics.lineSpacing() * 8 + 2 * int(previousSettings_->document()->documentMargin()));
+    column->addWidget(previousSettings_, 1);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -127,31 +127,31 @@ QWidget* SettingsDialog::buildSettingsSide() {
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1, Qt::AlignLeft);
     };
-    questionCountField = namedEdit("questionCountField", side);
-    addField(questionCountField, QStringLiteral("&Количество вопросов"), QString());
+    questionCountField_ = namedEdit("questionCountField", side);
+    addField(questionCountField_, QStringLiteral("&Количество вопросов"), QString());
     grid->addWidget(redLabel(QStringLiteral("Оценки:"), side), row++, 0, 1, 2);
-    excellentField = namedEdit("excellentField", side);
-    addField(excellentField, QStringLiteral("&отлично"),
+    excellentField_ = namedEdit("excellentField", side);
+    addField(excellentField_, QStringLiteral("&отлично"),
              QStringLiteral("Введите количество верных ответов, например, 10-10"));
-    goodField = namedEdit("goodField", side);
-    addField(goodField, QStringLiteral("&хорошо"),
+    goodField_ = namedEdit("goodField", side);
+    addField(goodField_, QStringLiteral("&хорошо"),
              QStringLiteral("Введите количество верных ответов,например, 6-9"));
-    satisfactoryField = namedEdit("satisfactoryField", side);
-    addField(satisfactoryField, QStringLiteral("&удовлетворительно"),
+    satisfactoryField_ = namedEdit("satisfactoryField", side);
+    addField(satisfactoryField_, QStringLiteral("&удовлетворительно"),
              QStringLiteral("например,  4-5  (можно 5-5)"));
-    unsatisfactoryField = namedEdit("unsatisfactoryField", side);
-    addField(unsatisfactoryField, QStringLiteral("&неудовлетворительно"),
+    unsatisfactoryField_ = namedEdit("unsatisfactoryField", side);
+    addField(unsatisfactoryField_, QStringLiteral("&неудовлетворительно"),
              QStringLiteral("например,  0-3"));
     column->addLayout(grid);
 
-    okButton = dialog_buttons::ok(side);
-    exitButton = new QPushButton(QStringLiteral("&Выход"), side);
-    exitButton->setObjectName(QStringLiteral("exitButton"));
-    exitButton->setAutoDefault(false);
+    okButton_ = dialog_buttons::ok(side);
+    exitButton_ = new QPushButton(QStringLiteral("&Выход"), side);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    exitButton_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(exitButton);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(exitButton_);
     column->addSpacing(fontMetrics().height() / 2);
     column->addLayout(buttons);
     return side;
@@ -162,77 +162,77 @@ QWidget* SettingsDialog::buildTimeSide() {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
 
-    clockPicture = new QLabel(side);
-    clockPicture->setObjectName(QStringLiteral("clockPicture"));
-    clockPicture->setFixedSize(96, 96);
-    clockPicture->setAlignment(Qt::AlignCenter);
-    column->addWidget(clockPicture, 0, Qt::AlignHCenter);
+    clockPicture_ = new QLabel(side);
+    clockPicture_->setObjectName(QStringLiteral("clockPicture"));
+    clockPicture_->setFixedSize(96, 96);
+    clockPicture_->setAlignment(Qt::AlignCenter);
+    column->addWidget(clockPicture_, 0, Qt::AlignHCenter);
 
-    timeGroup = new QGroupBox(side);
-    timeGroup->setObjectName(QStringLiteral("timeGroup"));
-    auto* group = new QVBoxLayout(timeGroup);
-    timeIntervalLabel = new QLabel(QStringLiteral("Интервал времени"), timeGroup);
-    timeIntervalLabel->setObjectName(QStringLiteral("timeIntervalLabel"));
-    timeIntervalLabel->setFont(looks::tahoma(11, true));
-    group->addWidget(timeIntervalLabel);
+    timeGroup_ = new QGroupBox(side);
+    timeGroup_->setObjectName(QStringLiteral("timeGroup"));
+    auto* group = new QVBoxLayout(timeGroup_);
+    timeIntervalLabel_ = new QLabel(QStringLiteral("Интервал времени"), timeGroup_);
+    timeIntervalLabel_->setObjectName(QStringLiteral("timeIntervalLabel"));
+    timeIntervalLabel_->setFont(looks::tahoma(11, true));
+    group->addWidget(timeIntervalLabel_);
 
-    timeLimitBox = new QCheckBox(QStringLiteral("Время о&твета"), timeGroup);
-    timeLimitBox->setObjectName(QStringLiteral("timeLimitBox"));
-    timeLimitBox->setToolTip(looks::hintText(QStringLiteral("Установить время ответа")));
-    group->addWidget(timeLimitBox);
-    showClockBox = new QCheckBox(QStringLiteral("&Показывать время"), timeGroup);
-    showClockBox->setObjectName(QStringLiteral("showClockBox"));
-    showClockBox->setToolTip(
+    timeLimitBox_ = new QCheckBox(QStringLiteral("Время о&твета"), timeGroup_);
+    timeLimitBox_->setObjectName(QStringLiteral("timeLimitBox"));
+    timeLimitBox_->setToolTip(looks::hintText(QStringLiteral("Установить время ответа")));
+    group->addWidget(timeLimitBox_);
+    showClockBox_ = new QCheckBox(QStringLiteral("&Показывать время"), timeGroup_);
+    showClockBox_->setObjectName(QStringLiteral("showClockBox"));
+    showClockBox_->setToolTip(
         looks::hintText(QStringLiteral("При установке флажка ученик будет видеть время ")));
-    group->addWidget(showClockBox);
+    group->addWidget(showClockBox_);
 
-    minutesField = new QLineEdit(QStringLiteral("1"), timeGroup);
-    minutesField->setObjectName(QStringLiteral("minutesField"));
+    minutesField_ = new QLineEdit(QStringLiteral("1"), timeGroup_);
+    minutesField_->setObjectName(QStringLiteral("minutesField"));
     // Room for three digits and the cursor, and the edit's frame.
-    minutesField->setFixedWidth(
-        minutesField->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-        minutesField->fontMetrics().height());
-    minutesCounter = new UpDown(minutesField, 0, time_limit::kMaxMinutes, 1, timeGroup);
-    minutesCounter->setObjectName(QStringLiteral("minutesCounter"));
-    auto* minutesLabel = new QLabel(QStringLiteral("&Минуты"), timeGroup);
-    minutesLabel->setBuddy(minutesField);
+    minutesField_->setFixedWidth(
+        minutesField_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+        minutesField_->fontMetrics().height());
+    minutesCounter_ = new UpDown(minutesField_, 0, time_limit::kMaxMinutes, 1, timeGroup_);
+    minutesCounter_->setObjectName(QStringLiteral("minutesCounter"));
+    auto* minutesLabel = new QLabel(QStringLiteral("&Минуты"), timeGroup_);
+    minutesLabel->setBuddy(minutesField_);
     auto* minutesRow = new QHBoxLayout;
     minutesRow->setSpacing(0);
-    minutesRow->addWidget(minutesField);
-    minutesRow->addWidget(minutesCounter);
+    minutesRow->addWidget(minutesField_);
+    minutesRow->addWidget(minutesCounter_);
     minutesRow->addSpacing(fontMetrics().height() / 2);
     minutesRow->addWidget(minutesLabel);
     minutesRow->addStretch();
     group->addLayout(minutesRow);
 
-    applyButton = new QPushButton(QStringLiteral("Пр&именить"), timeGroup);
-    applyButton->setObjectName(QStringLiteral("applyButton"));
-    applyButton->setAutoDefault(false);
+    applyButton_ = new QPushButton(QStringLiteral("Пр&именить"), timeGroup_);
+    applyButton_->setObjectName(QStringLiteral("applyButton"));
+    applyButton_->setAutoDefault(false);
     // The second Выход of the window, for the teacher who set only the time; its own key.
-    timeExitButton = new QPushButton(QStringLiteral("Выхо&д"), timeGroup);
-    timeExitButton->setObjectName(QStringLiteral("timeExitButton"));
-    timeExitButton->setAutoDefault(false);
+    timeExitButton_ = new QPushButton(QStringLiteral("Выхо&д"), timeGroup_);
+    timeExitButton_->setObjectName(QStringLiteral("timeExitButton"));
+    timeExitButton_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(applyButton);
-    buttons->addWidget(timeExitButton);
+    buttons->addWidget(applyButton_);
+    buttons->addWidget(timeExitButton_);
     group->addLayout(buttons);
-    column->addWidget(timeGroup);
+    column->addWidget(timeGroup_);
 
     setTimeControlsEnabled(false);
     return side;
 }
 
 void SettingsDialog::connectHandlers() {
-    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::okPressed);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    onEvent(applyButton, &QPushButton::clicked, this, [this] { applyTimeLimit(); });
-    connect(timeExitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton_, &QPushButton::clicked, this, &SettingsDialog::okPressed);
+    connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+    onEvent(applyButton_, &QPushButton::clicked, this, [this] { applyTimeLimit(); });
+    connect(timeExitButton_, &QPushButton::clicked, this, &QDialog::reject);
     // toggled, not clicked: a change made from code runs the handler as a click does.
-    onEvent(timeLimitBox, &QCheckBox::toggled, this, [this] { switchTimeLimit(); });
+    onEvent(timeLimitBox_, &QCheckBox::toggled, this, [this] { switchTimeLimit(); });
     // clicked comes only from the teacher, after toggled, so not from the time settings load.
-    onEvent(timeLimitBox, &QCheckBox::clicked, this, [this] { offerSmallestLimit(); });
-    onEvent(showClockBox, &QCheckBox::toggled, this, [this] { switchShowClock(); });
-    onEvent(countdownTimer, &QTimer::timeout, this, [this] { passCountdownTick(); });
+    onEvent(timeLimitBox_, &QCheckBox::clicked, this, [this] { offerSmallestLimit(); });
+    onEvent(showClockBox_, &QCheckBox::toggled, this, [this] { switchShowClock(); });
+    onEvent(countdownTimer_, &QTimer::timeout, this, [this] { passCountdownTick(); });
 }
 
 void SettingsDialog::loadClockAndTimeSettings(const WorkFolder& folder, SettingsState& settings,
@@ -254,28 +254,28 @@ void SettingsDialog::showStartLoad(const StartLoad& loaded) {
 
 void SettingsDialog::showTimeSettings(const TimeSettingsRecord& record) {
     const time_limit::Shown shown = time_limit::shownFor(record);
-    const QSignalBlocker quietLimitBox(timeLimitBox);
-    const QSignalBlocker quietClockBox(showClockBox);
-    timeLimitBox->setChecked(shown.limitTicked);
-    showClockBox->setChecked(shown.clockTicked);
+    const QSignalBlocker quietLimitBox(timeLimitBox_);
+    const QSignalBlocker quietClockBox(showClockBox_);
+    timeLimitBox_->setChecked(shown.limitTicked);
+    showClockBox_->setChecked(shown.clockTicked);
     setTimeControlsEnabled(shown.limitTicked);
-    minutesField->setText(QString::number(shown.minutes));
-    minutesCounter->setPosition(shown.minutes);
+    minutesField_->setText(QString::number(shown.minutes));
+    minutesCounter_->setPosition(shown.minutes);
 }
 
 void SettingsDialog::showStoredEntries(const std::optional<TestSettingsRecord>& record) {
     const TestSettingsRecord shown = record.value_or(TestSettingsRecord{});
-    questionCountField->setText(cp1251::decode(shown.questionCount));
-    excellentField->setText(cp1251::decode(shown.grade5Range));
-    goodField->setText(cp1251::decode(shown.grade4Range));
-    satisfactoryField->setText(cp1251::decode(shown.grade3Range));
-    unsatisfactoryField->setText(cp1251::decode(shown.grade2Range));
+    questionCountField_->setText(cp1251::decode(shown.questionCount));
+    excellentField_->setText(cp1251::decode(shown.grade5Range));
+    goodField_->setText(cp1251::decode(shown.grade4Range));
+    satisfactoryField_->setText(cp1251::decode(shown.grade3Range));
+    unsatisfactoryField_->setText(cp1251::decode(shown.grade2Range));
 }
 
 void SettingsDialog::showClockPicture() {
-    clockPicture->setPixmap(
+    clockPicture_->setPixmap(
         QPixmap::fromImage(readClock(folder_))
-            .scaled(clockPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            .scaled(clockPicture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void SettingsDialog::loadTimeSettings() {
@@ -291,7 +291,7 @@ void SettingsDialog::loadTimeSettings() {
                 settings.remainingSeconds = seconds;
             }
         }
-    } keep{settings_, countdownTimer->isActive()};
+    } keep{settings_, countdownTimer_->isActive()};
     time_limit::load(settings_, folder_);
     showTimeSettings(settings_.currentTimeSettings);
 }
@@ -302,14 +302,14 @@ void SettingsDialog::showThroughGuard(const QStringList& memoLines) {
 }
 
 void SettingsDialog::showMemoAndAskPassword(const QStringList& memoLines) {
-    previousSettings->setPlainText(memoLines.join(QLatin1Char('\n')));
+    previousSettings_->setPlainText(memoLines.join(QLatin1Char('\n')));
     requests_.askPasswordToOpen();
 }
 
 void SettingsDialog::openFromMainWindow() {
-    bankSizeLabel->setText(QStringLiteral("Всего вопросов - ") +
-                           QString::number(bankQuestionCount(folder_)));
-    previousSettings->clear();
+    bankSizeLabel_->setText(QStringLiteral("Всего вопросов - ") +
+                            QString::number(bankQuestionCount(folder_)));
+    previousSettings_->clear();
     const auto stored = settings_files::readTestSettings(folder_);
     if (stored) {
         settings_.currentTestSettings = *stored;
@@ -329,6 +329,14 @@ void SettingsDialog::setCountdownTickHandler(std::function<void()> handler) {
     countdownTickHandler_ = std::move(handler);
 }
 
+void SettingsDialog::startCountdownTimer() {
+    countdownTimer_->start();
+}
+
+void SettingsDialog::stopCountdownTimer() {
+    countdownTimer_->stop();
+}
+
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (clockToDecode_) {
@@ -336,7 +344,7 @@ void SettingsDialog::showEvent(QShowEvent* event) {
         runHandler([this] { showClockPicture(); });
     }
     looks::centreOnScreen(this);
-    questionCountField->setFocus();
+    questionCountField_->setFocus();
 }
 
 // OK closes the dialog once everything is stored; a refused field keeps it open with what the
@@ -352,9 +360,9 @@ void SettingsDialog::okPressed() {
 bool SettingsDialog::checkAndSaveAll() {
     const int bankCount = bankQuestionCount(folder_);
     const settings_check::SettingsEntries entries{
-        cp1251::encode(questionCountField->text()), cp1251::encode(excellentField->text()),
-        cp1251::encode(goodField->text()), cp1251::encode(satisfactoryField->text()),
-        cp1251::encode(unsatisfactoryField->text())};
+        cp1251::encode(questionCountField_->text()), cp1251::encode(excellentField_->text()),
+        cp1251::encode(goodField_->text()), cp1251::encode(satisfactoryField_->text()),
+        cp1251::encode(unsatisfactoryField_->text())};
     if (!settings_check::checkEntries(entries, bankCount, settings_.currentTestSettings)) {
         requests_.showEntriesRejected();
         return false;
@@ -370,53 +378,53 @@ bool SettingsDialog::checkAndSaveAll() {
 }
 
 std::optional<TimeSettingsRecord> SettingsDialog::timeSettingsShown() const {
-    if (!timeLimitBox->isChecked()) {
+    if (!timeLimitBox_->isChecked()) {
         return time_limit::fromBoxes(false, false, 0);
     }
-    const std::optional<int> minutes = time_limit::minutesOf(minutesField->text());
+    const std::optional<int> minutes = time_limit::minutesOf(minutesField_->text());
     if (!minutes) {
         return std::nullopt;
     }
-    return time_limit::fromBoxes(true, showClockBox->isChecked(), *minutes);
+    return time_limit::fromBoxes(true, showClockBox_->isChecked(), *minutes);
 }
 
 // Применить: the counter's position is stored, so the field shows it in place of a number
 // beyond the range or a text that is no number.
 void SettingsDialog::applyTimeLimit() {
     const TimeSettingsRecord record = time_limit::fromBoxes(
-        timeLimitBox->isChecked(), showClockBox->isChecked(), minutesCounter->position());
+        timeLimitBox_->isChecked(), showClockBox_->isChecked(), minutesCounter_->position());
     time_limit::apply(settings_, folder_, record);
-    minutesField->setText(QString::number(record.minutes));
+    minutesField_->setText(QString::number(record.minutes));
     message_boxes::showInformation(time_limit::storedNotice(record));
 }
 
 // Время ответа
 void SettingsDialog::switchTimeLimit() {
-    if (timeLimitBox->isChecked()) {
+    if (timeLimitBox_->isChecked()) {
         setTimeControlsEnabled(true);
-        time_limit::switchOn(settings_, showClockBox->isChecked());
+        time_limit::switchOn(settings_, showClockBox_->isChecked());
         return;
     }
-    showClockBox->setChecked(false);
+    showClockBox_->setChecked(false);
     setTimeControlsEnabled(false);
-    minutesField->setText(QStringLiteral("0"));
+    minutesField_->setText(QStringLiteral("0"));
     time_limit::switchOff(settings_);
     requests_.clearTimeoutNotice();
 }
 
 // A limit ticked at 0 minutes would be none: the field offers one minute, ready to be typed over.
 void SettingsDialog::offerSmallestLimit() {
-    if (!timeLimitBox->isChecked() || minutesCounter->position() != 0) {
+    if (!timeLimitBox_->isChecked() || minutesCounter_->position() != 0) {
         return;
     }
-    minutesField->setText(QStringLiteral("1"));
-    minutesField->selectAll();
-    minutesField->setFocus();
+    minutesField_->setText(QStringLiteral("1"));
+    minutesField_->selectAll();
+    minutesField_->setFocus();
 }
 
 // Показывать время
 void SettingsDialog::switchShowClock() {
-    time_limit::setShowClock(settings_, timeLimitBox->isChecked(), showClockBox->isChecked());
+    time_limit::setShowClock(settings_, timeLimitBox_->isChecked(), showClockBox_->isChecked());
 }
 
 void SettingsDialog::passCountdownTick() {
@@ -427,8 +435,8 @@ void SettingsDialog::passCountdownTick() {
 
 void SettingsDialog::setTimeControlsEnabled(bool enabled) {
     for (QWidget* control :
-         {static_cast<QWidget*>(showClockBox), static_cast<QWidget*>(minutesField),
-          static_cast<QWidget*>(minutesCounter), static_cast<QWidget*>(timeIntervalLabel)}) {
+         {static_cast<QWidget*>(showClockBox_), static_cast<QWidget*>(minutesField_),
+          static_cast<QWidget*>(minutesCounter_), static_cast<QWidget*>(timeIntervalLabel_)}) {
         control->setEnabled(enabled);
     }
 }

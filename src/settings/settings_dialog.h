@@ -75,26 +75,9 @@ public:
     // The handler of the countdown timer's ticks; it runs inside the common handler wrapper.
     void setCountdownTickHandler(std::function<void()> handler);
 
-    QLabel* bankSizeLabel = nullptr;
-    QPlainTextEdit* previousSettings = nullptr;
-    QLineEdit* questionCountField = nullptr;
-    QLineEdit* excellentField = nullptr;
-    QLineEdit* goodField = nullptr;
-    QLineEdit* satisfactoryField = nullptr;
-    QLineEdit* unsatisfactoryField = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* exitButton = nullptr;
-    QLabel* clockPicture = nullptr;
-    QGroupBox* timeGroup = nullptr;
-    QLabel* timeIntervalLabel = nullptr;
-    QCheckBox* timeLimitBox = nullptr;
-    QCheckBox* showClockBox = nullptr;
-    QLineEdit* minutesField = nullptr;
-    UpDown* minutesCounter = nullptr;
-    QPushButton* applyButton = nullptr;
-    QPushButton* timeExitButton = nullptr;
-    // One second, disabled until a session with a time limit starts its countdown.
-    QTimer* countdownTimer = nullptr;
+    // The one-second countdown timer, started and stopped by the testing window's session.
+    void startCountdownTimer();
+    void stopCountdownTimer();
 
 protected:
     // The dialog's activation: the keyboard goes to the question count. The first showing
@@ -130,6 +113,27 @@ private:
 
     void setTimeControlsEnabled(bool enabled);
     void okPressed();
+
+    QLabel* bankSizeLabel_ = nullptr;
+    QPlainTextEdit* previousSettings_ = nullptr;
+    QLineEdit* questionCountField_ = nullptr;
+    QLineEdit* excellentField_ = nullptr;
+    QLineEdit* goodField_ = nullptr;
+    QLineEdit* satisfactoryField_ = nullptr;
+    QLineEdit* unsatisfactoryField_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QLabel* clockPicture_ = nullptr;
+    QGroupBox* timeGroup_ = nullptr;
+    QLabel* timeIntervalLabel_ = nullptr;
+    QCheckBox* timeLimitBox_ = nullptr;
+    QCheckBox* showClockBox_ = nullptr;
+    QLineEdit* minutesField_ = nullptr;
+    UpDown* minutesCounter_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* timeExitButton_ = nullptr;
+    // One second, disabled until a session with a time limit starts its countdown.
+    QTimer* countdownTimer_ = nullptr;
 
     const WorkFolder& folder_;
     SettingsState& settings_;

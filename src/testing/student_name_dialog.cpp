@@ -31,25 +31,25 @@ StudentNameDialog::StudentNameDialog(TestingState& testing, const Calendar& cale
     setWindowTitle(QStringLiteral("Фамилия, имя ученика"));
     looks::applyWindowLooks(this);
 
-    prompt = new QLabel(QStringLiteral("&Введите фамилю, имя и  нажмите ОК"), this);
-    prompt->setObjectName(QStringLiteral("prompt"));
-    prompt->setFont(looks::tahoma(13, true));
-    nameField = new QLineEdit(this);
-    nameField->setObjectName(QStringLiteral("nameField"));
-    nameField->setFont(looks::tahoma(13));
-    nameField->setMinimumWidth(nameField->fontMetrics().averageCharWidth() * kNameFieldColumns);
-    prompt->setBuddy(nameField);
-    okButton = dialog_buttons::ok(this, QStringLiteral("&OK"));
+    prompt_ = new QLabel(QStringLiteral("&Введите фамилю, имя и  нажмите ОК"), this);
+    prompt_->setObjectName(QStringLiteral("prompt"));
+    prompt_->setFont(looks::tahoma(13, true));
+    nameField_ = new QLineEdit(this);
+    nameField_->setObjectName(QStringLiteral("nameField"));
+    nameField_->setFont(looks::tahoma(13));
+    nameField_->setMinimumWidth(nameField_->fontMetrics().averageCharWidth() * kNameFieldColumns);
+    prompt_->setBuddy(nameField_);
+    okButton_ = dialog_buttons::ok(this, QStringLiteral("&OK"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(prompt);
-    layout->addWidget(nameField);
-    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    layout->addWidget(prompt_);
+    layout->addWidget(nameField_);
+    layout->addWidget(okButton_, 0, Qt::AlignHCenter);
     // As large as its prompt and field need, no larger.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    onEvent(okButton, &QPushButton::clicked, this, [this] { acceptName(); });
+    onEvent(okButton_, &QPushButton::clicked, this, [this] { acceptName(); });
 }
 
 void StudentNameDialog::showEvent(QShowEvent* event) {
@@ -59,22 +59,22 @@ void StudentNameDialog::showEvent(QShowEvent* event) {
 }
 
 void StudentNameDialog::focusNameField() {
-    nameField->setFocus();
+    nameField_->setFocus();
 }
 
 // A session without a name would stand in the journal as nobody's: the dialog stays until a
 // name is typed. The spaces around it go, so that one student is not two in the journal.
 void StudentNameDialog::acceptName() {
-    nameField->setFocus();
-    const QString name = nameField->text().trimmed();
+    nameField_->setFocus();
+    const QString name = nameField_->text().trimmed();
     if (name.isEmpty()) {
         message_boxes::showPlainMessage(kNoName);
-        nameField->clear();
-        nameField->setFocus();
+        nameField_->clear();
+        nameField_->setFocus();
         return;
     }
     testing_.session.studentName = short_string::cut(cp1251::encode(name), kNameMax);
-    nameField->clear();
+    nameField_->clear();
     testing_.session.sessionDate =
         short_string::cut(cp1251::encode(calendar_.todayShortDate()), kDateMax);
     accept();

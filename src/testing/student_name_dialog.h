@@ -15,10 +15,6 @@ class StudentNameDialog : public QDialog {
 public:
     StudentNameDialog(TestingState& testing, const Calendar& calendar);
 
-    QLabel* prompt = nullptr;
-    QLineEdit* nameField = nullptr;
-    QPushButton* okButton = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -26,6 +22,9 @@ private:
     void focusNameField();
     void acceptName();
 
+    QLabel* prompt_ = nullptr;
+    QLineEdit* nameField_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     TestingState& testing_;
     const Calendar& calendar_;
 };

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/cp1251.h"
 #include "core/work_folder.h"
@@ -22,6 +24,7 @@
 #include "system/tone.h"
 #include "testing/countdown.h"
 #include "testing/question_picture.h"
+#include "testing/remaining_time_label.h"
 #include "testing/session.h"
 #include "testing/testing_state.h"
 #include "widgets/event_handler.h"
@@ -111,37 +114,37 @@ void TestingWindow::setRequests(Requests requests) {
 void TestingWindow::buildLayout() {
     looks::applyWindowLooks(this);
 
-    remainingTime = new RemainingTimeLabel(this);
-    remainingTime->setObjectName(QStringLiteral("remainingTime"));
-    remainingTime->setFont(looks::tahoma(16, true));
+    remainingTime_ = new RemainingTimeLabel(this);
+    remainingTime_->setObjectName(QStringLiteral("remainingTime"));
+    remainingTime_->setFont(looks::tahoma(16, true));
     // Room for the widest time, so that the ticking clock never changes the layout.
-    remainingTime->setMinimumWidth(
-        remainingTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
-    timeUpNotice =
+    remainingTime_->setMinimumWidth(
+        remainingTime_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    timeUpNotice_ =
         makeLabel(this, QStringLiteral("timeUpNotice"), QString(), looks::tahoma(13, true));
-    looks::setAlertColour(timeUpNotice);
-    timeUpNotice->hide();
+    looks::setAlertColour(timeUpNotice_);
+    timeUpNotice_->hide();
 
-    questionText = makeTextBox(this, QStringLiteral("questionText"), looks::tahoma(13));
-    questionText->setAccessibleName(QStringLiteral("Вопрос"));
-    setMinimumText(questionText, kQuestionMinColumns, kQuestionMinLines);
+    questionText_ = makeTextBox(this, QStringLiteral("questionText"), looks::tahoma(13));
+    questionText_->setAccessibleName(QStringLiteral("Вопрос"));
+    setMinimumText(questionText_, kQuestionMinColumns, kQuestionMinLines);
 
     auto* pictureArea = new QWidget(this);
     pictureArea->setObjectName(QStringLiteral("pictureArea"));
     pictureArea->setFixedSize(kPictureSize);
-    questionPicture = new QLabel(pictureArea);
-    questionPicture->setObjectName(QStringLiteral("questionPicture"));
-    questionPicture->setScaledContents(true);
-    questionPicture->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
-    questionPicture->hide();
+    questionPicture_ = new QLabel(pictureArea);
+    questionPicture_->setObjectName(QStringLiteral("questionPicture"));
+    questionPicture_->setScaledContents(true);
+    questionPicture_->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
+    questionPicture_->hide();
     auto* pictureLayout = new QVBoxLayout(pictureArea);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
-    pictureLayout->addWidget(questionPicture);
+    pictureLayout->addWidget(questionPicture_);
 
-    answersHeading =
+    answersHeading_ =
         makeLabel(this, QStringLiteral("answersHeading"), QString(), looks::tahoma(16, true));
     // The heading keeps its line while it is empty, so the answers stay in place.
-    answersHeading->setMinimumHeight(answersHeading->fontMetrics().height());
+    answersHeading_->setMinimumHeight(answersHeading_->fontMetrics().height());
 
     auto* answers = new QGridLayout;
     answers->setColumnStretch(2, 1);
@@ -171,83 +174,74 @@ void TestingWindow::buildLayout() {
         answers->setRowStretch(row, 1);
         nameAnswerControls(row);
     }
-    answerText1 = answerTexts_[0];
-    answerText2 = answerTexts_[1];
-    answerText3 = answerTexts_[2];
-    answerText4 = answerTexts_[3];
-    answerRadio1 = radios_[0];
-    answerRadio2 = radios_[1];
-    answerRadio3 = radios_[2];
-    answerRadio4 = radios_[3];
-    answerCheckBox1 = checks_[0];
-    answerCheckBox2 = checks_[1];
-    answerCheckBox3 = checks_[2];
-    answerCheckBox4 = checks_[3];
 
-    gradeCaption = makeLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("&ОЦЕНКА"),
-                             looks::tahoma(16, true));
-    gradeField = makeTextBox(this, QStringLiteral("gradeField"), looks::tahoma(21, true));
-    gradeCaption->setBuddy(gradeField);
-    gradeField->setAccessibleName(QStringLiteral("ОЦЕНКА"));
-    gradeField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gradeField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gradeField->document()->setDocumentMargin(1);
-    gradeField->setFixedSize(gradeField->fontMetrics().horizontalAdvance(QStringLiteral("55")) + 8,
-                             heightForLines(gradeField, 1));
-    QTextOption centred = gradeField->document()->defaultTextOption();
+    gradeCaption_ = makeLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("&ОЦЕНКА"),
+                              looks::tahoma(16, true));
+    gradeField_ = makeTextBox(this, QStringLiteral("gradeField"), looks::tahoma(21, true));
+    gradeCaption_->setBuddy(gradeField_);
+    gradeField_->setAccessibleName(QStringLiteral("ОЦЕНКА"));
+    gradeField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradeField_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradeField_->document()->setDocumentMargin(1);
+    gradeField_->setFixedSize(
+        gradeField_->fontMetrics().horizontalAdvance(QStringLiteral("55")) + 8,
+        heightForLines(gradeField_, 1));
+    QTextOption centred = gradeField_->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    gradeField->document()->setDefaultTextOption(centred);
+    gradeField_->document()->setDefaultTextOption(centred);
 
-    nextButton = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("&Дальше"));
-    nextButton->setEnabled(false);
-    startButton =
+    nextButton_ = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("&Дальше"));
+    nextButton_->setEnabled(false);
+    startButton_ =
         makeButton(this, QStringLiteral("startButton"), QStringLiteral("&Начать тестировать"));
-    correctAnswersButton = makeButton(this, QStringLiteral("correctAnswersButton"),
-                                      QStringLiteral("&Просмотр правильных ответов"));
-    correctAnswersButton->setEnabled(false);
-    exitButton = makeButton(this, QStringLiteral("exitButton"), QStringLiteral("&Выход"));
+    correctAnswersButton_ = makeButton(this, QStringLiteral("correctAnswersButton"),
+                                       QStringLiteral("&Просмотр правильных ответов"));
+    correctAnswersButton_->setEnabled(false);
+    exitButton_ = makeButton(this, QStringLiteral("exitButton"), QStringLiteral("&Выход"));
 
     // The question with the clock above it on the left, the picture's place on the right.
     auto* clockRow = new QHBoxLayout;
-    clockRow->addWidget(remainingTime);
-    clockRow->addWidget(timeUpNotice);
+    clockRow->addWidget(remainingTime_);
+    clockRow->addWidget(timeUpNotice_);
     clockRow->addStretch();
     auto* questionColumn = new QVBoxLayout;
     questionColumn->addLayout(clockRow);
-    questionColumn->addWidget(questionText, 1);
+    questionColumn->addWidget(questionText_, 1);
     auto* top = new QHBoxLayout;
     top->addLayout(questionColumn, 1);
-    top->addSpacing(questionText->fontMetrics().averageCharWidth() * 4);
+    top->addSpacing(questionText_->fontMetrics().averageCharWidth() * 4);
     top->addWidget(pictureArea, 0, Qt::AlignTop);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(gradeCaption);
-    bottom->addWidget(gradeField);
-    bottom->addSpacing(gradeCaption->fontMetrics().averageCharWidth() * 3);
-    bottom->addWidget(nextButton);
-    bottom->addWidget(startButton);
-    bottom->addWidget(correctAnswersButton);
+    bottom->addWidget(gradeCaption_);
+    bottom->addWidget(gradeField_);
+    bottom->addSpacing(gradeCaption_->fontMetrics().averageCharWidth() * 3);
+    bottom->addWidget(nextButton_);
+    bottom->addWidget(startButton_);
+    bottom->addWidget(correctAnswersButton_);
     bottom->addStretch();
-    bottom->addWidget(exitButton);
+    bottom->addWidget(exitButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->addLayout(top, 3);
-    layout->addWidget(answersHeading);
+    layout->addWidget(answersHeading_);
     layout->addLayout(answers, 4);
     layout->addLayout(bottom);
     // The heading sits over the answer texts.
-    answersHeading->setIndent(radios_[0]->sizeHint().width() + numbers_[0]->maximumWidth() +
-                              2 * answers->horizontalSpacing());
+    answersHeading_->setIndent(radios_[0]->sizeHint().width() + numbers_[0]->maximumWidth() +
+                               2 * answers->horizontalSpacing());
 
     // Keyboard order: the question, the answers' boxes, the buttons in the order a student uses
     // them, then the answers' texts (a screen reader hears them with their boxes already).
-    QWidget* order[] = {questionText,    answerRadio1, answerCheckBox1, answerRadio2,
-                        answerCheckBox2, answerRadio3, answerCheckBox3, answerRadio4,
-                        answerCheckBox4, nextButton,   startButton,     correctAnswersButton,
-                        exitButton,      answerText1,  answerText2,     answerText3,
-                        answerText4};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    std::vector<QWidget*> order{questionText_};
+    for (int row = 0; row < 4; ++row) {
+        order.push_back(radios_[row]);
+        order.push_back(checks_[row]);
+    }
+    order.insert(order.end(), {nextButton_, startButton_, correctAnswersButton_, exitButton_});
+    order.insert(order.end(), answerTexts_.begin(), answerTexts_.end());
+    for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 
@@ -270,10 +264,10 @@ void TestingWindow::connectHandlers() {
                 [this, row] { nameAnswerControls(row); });
         answerTexts_[row]->viewport()->installEventFilter(this);
     }
-    onEvent(nextButton, &QPushButton::clicked, this, [this] { goToNextQuestion(); });
-    onEvent(exitButton, &QPushButton::clicked, this, [this] { leaveTesting(); });
-    onEvent(startButton, &QPushButton::clicked, this, [this] { startTesting(); });
-    onEvent(correctAnswersButton, &QPushButton::clicked, this, [this] { showNextCorrection(); });
+    onEvent(nextButton_, &QPushButton::clicked, this, [this] { goToNextQuestion(); });
+    onEvent(exitButton_, &QPushButton::clicked, this, [this] { leaveTesting(); });
+    onEvent(startButton_, &QPushButton::clicked, this, [this] { startTesting(); });
+    onEvent(correctAnswersButton_, &QPushButton::clicked, this, [this] { showNextCorrection(); });
 }
 
 void TestingWindow::showEvent(QShowEvent* event) {
@@ -283,8 +277,8 @@ void TestingWindow::showEvent(QShowEvent* event) {
         looks::centreOnScreen(this);
     }
     // Between students the keyboard waits on the start: Enter begins the next session.
-    if (startButton->isEnabled()) {
-        startButton->setFocus(Qt::OtherFocusReason);
+    if (startButton_->isEnabled()) {
+        startButton_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -320,7 +314,7 @@ void TestingWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TestingWindow::pressNextStep() {
-    for (QPushButton* step : {nextButton, correctAnswersButton}) {
+    for (QPushButton* step : {nextButton_, correctAnswersButton_}) {
         if (step->isEnabled()) {
             step->click();
             return;
@@ -368,13 +362,13 @@ void TestingWindow::nameAnswerControls(int row) {
 }
 
 void TestingWindow::showCurrentStep() {
-    nextButton->setEnabled(false);
+    nextButton_->setEnabled(false);
     setTextColour(Qt::black);
-    questionText->clear();
+    questionText_->clear();
     for (QPlainTextEdit* answer : answerTexts_) {
         answer->clear();
     }
-    correctAnswersButton->setEnabled(false);
+    correctAnswersButton_->setEnabled(false);
     clearAnswerControls();
     if (testing_.session.phase != SessionPhase::Answering) {
         setAnswerControlsEnabled(false);
@@ -420,20 +414,21 @@ void TestingWindow::clearAnswerControls() {
 }
 
 void TestingWindow::setTextColour(const QColor& colour) {
-    for (QPlainTextEdit* text :
-         {questionText, answerText1, answerText2, answerText3, answerText4}) {
+    auto paint = [&colour](QPlainTextEdit* text) {
         QPalette palette = text->palette();
         palette.setColor(QPalette::Text, colour);
         text->setPalette(palette);
-    }
+    };
+    paint(questionText_);
+    std::ranges::for_each(answerTexts_, paint);
 }
 
 void TestingWindow::showQuestion() {
     const SessionQuestion& question = *session::currentQuestion(testing_.session);
-    questionText->setPlainText(QStringLiteral("Вопрос %1 из %2")
-                                   .arg(testing_.session.currentNumber)
-                                   .arg(testing_.session.questionsPerStudent));
-    questionText->appendPlainText(cp1251::decode(question.question));
+    questionText_->setPlainText(QStringLiteral("Вопрос %1 из %2")
+                                    .arg(testing_.session.currentNumber)
+                                    .arg(testing_.session.questionsPerStudent));
+    questionText_->appendPlainText(cp1251::decode(question.question));
     showAnswerNumbers(true);
     for (int row = 0; row < 4; ++row) {
         answerTexts_[row]->setPlainText(cp1251::decode(question.answers[row]));
@@ -444,7 +439,7 @@ void TestingWindow::showQuestion() {
 void TestingWindow::showPicture(const std::string& pictureName) {
     const auto kind = question_picture::kindOf(pictureName);
     if (kind == question_picture::Kind::None) {
-        questionPicture->hide();
+        questionPicture_->hide();
         return;
     }
     const QString name = cp1251::decode(pictureName);
@@ -452,12 +447,12 @@ void TestingWindow::showPicture(const std::string& pictureName) {
     const QString path = folder_.file(name);
     if (kind == question_picture::Kind::WorkFolder && question_picture::isLoadableFile(path) &&
         picture.load(path)) {
-        questionPicture->setPixmap(picture);
-        questionPicture->show();
+        questionPicture_->setPixmap(picture);
+        questionPicture_->show();
         return;
     }
-    questionPicture->clear();
-    questionPicture->hide();
+    questionPicture_->clear();
+    questionPicture_->hide();
     // The student can go on answering: the message does not wait for its OK.
     auto* box = new QMessageBox(
         QMessageBox::Critical, message_boxes::kErrorCaption,
@@ -471,7 +466,7 @@ void TestingWindow::showPicture(const std::string& pictureName) {
 // Начать тестировать
 void TestingWindow::startTesting() {
     showRadioButtons(true);
-    remainingTime->clear();
+    remainingTime_->clear();
     requests_.loadTimeSettings();
     const session::StartCheck check = session::checkStart(folder_);
     if (check.refusal == session::StartRefusal::NoSettings) {
@@ -489,19 +484,19 @@ void TestingWindow::startTesting() {
     activateWindow();
     session::begin(testing_.session, check.plan, services_.random);
     startCountdown();
-    startButton->setEnabled(false);
-    gradeField->clear();
+    startButton_->setEnabled(false);
+    gradeField_->clear();
     setAnswerControlsEnabled(true);
     showCurrentStep();
 }
 
 void TestingWindow::answerChosen(int /*number*/) {
-    nextButton->setEnabled(true);
+    nextButton_->setEnabled(true);
 }
 
 void TestingWindow::answerTicked(int number, bool ticked) {
     session::setTicked(testing_.session, number, ticked);
-    nextButton->setEnabled(true);
+    nextButton_->setEnabled(true);
 }
 
 int TestingWindow::selectedRadio() const {
@@ -519,14 +514,14 @@ void TestingWindow::goToNextQuestion() {
         return;
     }
     session::answer(testing_.session, selectedRadio());
-    questionPicture->hide();
+    questionPicture_->hide();
     showCurrentStep();
-    nextButton->setEnabled(false);
+    nextButton_->setEnabled(false);
 }
 
 // Выход: the session and its countdown go on while the window is hidden.
 void TestingWindow::leaveTesting() {
-    remainingTime->clear();
+    remainingTime_->clear();
     close();
 }
 
@@ -534,7 +529,7 @@ void TestingWindow::finishStep() {
     session::FinishSteps steps;
     steps.stopCountdown = [this] {
         stopCountdown();
-        startButton->setEnabled(true);
+        startButton_->setEnabled(true);
         // No question is on screen any more, also when a write below fails: the answers close
         // and the keyboard rests on the result, where one more Enter starts nobody.
         restFocusOnResult();
@@ -542,21 +537,21 @@ void TestingWindow::finishStep() {
     };
     steps.closeAnswers = [this] {
         setAnswerControlsEnabled(false);
-        nextButton->setEnabled(false);
+        nextButton_->setEnabled(false);
     };
     steps.showGrade = [this](const std::string& grade) {
-        gradeField->setPlainText(cp1251::decode(grade));
+        gradeField_->setPlainText(cp1251::decode(grade));
     };
     switch (session::finish(testing_.session, folder_, services_.calendar, steps)) {
         case session::FinishResult::AlreadyFinished:
             return;
         case session::FinishResult::Praise:
-            questionText->appendPlainText(kPraise);
+            questionText_->appendPlainText(kPraise);
             return;
         case session::FinishResult::Review:
-            correctAnswersButton->setEnabled(true);
-            correctAnswersButton->setFocus(Qt::OtherFocusReason);
-            startButton->setEnabled(false);
+            correctAnswersButton_->setEnabled(true);
+            correctAnswersButton_->setFocus(Qt::OtherFocusReason);
+            startButton_->setEnabled(false);
             showNextCorrection();
             return;
     }
@@ -564,31 +559,31 @@ void TestingWindow::finishStep() {
 
 // Просмотр правильных ответов
 void TestingWindow::showNextCorrection() {
-    questionText->clear();
+    questionText_->clear();
     for (QPlainTextEdit* answer : answerTexts_) {
         answer->clear();
     }
     setTextColour(looks::alertRed());  // red that keeps 4.5 : 1 on white
-    answersHeading->setText(QStringLiteral("Правильные ответы"));
-    questionText->appendPlainText(kReviewHeader);
+    answersHeading_->setText(QStringLiteral("Правильные ответы"));
+    questionText_->appendPlainText(kReviewHeader);
     showAnswerNumbers(false);
     const session::ReviewPage page = session::nextReviewPage(testing_.session);
     if (page.over) {
-        startButton->setEnabled(true);
+        startButton_->setEnabled(true);
         // Before the button goes: a disabled focus would pass on along the tab order to Выход.
         restFocusOnResult();
-        correctAnswersButton->setEnabled(false);
-        questionText->setPlainText(QStringLiteral("Все"));
-        questionPicture->hide();
-        answersHeading->clear();
+        correctAnswersButton_->setEnabled(false);
+        questionText_->setPlainText(QStringLiteral("Все"));
+        questionPicture_->hide();
+        answersHeading_->clear();
         return;
     }
-    questionText->appendPlainText(cp1251::decode(page.question));
+    questionText_->appendPlainText(cp1251::decode(page.question));
     QStringList chosen;
     for (const std::string& answer : page.chosenAnswers) {
         chosen.append(cp1251::decode(answer));
     }
-    questionText->appendPlainText(
+    questionText_->appendPlainText(
         kYourAnswer + (chosen.isEmpty() ? kNothingChosen : chosen.join(QStringLiteral("; "))));
     for (std::size_t i = 0; i < page.correctAnswers.size(); ++i) {
         answerTexts_[i]->setPlainText(cp1251::decode(page.correctAnswers[i]));
@@ -605,18 +600,18 @@ void TestingWindow::showAnswerNumbers(bool shown) {
 // Between students the keyboard waits on the question's box ("Молодец", "Все"), not on Начать
 // тестировать: keys the student presses after the last step start nobody; Tab reaches the start.
 void TestingWindow::restFocusOnResult() {
-    questionText->setFocus(Qt::OtherFocusReason);
+    questionText_->setFocus(Qt::OtherFocusReason);
 }
 
 void TestingWindow::startCountdown() {
-    timeUpNotice->hide();
+    timeUpNotice_->hide();
     if (!countdown::hasLimit(settings_)) {
-        remainingTime->hide();
+        remainingTime_->hide();
         return;
     }
     countdown::arm(settings_);
     requests_.startCountdownTimer();
-    remainingTime->show();
+    remainingTime_->show();
 }
 
 void TestingWindow::stopCountdown() {
@@ -631,28 +626,28 @@ void TestingWindow::tickCountdown() {
     }
     const countdown::Tick tick = countdown::tick(settings_);
     if (settings_.currentTimeSettings.showClock) {
-        remainingTime->setText(QString::fromLatin1(tick.text));
+        remainingTime_->setText(QString::fromLatin1(tick.text));
         if (tick.announced) {
-            remainingTime->announce();
+            remainingTime_->announce();
         }
     }
     if (!tick.timeUp) {
         return;
     }
     requests_.stopCountdownTimer();
-    timeUpNotice->show();
+    timeUpNotice_->show();
     services_.tone.beep(1000, 200);
-    timeUpNotice->setText(QStringLiteral("Время истекло"));
-    remainingTime->hide();
+    timeUpNotice_->setText(QStringLiteral("Время истекло"));
+    remainingTime_->hide();
     session::timeOut(testing_.session);
     showCurrentStep();
 }
 
 void TestingWindow::withdrawTimeLimit() {
     requests_.stopCountdownTimer();
-    remainingTime->hide();
-    timeUpNotice->clear();
-    timeUpNotice->hide();
+    remainingTime_->hide();
+    timeUpNotice_->clear();
+    timeUpNotice_->hide();
 }
 
 // No settings or no questions: the teacher is asked for them through the settings guard.

@@ -9,14 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "testing/remaining_time_label.h"
-
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class RemainingTimeLabel;
 class WorkFolder;
 struct Services;
 struct SettingsState;
@@ -56,35 +55,6 @@ public:
     // and the time-out notice go, and the session goes on without a limit.
     void withdrawTimeLimit();
 
-    QPlainTextEdit* questionText = nullptr;
-    QLabel* questionPicture = nullptr;
-    QLabel* answersHeading = nullptr;
-    QPlainTextEdit* answerText1 = nullptr;
-    QPlainTextEdit* answerText2 = nullptr;
-    QPlainTextEdit* answerText3 = nullptr;
-    QPlainTextEdit* answerText4 = nullptr;
-    QRadioButton* answerRadio1 = nullptr;
-    QRadioButton* answerRadio2 = nullptr;
-    QRadioButton* answerRadio3 = nullptr;
-    QRadioButton* answerRadio4 = nullptr;
-    QCheckBox* answerCheckBox1 = nullptr;
-    QCheckBox* answerCheckBox2 = nullptr;
-    QCheckBox* answerCheckBox3 = nullptr;
-    QCheckBox* answerCheckBox4 = nullptr;
-    QLabel* gradeCaption = nullptr;
-    QPlainTextEdit* gradeField = nullptr;
-    QPushButton* nextButton = nullptr;            // Дальше
-    QPushButton* startButton = nullptr;           // Начать тестировать
-    QPushButton* correctAnswersButton = nullptr;  // Просмотр правильных ответов
-    QPushButton* exitButton = nullptr;            // Выход
-    RemainingTimeLabel* remainingTime = nullptr;
-    QLabel* timeUpNotice = nullptr;
-
-    const std::array<QPlainTextEdit*, 4>& answerTexts() const { return answerTexts_; }
-    const std::array<QRadioButton*, 4>& radioButtons() const { return radios_; }
-    const std::array<QCheckBox*, 4>& checkBoxes() const { return checks_; }
-    const std::array<QLabel*, 4>& answerNumbers() const { return numbers_; }
-
 private:
     void startTesting();
     void goToNextQuestion();
@@ -121,15 +91,28 @@ private:
     void showSettingsWithMessage();
     int selectedRadio() const;
 
+    QPlainTextEdit* questionText_ = nullptr;
+    QLabel* questionPicture_ = nullptr;
+    QLabel* answersHeading_ = nullptr;
+    // The four answers' rows: text, radio button, check box and number.
+    std::array<QPlainTextEdit*, 4> answerTexts_{};
+    std::array<QRadioButton*, 4> radios_{};
+    std::array<QCheckBox*, 4> checks_{};
+    std::array<QLabel*, 4> numbers_{};
+    QLabel* gradeCaption_ = nullptr;
+    QPlainTextEdit* gradeField_ = nullptr;
+    QPushButton* nextButton_ = nullptr;            // Дальше
+    QPushButton* startButton_ = nullptr;           // Начать тестировать
+    QPushButton* correctAnswersButton_ = nullptr;  // Просмотр правильных ответов
+    QPushButton* exitButton_ = nullptr;            // Выход
+    RemainingTimeLabel* remainingTime_ = nullptr;
+    QLabel* timeUpNotice_ = nullptr;
+
     const WorkFolder& folder_;
     TestingState& testing_;
     SettingsState& settings_;
     Services& services_;
     Requests requests_;
-    std::array<QPlainTextEdit*, 4> answerTexts_{};
-    std::array<QRadioButton*, 4> radios_{};
-    std::array<QCheckBox*, 4> checks_{};
-    std::array<QLabel*, 4> numbers_{};
     bool centred_ = false;
 
 protected:

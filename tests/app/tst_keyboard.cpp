@@ -44,6 +44,7 @@
 #include "topics/test_name_dialog.h"
 #include "topics/topics_guard.h"
 #include "topics/topics_window.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -132,14 +133,16 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY(driver.seen.at(0).text.startsWith(QStringLiteral("Пароль не задан.")));
     QVERIFY(QTest::qWaitForWindowActive(&testing, 30000));
-    QCOMPARE(focused(), testing.startButton);
+    auto* startButton = widgetPointer<QPushButton>(testing, "startButton");
+    auto& questionText = widget<QPlainTextEdit>(testing, "questionText");
+    QCOMPARE(focused(), startButton);
 
     // Enter starts; the name is typed into the field that has the focus, Enter closes.
     bool typedInField = false;
     driver.then([&typedInField](QWidget* dialog) {
         auto* names = qobject_cast<StudentNameDialog*>(dialog);
         QVERIFY(names);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), names->nameField, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), widgetPointer<QLineEdit>(*names, "nameField"), 30000);
         QTest::keyClicks(focused(), QStringLiteral("Ivanov"));
         press(Qt::Key_Return);
         typedInField = true;
@@ -147,37 +150,36 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     press(Qt::Key_Return);
     QVERIFY(typedInField);
     QTRY_VERIFY_WITH_TIMEOUT(testing.isActiveWindow(), 30000);
-    QCOMPARE(focused(), testing.answerRadio1);
+    QCOMPARE(focused(), widgetPointer<QRadioButton>(testing, "answerRadio1"));
 
     // Question 1: answer 1. Question 2 (check boxes): 1, 3 and 4. Question 3: 2, which is wrong.
     const QList<QList<Qt::Key>> answers = {
         {Qt::Key_1}, {Qt::Key_1, Qt::Key_3, Qt::Key_4}, {Qt::Key_2}};
     for (int question = 0; question < answers.size(); ++question) {
-        QVERIFY(testing.questionText->toPlainText().startsWith(
+        QVERIFY(questionText.toPlainText().startsWith(
             QStringLiteral("Вопрос %1 из 3\n").arg(question + 1)));
         for (Qt::Key key : answers[question]) {
             press(key);
         }
         press(Qt::Key_Return);
     }
-    QCOMPARE(testing.gradeField->toPlainText(), QStringLiteral("4"));
+    QCOMPARE(widget<QPlainTextEdit>(testing, "gradeField").toPlainText(), QStringLiteral("4"));
 
     // The review of the wrong answer, then Enter ends it; one more Enter starts nobody, and Tab
     // reaches the start for the next one.
-    QCOMPARE(focused(), testing.correctAnswersButton);
-    QVERIFY(
-        testing.questionText->toPlainText().endsWith(QStringLiteral("Question 3\nВаш ответ: B3")));
-    QCOMPARE(testing.answerText1->toPlainText(), QStringLiteral("C3"));
+    QCOMPARE(focused(), widgetPointer<QPushButton>(testing, "correctAnswersButton"));
+    QVERIFY(questionText.toPlainText().endsWith(QStringLiteral("Question 3\nВаш ответ: B3")));
+    QCOMPARE(widget<QPlainTextEdit>(testing, "answerText1").toPlainText(), QStringLiteral("C3"));
     press(Qt::Key_Return);
-    QCOMPARE(testing.questionText->toPlainText(), QStringLiteral("Все"));
+    QCOMPARE(questionText.toPlainText(), QStringLiteral("Все"));
     press(Qt::Key_Return);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(testing.startButton->isEnabled());
+    QVERIFY(startButton->isEnabled());
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), testing.startButton);
+    QCOMPARE(focused(), startButton);
 
     // Выход by its accelerator closes the window.
-    press(keyOf(testing.exitButton->text()), Qt::AltModifier);
+    press(keyOf(widget<QPushButton>(testing, "exitButton").text()), Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!testing.isVisible(), 30000);
 
     QCOMPARE(results_files::readJournal(run.work.folder),

@@ -21,6 +21,7 @@
 #include "testing/results_files.h"
 #include "testing/testing_window.h"
 #include "topics/topic_list.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 
 namespace {
@@ -43,12 +44,12 @@ QString testText() {
 void typeSettings(QWidget* dialog) {
     auto* settings = qobject_cast<SettingsDialog*>(dialog);
     QVERIFY(settings);
-    settings->questionCountField->setText(QStringLiteral("3"));
-    settings->excellentField->setText(QStringLiteral("3-3"));
-    settings->goodField->setText(QStringLiteral("2-2"));
-    settings->satisfactoryField->setText(QStringLiteral("1-1"));
-    settings->unsatisfactoryField->setText(QStringLiteral("0-0"));
-    settings->okButton->click();
+    widget<QLineEdit>(*settings, "questionCountField").setText(QStringLiteral("3"));
+    widget<QLineEdit>(*settings, "excellentField").setText(QStringLiteral("3-3"));
+    widget<QLineEdit>(*settings, "goodField").setText(QStringLiteral("2-2"));
+    widget<QLineEdit>(*settings, "satisfactoryField").setText(QStringLiteral("1-1"));
+    widget<QLineEdit>(*settings, "unsatisfactoryField").setText(QStringLiteral("0-0"));
+    widget<QPushButton>(*settings, "okButton").click();
 }
 
 }  // namespace
@@ -102,17 +103,18 @@ void RoadOfATestTest::fromTypingToStatistics() {
     TestingWindow& testing = *program.forms().testing;
     QCOMPARE(testing.windowTitle(), QStringLiteral("География"));
     driver.then(typeName(QStringLiteral("Иванов")));
-    testing.startButton->click();
-    for (QRadioButton* answer :
-         {testing.answerRadio1, testing.answerRadio2, testing.answerRadio1}) {
-        answer->click();
-        testing.nextButton->click();
+    auto& startButton = widget<QPushButton>(testing, "startButton");
+    auto& questionText = widget<QPlainTextEdit>(testing, "questionText");
+    startButton.click();
+    for (const char* answer : {"answerRadio1", "answerRadio2", "answerRadio1"}) {
+        widget<QRadioButton>(testing, answer).click();
+        widget<QPushButton>(testing, "nextButton").click();
     }
-    QCOMPARE(testing.gradeField->toPlainText(), QStringLiteral("4"));
-    QVERIFY(testing.questionText->toPlainText().contains(QStringLiteral("Столица? Париж")));
-    testing.correctAnswersButton->click();
-    QCOMPARE(testing.questionText->toPlainText(), QStringLiteral("Все"));
-    QVERIFY(testing.startButton->isEnabled());
+    QCOMPARE(widget<QPlainTextEdit>(testing, "gradeField").toPlainText(), QStringLiteral("4"));
+    QVERIFY(questionText.toPlainText().contains(QStringLiteral("Столица? Париж")));
+    widget<QPushButton>(testing, "correctAnswersButton").click();
+    QCOMPARE(questionText.toPlainText(), QStringLiteral("Все"));
+    QVERIFY(startButton.isEnabled());
     testing.close();
 
     // The records the session left.

@@ -18,6 +18,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
 #include "topics/topics_guard.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -84,17 +85,19 @@ void StartUpTest::settingsBuiltLaterShowWhatTheStartLoaded() {
     const TimeSettingsRecord atStart = program.state.currentTimeSettings;
 
     const SettingsDialog& dialog = *program.forms().settings;
-    QVERIFY(dialog.timeLimitBox->isChecked());
-    QVERIFY(dialog.showClockBox->isChecked());
-    QVERIFY(dialog.minutesField->isEnabled());
-    QCOMPARE(dialog.minutesField->text(), QStringLiteral("5"));
-    QCOMPARE(dialog.minutesCounter->position(), 5);
+    const auto& minutesField = widget<QLineEdit>(dialog, "minutesField");
+    const auto& clockPicture = widget<QLabel>(dialog, "clockPicture");
+    QVERIFY(widget<QCheckBox>(dialog, "timeLimitBox").isChecked());
+    QVERIFY(widget<QCheckBox>(dialog, "showClockBox").isChecked());
+    QVERIFY(minutesField.isEnabled());
+    QCOMPARE(minutesField.text(), QStringLiteral("5"));
+    QCOMPARE(widget<UpDown>(dialog, "minutesCounter").position(), 5);
     QCOMPARE(program.state.currentTimeSettings, atStart);
     QCOMPARE(program.state.remainingMinutes, 2);
 
-    QVERIFY(dialog.clockPicture->pixmap().isNull());
+    QVERIFY(clockPicture.pixmap().isNull());
     program.forms().settings->show();
-    QVERIFY(!dialog.clockPicture->pixmap().isNull());
+    QVERIFY(!clockPicture.pixmap().isNull());
     program.forms().settings->hide();
     QVERIFY(driver.seen.isEmpty());
 }
@@ -169,7 +172,7 @@ void StartUpTest::damagedPicturesAreReportedAtStart() {
     forms.settings->show();
     QVERIFY(forms.about->schoolPicture->pixmap().isNull() ==
             (picture == QStringLiteral("sholl.bmp")));
-    QVERIFY(forms.settings->clockPicture->pixmap().isNull() ==
+    QVERIFY(widget<QLabel>(*forms.settings, "clockPicture").pixmap().isNull() ==
             (picture == QStringLiteral("clock.bmp")));
     QVERIFY(!forms.about->makerLabel->text().isEmpty());
     forms.about->hide();

@@ -19,6 +19,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
 #include "settings/settings_guard.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -30,10 +31,34 @@ const QString kErrorLines = QStringLiteral(
     "Вы неверно заполнили или количество\nвопросов в тесте превышает их\nобщее количество.\n"
     "Возможно, интервалы пересекаются.\nВернитесь назад и заполните снова.");
 
+// The settings dialog's controls, found by their object names as a test sees the dialog.
+struct SettingsControls {
+    explicit SettingsControls(const SettingsDialog& dialog) : dialog(dialog) {}
+
+    const SettingsDialog& dialog;
+    QLabel* const bankSizeLabel = widgetPointer<QLabel>(dialog, "bankSizeLabel");
+    QLineEdit* const questionCountField = widgetPointer<QLineEdit>(dialog, "questionCountField");
+    QLineEdit* const excellentField = widgetPointer<QLineEdit>(dialog, "excellentField");
+    QLineEdit* const goodField = widgetPointer<QLineEdit>(dialog, "goodField");
+    QLineEdit* const satisfactoryField = widgetPointer<QLineEdit>(dialog, "satisfactoryField");
+    QLineEdit* const unsatisfactoryField = widgetPointer<QLineEdit>(dialog, "unsatisfactoryField");
+    QPushButton* const okButton = widgetPointer<QPushButton>(dialog, "okButton");
+    QPushButton* const exitButton = widgetPointer<QPushButton>(dialog, "exitButton");
+    QLabel* const timeIntervalLabel = widgetPointer<QLabel>(dialog, "timeIntervalLabel");
+    QCheckBox* const timeLimitBox = widgetPointer<QCheckBox>(dialog, "timeLimitBox");
+    QCheckBox* const showClockBox = widgetPointer<QCheckBox>(dialog, "showClockBox");
+    QLineEdit* const minutesField = widgetPointer<QLineEdit>(dialog, "minutesField");
+    UpDown* const minutesCounter = widgetPointer<UpDown>(dialog, "minutesCounter");
+    QPushButton* const applyButton = widgetPointer<QPushButton>(dialog, "applyButton");
+    QPushButton* const timeExitButton = widgetPointer<QPushButton>(dialog, "timeExitButton");
+    QTimer* const countdownTimer = widgetPointer<QTimer>(dialog, "countdownTimer");
+};
+
 // The program over a working folder, with its settings dialog at hand.
 struct Program : RunningProgram {
     using RunningProgram::RunningProgram;
     SettingsDialog& dialog() const { return *forms().settings; }
+    SettingsControls controls() const { return SettingsControls(dialog()); }
     void openSettings() const { click(Button::Settings); }
 };
 
@@ -104,9 +129,9 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
     QString label;
     QWidget* focused = nullptr;
     driver.thenPassword(QString()).then([&](QWidget* dialog) {
-        label = program.dialog().bankSizeLabel->text();
+        label = program.controls().bankSizeLabel->text();
         focused = dialog->focusWidget();
-        program.dialog().exitButton->click();
+        program.controls().exitButton->click();
         QVERIFY(!dialog->isVisible());
     });
     program.openSettings();
@@ -116,9 +141,9 @@ void SettingsDialogTest::openingShowsPreviousSettings() {
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Настройка"));
     QCOMPARE(driver.seen.at(1).text, memo);
     QCOMPARE(label, QStringLiteral("Всего вопросов - 7"));
-    QCOMPARE(focused, program.dialog().questionCountField);
-    QCOMPARE(program.dialog().countdownTimer->interval(), 1000);
-    QVERIFY(!program.dialog().countdownTimer->isActive());
+    QCOMPARE(focused, program.controls().questionCountField);
+    QCOMPARE(program.controls().countdownTimer->interval(), 1000);
+    QVERIFY(!program.controls().countdownTimer->isActive());
 }
 
 void SettingsDialogTest::missingFileStopsOpening_data() {
@@ -199,27 +224,28 @@ void SettingsDialogTest::okSavesOrRejects() {
     QStringList keptTexts;
     driver.thenPassword(QString()).then([&](QWidget*) {
         SettingsDialog& dialog = program.dialog();
-        QLineEdit* edits[] = {dialog.questionCountField, dialog.excellentField, dialog.goodField,
-                              dialog.satisfactoryField, dialog.unsatisfactoryField};
+        const SettingsControls ui(dialog);
+        QLineEdit* edits[] = {ui.questionCountField, ui.excellentField, ui.goodField,
+                              ui.satisfactoryField, ui.unsatisfactoryField};
         for (int i = 0; i < 5; ++i) {
             QTest::keyClicks(edits[i], typed[i]);
         }
         if (!minutes.isEmpty()) {
-            dialog.timeLimitBox->click();
-            dialog.showClockBox->click();
-            dialog.minutesField->selectAll();
-            QTest::keyClicks(dialog.minutesField, minutes);
+            ui.timeLimitBox->click();
+            ui.showClockBox->click();
+            ui.minutesField->selectAll();
+            QTest::keyClicks(ui.minutesField, minutes);
         }
         if (bankGone) {
             QFile::remove(work.file(QStringLiteral("danye.dat")));
         }
-        dialog.okButton->click();
+        ui.okButton->click();
         openAfterOk = dialog.isVisible();
         for (QLineEdit* edit : edits) {
             keptTexts << edit->text();
         }
-        keptTexts << dialog.minutesField->text();
-        dialog.exitButton->click();
+        keptTexts << ui.minutesField->text();
+        ui.exitButton->click();
     });
     if (!shown.isEmpty()) {
         driver.thenAccept();
@@ -257,15 +283,16 @@ void SettingsDialogTest::okStoresTheTimeShownAndReopeningShowsIt() {
         ModalDriver driver;
         driver.thenPassword(QString()).then([&](QWidget*) {
             SettingsDialog& dialog = program.dialog();
-            dialog.questionCountField->setText(QStringLiteral("10"));
-            dialog.excellentField->setText(QStringLiteral("9-10"));
-            dialog.goodField->setText(QStringLiteral("7-8"));
-            dialog.satisfactoryField->setText(QStringLiteral("5-6"));
-            dialog.unsatisfactoryField->setText(QStringLiteral("0-4"));
-            dialog.timeLimitBox->click();
-            dialog.showClockBox->click();
-            QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
-            dialog.okButton->click();
+            const SettingsControls ui(dialog);
+            ui.questionCountField->setText(QStringLiteral("10"));
+            ui.excellentField->setText(QStringLiteral("9-10"));
+            ui.goodField->setText(QStringLiteral("7-8"));
+            ui.satisfactoryField->setText(QStringLiteral("5-6"));
+            ui.unsatisfactoryField->setText(QStringLiteral("0-4"));
+            ui.timeLimitBox->click();
+            ui.showClockBox->click();
+            QCOMPARE(ui.minutesField->text(), QStringLiteral("1"));
+            ui.okButton->click();
         });
         program.openSettings();
         QCOMPARE(driver.pending(), std::size_t(0));
@@ -275,20 +302,21 @@ void SettingsDialogTest::okStoresTheTimeShownAndReopeningShowsIt() {
     Program program(work);
     program.start();
     SettingsDialog& dialog = program.dialog();
+    const SettingsControls ui(dialog);
     ModalDriver driver;
     QStringList fields;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        for (QLineEdit* edit : {dialog.questionCountField, dialog.excellentField, dialog.goodField,
-                                dialog.satisfactoryField, dialog.unsatisfactoryField}) {
+        for (QLineEdit* edit : {ui.questionCountField, ui.excellentField, ui.goodField,
+                                ui.satisfactoryField, ui.unsatisfactoryField}) {
             fields << edit->text();
         }
-        QVERIFY(dialog.timeLimitBox->isChecked());
-        QVERIFY(dialog.showClockBox->isChecked());
-        QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
+        QVERIFY(ui.timeLimitBox->isChecked());
+        QVERIFY(ui.showClockBox->isChecked());
+        QCOMPARE(ui.minutesField->text(), QStringLiteral("1"));
         // Only the grade for 2 changes.
-        dialog.unsatisfactoryField->setText(QStringLiteral("1-4"));
-        dialog.applyButton->click();
-        dialog.okButton->click();
+        ui.unsatisfactoryField->setText(QStringLiteral("1-4"));
+        ui.applyButton->click();
+        ui.okButton->click();
     });
     driver.thenAccept();
     program.openSettings();
@@ -310,43 +338,43 @@ void SettingsDialogTest::applyStoresTimeSettings() {
     int noticeCleared = 0;
     program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
     SettingsDialog& dialog = program.dialog();
-    QVERIFY(!dialog.timeLimitBox->isChecked());
+    const SettingsControls ui(dialog);
+    QVERIFY(!ui.timeLimitBox->isChecked());
     for (QWidget* w :
-         {static_cast<QWidget*>(dialog.showClockBox), static_cast<QWidget*>(dialog.minutesField),
-          static_cast<QWidget*>(dialog.minutesCounter),
-          static_cast<QWidget*>(dialog.timeIntervalLabel)}) {
+         {static_cast<QWidget*>(ui.showClockBox), static_cast<QWidget*>(ui.minutesField),
+          static_cast<QWidget*>(ui.minutesCounter), static_cast<QWidget*>(ui.timeIntervalLabel)}) {
         QVERIFY(!w->isEnabled());
     }
-    QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
-    QCOMPARE(dialog.minutesCounter->position(), 0);
+    QCOMPARE(ui.minutesField->text(), QStringLiteral("0"));
+    QCOMPARE(ui.minutesCounter->position(), 0);
 
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.timeLimitBox->click();
-        QVERIFY(dialog.showClockBox->isEnabled() && dialog.minutesField->isEnabled() &&
-                dialog.timeIntervalLabel->isEnabled());
+        ui.timeLimitBox->click();
+        QVERIFY(ui.showClockBox->isEnabled() && ui.minutesField->isEnabled() &&
+                ui.timeIntervalLabel->isEnabled());
         QCOMPARE(program.state.remainingSeconds, 1);
-        dialog.showClockBox->click();
-        dialog.minutesField->selectAll();
-        QTest::keyClicks(dialog.minutesField, QStringLiteral("7"));
-        QTest::keyClick(dialog.minutesField, Qt::Key_Up);
-        QCOMPARE(dialog.minutesField->text(), QStringLiteral("8"));
-        dialog.applyButton->click();
+        ui.showClockBox->click();
+        ui.minutesField->selectAll();
+        QTest::keyClicks(ui.minutesField, QStringLiteral("7"));
+        QTest::keyClick(ui.minutesField, Qt::Key_Up);
+        QCOMPARE(ui.minutesField->text(), QStringLiteral("8"));
+        ui.applyButton->click();
         QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, true}));
 
-        dialog.showClockBox->click();
-        dialog.applyButton->click();
+        ui.showClockBox->click();
+        ui.applyButton->click();
         QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{8, true, true, false}));
 
-        dialog.timeLimitBox->click();
-        QVERIFY(!dialog.showClockBox->isChecked());
-        QVERIFY(!dialog.showClockBox->isEnabled() && !dialog.minutesField->isEnabled() &&
-                !dialog.minutesCounter->isEnabled() && !dialog.timeIntervalLabel->isEnabled());
-        QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
+        ui.timeLimitBox->click();
+        QVERIFY(!ui.showClockBox->isChecked());
+        QVERIFY(!ui.showClockBox->isEnabled() && !ui.minutesField->isEnabled() &&
+                !ui.minutesCounter->isEnabled() && !ui.timeIntervalLabel->isEnabled());
+        QCOMPARE(ui.minutesField->text(), QStringLiteral("0"));
         QCOMPARE(program.state.remainingMinutes, 0);
-        dialog.applyButton->click();
+        ui.applyButton->click();
         QVERIFY(dialog.isVisible());
-        dialog.timeExitButton->click();
+        ui.timeExitButton->click();
     });
     driver.thenAccept().thenAccept().thenAccept();
     program.openSettings();
@@ -385,21 +413,22 @@ void SettingsDialogTest::minutesFieldShowsWhatApplyStored() {
     Program program(work);
     program.start();
     SettingsDialog& dialog = program.dialog();
+    const SettingsControls ui(dialog);
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.minutesField->selectAll();
-        QTest::keyClick(dialog.minutesField, Qt::Key_Delete);
-        QTest::keyClicks(dialog.minutesField, typed);
-        dialog.applyButton->click();
-        dialog.timeExitButton->click();
+        ui.minutesField->selectAll();
+        QTest::keyClick(ui.minutesField, Qt::Key_Delete);
+        QTest::keyClicks(ui.minutesField, typed);
+        ui.applyButton->click();
+        ui.timeExitButton->click();
     });
     driver.thenAccept();
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{stored, true, true, false}));
-    QCOMPARE(dialog.minutesField->text(), QString::number(stored));
-    QCOMPARE(dialog.minutesCounter->position(), stored);
+    QCOMPARE(ui.minutesField->text(), QString::number(stored));
+    QCOMPARE(ui.minutesCounter->position(), stored);
     QVERIFY(driver.seen.last().text.contains(
         stored == 0 ? QStringLiteral("не ограничено") : QStringLiteral(": %1 мин.").arg(stored)));
 }
@@ -411,19 +440,20 @@ void SettingsDialogTest::tickingAtNoMinutesOffersOne() {
     Program program(work);
     program.start();
     SettingsDialog& dialog = program.dialog();
+    const SettingsControls ui(dialog);
     // A limit flag at 0 minutes is shown as it is; only the teacher's tick offers a minute.
-    QVERIFY(dialog.timeLimitBox->isChecked());
-    QCOMPARE(dialog.minutesField->text(), QStringLiteral("0"));
+    QVERIFY(ui.timeLimitBox->isChecked());
+    QCOMPARE(ui.minutesField->text(), QStringLiteral("0"));
     ModalDriver driver;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.timeLimitBox->click();
-        dialog.timeLimitBox->click();
-        QCOMPARE(dialog.minutesField->text(), QStringLiteral("1"));
-        QCOMPARE(dialog.minutesField->selectedText(), QStringLiteral("1"));
-        QCOMPARE(dialog.minutesCounter->position(), 1);
-        QTest::keyClicks(dialog.minutesField, QStringLiteral("4"));
-        dialog.applyButton->click();
-        dialog.timeExitButton->click();
+        ui.timeLimitBox->click();
+        ui.timeLimitBox->click();
+        QCOMPARE(ui.minutesField->text(), QStringLiteral("1"));
+        QCOMPARE(ui.minutesField->selectedText(), QStringLiteral("1"));
+        QCOMPARE(ui.minutesCounter->position(), 1);
+        QTest::keyClicks(ui.minutesField, QStringLiteral("4"));
+        ui.applyButton->click();
+        ui.timeExitButton->click();
     });
     driver.thenAccept();
     program.openSettings();
@@ -466,13 +496,14 @@ void SettingsDialogTest::dialogShowsWhatIsStored() {
     Program program(work);
     program.start();
     SettingsDialog& dialog = program.dialog();
+    const SettingsControls ui(dialog);
     auto checkShown = [&] {
-        QCOMPARE(dialog.timeLimitBox->isChecked(), limitShown);
-        QCOMPARE(dialog.showClockBox->isChecked(), limitShown && showClock);
-        QCOMPARE(dialog.minutesField->isEnabled(), limitShown);
-        QCOMPARE(dialog.showClockBox->isEnabled(), limitShown);
-        QCOMPARE(dialog.minutesField->text(), QString::number(minutes));
-        QCOMPARE(dialog.minutesCounter->position(), minutes);
+        QCOMPARE(ui.timeLimitBox->isChecked(), limitShown);
+        QCOMPARE(ui.showClockBox->isChecked(), limitShown && showClock);
+        QCOMPARE(ui.minutesField->isEnabled(), limitShown);
+        QCOMPARE(ui.showClockBox->isEnabled(), limitShown);
+        QCOMPARE(ui.minutesField->text(), QString::number(minutes));
+        QCOMPARE(ui.minutesCounter->position(), minutes);
     };
     checkShown();
     QCOMPARE(program.state.currentTimeSettings, stored);
@@ -483,18 +514,18 @@ void SettingsDialogTest::dialogShowsWhatIsStored() {
     ModalDriver driver;
     QStringList fields;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        dialog.timeLimitBox->click();
-        dialog.minutesField->setText(QStringLiteral("33"));
-        dialog.goodField->setText(QStringLiteral("1-1"));
-        dialog.exitButton->click();
+        ui.timeLimitBox->click();
+        ui.minutesField->setText(QStringLiteral("33"));
+        ui.goodField->setText(QStringLiteral("1-1"));
+        ui.exitButton->click();
     });
     driver.thenPassword(QString()).then([&](QWidget*) {
         checkShown();
-        for (QLineEdit* edit : {dialog.questionCountField, dialog.excellentField, dialog.goodField,
-                                dialog.satisfactoryField, dialog.unsatisfactoryField}) {
+        for (QLineEdit* edit : {ui.questionCountField, ui.excellentField, ui.goodField,
+                                ui.satisfactoryField, ui.unsatisfactoryField}) {
             fields << edit->text();
         }
-        dialog.exitButton->click();
+        ui.exitButton->click();
     });
     program.openSettings();
     program.openSettings();
@@ -516,19 +547,20 @@ void SettingsDialogTest::loadDuringCountdownLeavesItRunning() {
     int noticeCleared = 0;
     program.forms().clearTimeoutNotice = [&] { ++noticeCleared; };
     SettingsDialog& dialog = program.dialog();
+    const SettingsControls ui(dialog);
     dialog.setCountdownTickHandler([] {});
-    dialog.countdownTimer->start();
+    ui.countdownTimer->start();
     program.state.remainingMinutes = 2;
     program.state.remainingSeconds = 17;
     writeTimeSettings(work, TimeSettingsRecord{});
     dialog.loadTimeSettings();
-    QVERIFY(!dialog.timeLimitBox->isChecked());
-    QVERIFY(!dialog.showClockBox->isChecked());
+    QVERIFY(!ui.timeLimitBox->isChecked());
+    QVERIFY(!ui.showClockBox->isChecked());
     QCOMPARE(program.state.remainingMinutes, 2);
     QCOMPARE(program.state.remainingSeconds, 17);
     QCOMPARE(noticeCleared, 0);
-    QVERIFY(dialog.countdownTimer->isActive());
-    dialog.countdownTimer->stop();
+    QVERIFY(ui.countdownTimer->isActive());
+    ui.countdownTimer->stop();
 }
 
 void SettingsDialogTest::startUpProblemsAreReported_data() {
@@ -556,7 +588,7 @@ void SettingsDialogTest::startUpProblemsAreReported() {
     QCOMPARE(driver.seen.first().title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.first().text, message);
     // The load did not run: no limit, and the rest of the program was created.
-    QVERIFY(!program.dialog().timeLimitBox->isChecked());
+    QVERIFY(!program.controls().timeLimitBox->isChecked());
     QCOMPARE(program.state.currentTimeSettings, TimeSettingsRecord{});
     QVERIFY(program.forms().settingsGuard);
     QVERIFY(program.enabled(Button::Settings));
@@ -595,12 +627,12 @@ void SettingsDialogTest::countdownTimerRunsItsHandlerSafely() {
     int ticks = 0;
     program.dialog().setCountdownTickHandler([&] {
         ++ticks;
-        program.dialog().countdownTimer->stop();
+        program.controls().countdownTimer->stop();
         throw RunTimeError::fileNotFound(QStringLiteral("timdat.dat"));
     });
     ModalDriver driver;
     driver.thenAccept();
-    program.dialog().countdownTimer->start();
+    program.controls().countdownTimer->start();
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen.size(), 1, 30000);
     QCOMPARE(driver.seen.first().text, QStringLiteral("File not found: timdat.dat"));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -23,9 +24,11 @@
 #include "running_program.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
+#include "testing/remaining_time_label.h"
 #include "testing/results_files.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
+#include "widget_lookup.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
@@ -33,6 +36,38 @@
 namespace {
 
 const QString kPupil = QStringLiteral("Иванов Петя");
+
+// The testing window's controls, found by their object names as a test sees the window. The
+// answers' rows are numbered 1 to 4, as on screen.
+struct TestingControls {
+    explicit TestingControls(const TestingWindow& form) : form(form) {}
+
+    const TestingWindow& form;
+    QPlainTextEdit* const questionText = widgetPointer<QPlainTextEdit>(form, "questionText");
+    QLabel* const questionPicture = widgetPointer<QLabel>(form, "questionPicture");
+    QLabel* const answersHeading = widgetPointer<QLabel>(form, "answersHeading");
+    QPlainTextEdit* const gradeField = widgetPointer<QPlainTextEdit>(form, "gradeField");
+    QPushButton* const nextButton = widgetPointer<QPushButton>(form, "nextButton");
+    QPushButton* const startButton = widgetPointer<QPushButton>(form, "startButton");
+    QPushButton* const correctAnswersButton =
+        widgetPointer<QPushButton>(form, "correctAnswersButton");
+    QPushButton* const exitButton = widgetPointer<QPushButton>(form, "exitButton");
+    RemainingTimeLabel* const remainingTime =
+        widgetPointer<RemainingTimeLabel>(form, "remainingTime");
+    QLabel* const timeUpNotice = widgetPointer<QLabel>(form, "timeUpNotice");
+
+    QPlainTextEdit* answerText(int n) const { return row<QPlainTextEdit>("answerText", n); }
+    QRadioButton* radio(int n) const { return row<QRadioButton>("answerRadio", n); }
+    QCheckBox* checkBox(int n) const { return row<QCheckBox>("answerCheckBox", n); }
+    QLabel* number(int n) const { return row<QLabel>("answerNumber", n); }
+
+private:
+    template <class T>
+    T* row(const char* prefix, int n) const {
+        const QByteArray name = QByteArray(prefix) + QByteArray::number(n);
+        return widgetPointer<T>(form, name.constData());
+    }
+};
 
 // The working folder and the dialog driver, made before the program and kept until its windows
 // are gone.
@@ -62,8 +97,9 @@ struct Program : SessionFolder, RunningProgram {
     }
 
     TestingWindow& testing() const { return *forms().testing; }
+    TestingControls controls() const { return TestingControls(testing()); }
     SettingsDialog& settings() const { return *forms().settings; }
-    QTimer& timer() const { return *settings().countdownTimer; }
+    QTimer& timer() const { return widget<QTimer>(settings(), "countdownTimer"); }
     // The text on screen: 1 is the question, 2 to 5 are the answers.
     QString shownText(int n) const {
         const QString name =
@@ -74,24 +110,23 @@ struct Program : SessionFolder, RunningProgram {
     // Начать тестировать, answering the name dialog with name.
     void startSession(const QString& name = kPupil) {
         driver.then(typeName(name));
-        testing().startButton->click();
+        controls().startButton->click();
     }
 
-    void chooseRadio(int n) const { testing().radioButtons()[n - 1]->click(); }
+    void chooseRadio(int n) const { controls().radio(n)->click(); }
     void tick(const std::vector<int>& boxes) const {
         for (int box : boxes) {
-            testing().checkBoxes()[box - 1]->click();
+            controls().checkBox(box)->click();
         }
     }
-    void next() const { testing().nextButton->click(); }
+    void next() const { controls().nextButton->click(); }
     // Дальше from the keyboard: the focus on it, then Space.
     void nextByKeyboard() const {
-        testing().nextButton->setFocus();
-        QTest::keyClick(testing().nextButton, Qt::Key_Space);
+        controls().nextButton->setFocus();
+        QTest::keyClick(controls().nextButton, Qt::Key_Space);
     }
     void clickAnswerText(int n) const {
-        QTest::mouseClick(testing().answerTexts()[n - 1]->viewport(), Qt::LeftButton, {},
-                          QPoint(12, 12));
+        QTest::mouseClick(controls().answerText(n)->viewport(), Qt::LeftButton, {}, QPoint(12, 12));
     }
     void ticks(int count) const {
         for (int i = 0; i < count; ++i) {
@@ -102,15 +137,18 @@ struct Program : SessionFolder, RunningProgram {
 
 QStringList numbersShown(const TestingWindow& form) {
     QStringList numbers;
-    for (const QLabel* number : form.answerNumbers()) {
+    const TestingControls ui(form);
+    for (int n = 1; n <= 4; ++n) {
+        const QLabel* number = ui.number(n);
         numbers << (number->isVisibleTo(&form) ? number->text() : QStringLiteral("hidden"));
     }
     return numbers;
 }
 
 bool radiosShown(const TestingWindow& form) {
-    for (int i = 0; i < 4; ++i) {
-        if (!form.radioButtons()[i]->isVisible() || form.checkBoxes()[i]->isVisible()) {
+    const TestingControls ui(form);
+    for (int n = 1; n <= 4; ++n) {
+        if (!ui.radio(n)->isVisible() || ui.checkBox(n)->isVisible()) {
             return false;
         }
     }
@@ -118,8 +156,9 @@ bool radiosShown(const TestingWindow& form) {
 }
 
 bool checkBoxesShown(const TestingWindow& form) {
-    for (int i = 0; i < 4; ++i) {
-        if (form.radioButtons()[i]->isVisible() || !form.checkBoxes()[i]->isVisible()) {
+    const TestingControls ui(form);
+    for (int n = 1; n <= 4; ++n) {
+        if (ui.radio(n)->isVisible() || !ui.checkBox(n)->isVisible()) {
             return false;
         }
     }
@@ -128,8 +167,9 @@ bool checkBoxesShown(const TestingWindow& form) {
 
 std::vector<bool> ticked(const TestingWindow& form) {
     std::vector<bool> boxes;
-    for (const QCheckBox* box : form.checkBoxes()) {
-        boxes.push_back(box->isChecked());
+    const TestingControls ui(form);
+    for (int n = 1; n <= 4; ++n) {
+        boxes.push_back(ui.checkBox(n)->isChecked());
     }
     return boxes;
 }
@@ -170,50 +210,51 @@ private Q_SLOTS:
 void TestingWindowTest::sessionWithReview() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     QVERIFY(form.isVisible());
     QVERIFY(!form.parentWidget());
     QCOMPARE(form.windowTitle(), QStringLiteral("Math"));
-    QVERIFY(!form.nextButton->isEnabled());
-    QVERIFY(!form.answerRadio1->isEnabled());
+    QVERIFY(!ui.nextButton->isEnabled());
+    QVERIFY(!ui.radio(1)->isEnabled());
 
     program.startSession();
     QCOMPARE(program.driver.seen.size(), 1);
     QCOMPARE(program.driver.seen[0].title, QStringLiteral("Фамилия, имя ученика"));
-    QVERIFY(!form.startButton->isEnabled());
+    QVERIFY(!ui.startButton->isEnabled());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     QCOMPARE(program.shownText(5), QStringLiteral("D1"));
     QVERIFY(radiosShown(form));
     QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
-    QCOMPARE(form.answerRadio1->accessibleName(), QStringLiteral("Ответ 1: A1"));
-    QCOMPARE(form.questionText->accessibleName(), QStringLiteral("Вопрос"));
-    QCOMPARE(form.gradeField->accessibleName(), QStringLiteral("ОЦЕНКА"));
-    QVERIFY(!form.nextButton->isEnabled());
+    QCOMPARE(ui.radio(1)->accessibleName(), QStringLiteral("Ответ 1: A1"));
+    QCOMPARE(ui.questionText->accessibleName(), QStringLiteral("Вопрос"));
+    QCOMPARE(ui.gradeField->accessibleName(), QStringLiteral("ОЦЕНКА"));
+    QVERIFY(!ui.nextButton->isEnabled());
     // Several radio buttons before Дальше: the last one counts (right).
     program.chooseRadio(3);
-    QVERIFY(form.nextButton->isEnabled());
+    QVERIFY(ui.nextButton->isEnabled());
     program.chooseRadio(1);
     program.next();
 
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QVERIFY(checkBoxesShown(form));
-    QVERIFY(!form.answerRadio1->isChecked());
-    QVERIFY(!form.nextButton->isEnabled());
-    QCOMPARE(form.answerCheckBox4->accessibleName(), QStringLiteral("Ответ 4: D2"));
+    QVERIFY(!ui.radio(1)->isChecked());
+    QVERIFY(!ui.nextButton->isEnabled());
+    QCOMPARE(ui.checkBox(4)->accessibleName(), QStringLiteral("Ответ 4: D2"));
     program.tick({1, 3});  // two of three: wrong
     program.next();
 
     QVERIFY(radiosShown(form));
-    QVERIFY(!form.answerCheckBox1->isChecked());
+    QVERIFY(!ui.checkBox(1)->isChecked());
     program.chooseRadio(3);
     program.next();
 
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
-    QVERIFY(!form.startButton->isEnabled());
-    QVERIFY(form.correctAnswersButton->isEnabled());
-    QVERIFY(!form.nextButton->isEnabled());
-    QVERIFY(!form.answerRadio1->isEnabled());
-    QCOMPARE(form.answersHeading->text(), QStringLiteral("Правильные ответы"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
+    QVERIFY(!ui.startButton->isEnabled());
+    QVERIFY(ui.correctAnswersButton->isEnabled());
+    QVERIFY(!ui.nextButton->isEnabled());
+    QVERIFY(!ui.radio(1)->isEnabled());
+    QCOMPARE(ui.answersHeading->text(), QStringLiteral("Правильные ответы"));
     // The student's own choice beside the right answers; the numbers go, as the right answers
     // are not in the places they were shown in.
     QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
@@ -223,14 +264,14 @@ void TestingWindowTest::sessionWithReview() {
     QCOMPARE(program.shownText(3), QStringLiteral("C2"));
     QCOMPARE(program.shownText(4), QStringLiteral("D2"));
     QVERIFY(program.shownText(5).isEmpty());
-    QCOMPARE(form.answerText1->palette().color(QPalette::Text), looks::alertRed());
+    QCOMPARE(ui.answerText(1)->palette().color(QPalette::Text), looks::alertRed());
 
-    form.correctAnswersButton->click();
+    ui.correctAnswersButton->click();
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
-    QVERIFY(form.answersHeading->text().isEmpty());
-    QVERIFY(form.startButton->isEnabled());
-    QVERIFY(!form.correctAnswersButton->isEnabled());
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
+    QVERIFY(ui.answersHeading->text().isEmpty());
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(!ui.correctAnswersButton->isEnabled());
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
 
     const auto statistics = results_files::readStatistics(program.work.folder);
     QCOMPARE(statistics.size(), std::size_t(3));
@@ -244,8 +285,8 @@ void TestingWindowTest::sessionWithReview() {
     // The next session starts black and with an empty grade; the name is asked again.
     program.startSession(QStringLiteral("Second"));
     QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
-    QCOMPARE(form.answerText1->palette().color(QPalette::Text), QColor(Qt::black));
-    QVERIFY(form.gradeField->toPlainText().isEmpty());
+    QCOMPARE(ui.answerText(1)->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(ui.gradeField->toPlainText().isEmpty());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
@@ -253,6 +294,7 @@ void TestingWindowTest::sessionWithReview() {
 void TestingWindowTest::perfectSessionPraises() {
     Program program(sampleQuestions({2, 13, 4}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     // Questions 3 and 1 are drawn; question 1 shows its answers as 2, 1, 3, 4, question 2 keeps
     // them in place and question 3 shows them as 2, 3, 4, 1.
     program.fakes.random.script = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
@@ -269,10 +311,10 @@ void TestingWindowTest::perfectSessionPraises() {
     QCOMPARE(program.shownText(3), QStringLiteral("A1"));
     program.chooseRadio(1);  // B1, the correct answer 2
     program.next();
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
     QCOMPARE(program.shownText(1), QStringLiteral("           Молодец"));
-    QVERIFY(form.startButton->isEnabled());
-    QVERIFY(!form.correctAnswersButton->isEnabled());
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(!ui.correctAnswersButton->isEnabled());
     const auto statistics = results_files::readStatistics(program.work.folder);
     QCOMPARE(statistics.size(), std::size_t(2));
     QCOMPARE(statistics[0].questionText, std::string("Question 3"));
@@ -295,24 +337,27 @@ void TestingWindowTest::blankNameIsRefused() {
     QFETCH(QString, blank);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     bool keptOpen = false;
     bool phaseIdle = false;
     program.driver
         .then([&](QWidget* dialog) {
             auto* names = qobject_cast<StudentNameDialog*>(dialog);
             QVERIFY(names);
-            names->nameField->setText(blank);
-            QTest::keyClick(names->nameField, Qt::Key_Return);  // the refusal is answered
-            names->nameField->setText(blank);
-            names->okButton->click();  // ... and again
+            auto& nameField = widget<QLineEdit>(*names, "nameField");
+            auto& okButton = widget<QPushButton>(*names, "okButton");
+            nameField.setText(blank);
+            QTest::keyClick(&nameField, Qt::Key_Return);  // the refusal is answered
+            nameField.setText(blank);
+            okButton.click();  // ... and again
             keptOpen = names->isVisible();
             phaseIdle = program.state.session.phase == SessionPhase::Idle;
-            names->nameField->setText(QStringLiteral("  ") + kPupil + QStringLiteral(" "));
-            names->okButton->click();
+            nameField.setText(QStringLiteral("  ") + kPupil + QStringLiteral(" "));
+            okButton.click();
         })
         .thenAccept()
         .thenAccept();
-    form.startButton->click();
+    ui.startButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QVERIFY(program.driver.unexpected.isEmpty());
     QVERIFY(keptOpen);
@@ -335,21 +380,21 @@ void TestingWindowTest::blankNameIsRefused() {
 void TestingWindowTest::questionTextGrowsWithWindow() {
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     form.resize(900, 600);
     QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(900, 600), 30000);
     QApplication::processEvents();
-    const QSize question = form.questionText->size();
-    const int answer = form.answerText1->height();
+    const QSize question = ui.questionText->size();
+    const int answer = ui.answerText(1)->height();
     form.resize(1300, 1000);
     QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(1300, 1000), 30000);
     QApplication::processEvents();
-    QVERIFY2(
-        form.questionText->height() > question.height() + 100,
-        qPrintable(
-            QStringLiteral("%1 -> %2").arg(question.height()).arg(form.questionText->height())));
-    QVERIFY(form.questionText->width() > question.width() + 300);
-    QVERIFY(form.answerText1->height() > answer);
+    QVERIFY2(ui.questionText->height() > question.height() + 100,
+             qPrintable(
+                 QStringLiteral("%1 -> %2").arg(question.height()).arg(ui.questionText->height())));
+    QVERIFY(ui.questionText->width() > question.width() + 300);
+    QVERIFY(ui.answerText(1)->height() > answer);
 }
 
 void TestingWindowTest::keyboardFollowsTheStudent_data() {
@@ -366,33 +411,34 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     QFETCH(bool, review);
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
-    QCOMPARE(form.focusWidget(), form.answerRadio1);
-    QTest::keyClick(form.answerRadio1, Qt::Key_Space);
-    QVERIFY(form.answerRadio1->isChecked());
+    QCOMPARE(form.focusWidget(), ui.radio(1));
+    QTest::keyClick(ui.radio(1), Qt::Key_Space);
+    QVERIFY(ui.radio(1)->isChecked());
     program.nextByKeyboard();
     // The second question has several right answers: its first check box.
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
-    QCOMPARE(form.focusWidget(), form.answerCheckBox1);
-    for (QCheckBox* box : {form.answerCheckBox1, form.answerCheckBox3, form.answerCheckBox4}) {
+    QCOMPARE(form.focusWidget(), ui.checkBox(1));
+    for (QCheckBox* box : {ui.checkBox(1), ui.checkBox(3), ui.checkBox(4)}) {
         QTest::keyClick(box, Qt::Key_Space);
     }
     program.nextByKeyboard();
-    QCOMPARE(form.focusWidget(), form.answerRadio1);
+    QCOMPARE(form.focusWidget(), ui.radio(1));
     program.chooseRadio(lastAnswer);
     program.nextByKeyboard();
 
     if (review) {
-        QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("4"));
-        QCOMPARE(form.focusWidget(), form.correctAnswersButton);
-        QTest::keyClick(form.correctAnswersButton, Qt::Key_Return);
+        QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
+        QCOMPARE(form.focusWidget(), ui.correctAnswersButton);
+        QTest::keyClick(ui.correctAnswersButton, Qt::Key_Return);
         QCOMPARE(program.shownText(1), QStringLiteral("Все"));
     } else {
         QCOMPARE(program.shownText(1), QStringLiteral("           Молодец"));
     }
     // The keys a student presses after the last step start nobody: the focus rests on the
     // result, and neither Enter there nor Enter anywhere in the window opens the name dialog.
-    QCOMPARE(form.focusWidget(), form.questionText);
+    QCOMPARE(form.focusWidget(), ui.questionText);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Return}) {
         QTest::keyClick(form.focusWidget(), key);
     }
@@ -400,14 +446,14 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
     QCOMPARE(program.driver.seen.size(), 1);
     QVERIFY(program.driver.unexpected.isEmpty());
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
-    QVERIFY(form.startButton->isEnabled());
+    QVERIFY(ui.startButton->isEnabled());
     // The next student starts from the keyboard as well: Tab reaches the start.
     QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(form.focusWidget(), form.startButton);
+    QCOMPARE(form.focusWidget(), ui.startButton);
     program.driver.then(typeName(QStringLiteral("Second")));
-    QTest::keyClick(form.startButton, Qt::Key_Space);
+    QTest::keyClick(ui.startButton, Qt::Key_Space);
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
-    QCOMPARE(form.focusWidget(), form.answerRadio1);
+    QCOMPARE(form.focusWidget(), ui.radio(1));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -416,6 +462,7 @@ void TestingWindowTest::keyboardFollowsTheStudent() {
 void TestingWindowTest::answerKeysChooseTickAndGoOn() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     const auto key = [&form](Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
         QTest::keyClick(target, which, modifiers);
@@ -423,9 +470,9 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
     // The arrow keys move among the answers of the active window.
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
-    QCOMPARE(form.focusWidget(), form.startButton);
+    QCOMPARE(form.focusWidget(), ui.startButton);
     key(Qt::Key_1);
-    QVERIFY(!form.answerRadio1->isChecked());
+    QVERIFY(!ui.radio(1)->isChecked());
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
 
     program.startSession();
@@ -434,18 +481,18 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
     key(Qt::Key_5);
     key(Qt::Key_0);
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
-    QVERIFY(!form.nextButton->isEnabled());
+    QVERIFY(!ui.nextButton->isEnabled());
     key(Qt::Key_Down);
-    QCOMPARE(form.focusWidget(), form.answerRadio2);
-    QVERIFY(!form.answerRadio2->isChecked());
+    QCOMPARE(form.focusWidget(), ui.radio(2));
+    QVERIFY(!ui.radio(2)->isChecked());
     key(Qt::Key_Space);
     key(Qt::Key_Down);  // with one chosen, the choice moves along
-    QCOMPARE(form.focusWidget(), form.answerRadio3);
-    QVERIFY(form.answerRadio3->isChecked());
+    QCOMPARE(form.focusWidget(), ui.radio(3));
+    QVERIFY(ui.radio(3)->isChecked());
     key(Qt::Key_1);
-    QCOMPARE(form.focusWidget(), form.answerRadio1);
-    QVERIFY(form.answerRadio1->isChecked());
-    QVERIFY(!form.answerRadio3->isChecked());
+    QCOMPARE(form.focusWidget(), ui.radio(1));
+    QVERIFY(ui.radio(1)->isChecked());
+    QVERIFY(!ui.radio(3)->isChecked());
     key(Qt::Key_Enter);
 
     QVERIFY(checkBoxesShown(form));
@@ -453,13 +500,13 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
         key(box);
     }
     QCOMPARE(ticked(form), (std::vector<bool>{true, false, true, true}));
-    QCOMPARE(form.focusWidget(), form.answerCheckBox4);
+    QCOMPARE(form.focusWidget(), ui.checkBox(4));
     key(Qt::Key_Return);
 
     key(Qt::Key_3, Qt::KeypadModifier);
-    QVERIFY(form.answerRadio3->isChecked());
+    QVERIFY(ui.radio(3)->isChecked());
     key(Qt::Key_Return);
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
     std::vector<std::string> outcomes;
     for (const StatisticsRecord& record : results_files::readStatistics(program.work.folder)) {
         outcomes.push_back(record.outcome);
@@ -471,17 +518,18 @@ void TestingWindowTest::answerKeysChooseTickAndGoOn() {
 void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
     Program program(sampleQuestions({1, 134, 3}), "3", {"3-3", "2-2", "1-1", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     // Before a session the texts tick nothing.
     program.clickAnswerText(1);
-    QVERIFY(!form.answerRadio1->isChecked());
+    QVERIFY(!ui.radio(1)->isChecked());
     program.startSession();
     program.clickAnswerText(2);
-    QVERIFY(form.answerRadio2->isChecked());
-    QVERIFY(form.nextButton->isEnabled());
-    QCOMPARE(form.focusWidget(), form.answerRadio2);
+    QVERIFY(ui.radio(2)->isChecked());
+    QVERIFY(ui.nextButton->isEnabled());
+    QCOMPARE(form.focusWidget(), ui.radio(2));
     program.clickAnswerText(1);  // the right one
-    QVERIFY(form.answerRadio1->isChecked());
-    QVERIFY(!form.answerRadio2->isChecked());
+    QVERIFY(ui.radio(1)->isChecked());
+    QVERIFY(!ui.radio(2)->isChecked());
     program.next();
 
     // A check box is toggled by each click on its text.
@@ -490,20 +538,20 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
         program.clickAnswerText(answer);
     }
     QCOMPARE(ticked(form), (std::vector<bool>{true, false, true, true}));
-    QCOMPARE(form.focusWidget(), form.answerCheckBox2);
-    QVERIFY(form.nextButton->isEnabled());
+    QCOMPARE(form.focusWidget(), ui.checkBox(2));
+    QVERIFY(ui.nextButton->isEnabled());
     program.next();
     // The answer's number is as good as its text.
-    QTest::mouseClick(form.answerNumbers()[2], Qt::LeftButton);
-    QVERIFY(form.answerRadio3->isChecked());
+    QTest::mouseClick(ui.number(3), Qt::LeftButton);
+    QVERIFY(ui.radio(3)->isChecked());
     program.next();
     // The answers chosen on their texts were scored: all three right.
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
     QCOMPARE(results_files::readStatistics(program.work.folder).at(1).outcome, std::string("y"));
     // With the session over the texts tick nothing again.
     program.clickAnswerText(1);
-    QVERIFY(!form.answerRadio1->isChecked());
-    QVERIFY(!form.nextButton->isEnabled());
+    QVERIFY(!ui.radio(1)->isChecked());
+    QVERIFY(!ui.nextButton->isEnabled());
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -521,6 +569,7 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
     QFETCH(QString, grade);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     program.chooseRadio(1);
     program.next();
@@ -554,12 +603,11 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
             QCOMPARE(program.work.bytes(name), before);
         }
     }
-    QCOMPARE(form.gradeField->toPlainText(), grade);
+    QCOMPARE(ui.gradeField->toPlainText(), grade);
     QVERIFY(!program.timer().isActive());
-    QVERIFY(form.startButton->isEnabled());
-    QVERIFY(!form.nextButton->isEnabled());
-    for (QRadioButton* radio :
-         {form.answerRadio1, form.answerRadio2, form.answerRadio3, form.answerRadio4}) {
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(!ui.nextButton->isEnabled());
+    for (QRadioButton* radio : {ui.radio(1), ui.radio(2), ui.radio(3), ui.radio(4)}) {
         QVERIFY(!radio->isEnabled());
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
@@ -606,13 +654,14 @@ void TestingWindowTest::startRefusals() {
     QFETCH(QString, text);
     Program program(sampleQuestions({1, 2, 3}), "2", {"2-2", "1-1", "0-0", "0-0"});
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     // A finished session first: a refused start must not record its student again.
     program.startSession(QStringLiteral("Earlier"));
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(2);
     program.next();
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
 
     if (cause == QStringLiteral("too few")) {
         question_bank::writeLineCount(program.work.folder, 13);
@@ -630,7 +679,7 @@ void TestingWindowTest::startRefusals() {
     } else {
         program.driver.thenAccept();
     }
-    form.startButton->click();
+    ui.startButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QVERIFY(program.driver.unexpected.isEmpty());
     const SeenDialog& shown = program.driver.seen.last();
@@ -641,8 +690,8 @@ void TestingWindowTest::startRefusals() {
         QCOMPARE(shown.text, text);
     }
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
-    QVERIFY(form.startButton->isEnabled());
-    QVERIFY(!form.answerRadio1->isEnabled());
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(!ui.radio(1)->isEnabled());
     QVERIFY(!program.timer().isActive());
     if (QFile::exists(program.work.file(results_files::kJournalFile))) {
         QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
@@ -663,22 +712,23 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"},
                     limit(1, showClock));
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     QVERIFY(program.timer().isActive());
-    QVERIFY(form.remainingTime->isVisibleTo(&form));
-    QVERIFY(!form.timeUpNotice->isVisibleTo(&form));
+    QVERIFY(ui.remainingTime->isVisibleTo(&form));
+    QVERIFY(!ui.timeUpNotice->isVisibleTo(&form));
 
     // The first second comes from the settings dialog's own countdown timer, the others straight
     // from the tick handler.
     QVERIFY(QMetaObject::invokeMethod(&program.timer(), "timeout", Qt::DirectConnection));
     // A screen reader reads the label's name with the time on it.
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(form.remainingTime);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(ui.remainingTime);
     QVERIFY(spoken);
-    QStringList shown{form.remainingTime->text()};
+    QStringList shown{ui.remainingTime->text()};
     QStringList heard{spoken->text(QAccessible::Name)};
     for (int i = 1; i < 60; ++i) {
         program.ticks(1);
-        shown << form.remainingTime->text();
+        shown << ui.remainingTime->text();
         heard << spoken->text(QAccessible::Name);
     }
     if (showClock) {
@@ -699,44 +749,45 @@ void TestingWindowTest::countdownShowsTimeAndEndsSession() {
     program.ticks(1);
     QVERIFY(!program.timer().isActive());
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(form.timeUpNotice->isVisibleTo(&form));
-    QCOMPARE(form.timeUpNotice->text(), QStringLiteral("Время истекло"));
-    QVERIFY(!form.remainingTime->isVisibleTo(&form));
+    QVERIFY(ui.timeUpNotice->isVisibleTo(&form));
+    QCOMPARE(ui.timeUpNotice->text(), QStringLiteral("Время истекло"));
+    QVERIFY(!ui.remainingTime->isVisibleTo(&form));
     // Nothing answered: nothing in the statistics, a 2 in the journal, "Все" at once.
     QVERIFY(results_files::readStatistics(program.work.folder).empty());
     QCOMPARE(results_files::readJournal(program.work.folder).at(0).grade, std::string("2"));
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
-    QVERIFY(form.startButton->isEnabled());
-    QCOMPARE(form.focusWidget(), form.questionText);
+    QVERIFY(ui.startButton->isEnabled());
+    QCOMPARE(form.focusWidget(), ui.questionText);
     QCOMPARE(program.state.remainingMinutes, 1);
     QCOMPARE(program.state.remainingSeconds, 1);
 
     // The next start hides the old notice.
     program.startSession();
-    QVERIFY(!form.timeUpNotice->isVisibleTo(&form));
-    QVERIFY(form.remainingTime->text().isEmpty());
+    QVERIFY(!ui.timeUpNotice->isVisibleTo(&form));
+    QVERIFY(ui.remainingTime->text().isEmpty());
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
 void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     Program program(sampleQuestions({1, 2, 3}), "3", {"3-3", "2-2", "1-1", "0-0"}, limit(2, true));
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(4);  // chosen, Дальше not yet pressed
     program.ticks(5);
-    QCOMPARE(form.remainingTime->text(), QStringLiteral("01:56"));
+    QCOMPARE(ui.remainingTime->text(), QStringLiteral("01:56"));
 
-    form.exitButton->click();
+    ui.exitButton->click();
     QVERIFY(!form.isVisible());
-    QVERIFY(form.remainingTime->text().isEmpty());
+    QVERIFY(ui.remainingTime->text().isEmpty());
     QVERIFY(program.timer().isActive());
     program.main().testingButton->click();
     QVERIFY(form.isVisible());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
-    QVERIFY(form.answerRadio4->isChecked());
-    QVERIFY(form.nextButton->isEnabled());
+    QVERIFY(ui.radio(4)->isChecked());
+    QVERIFY(ui.nextButton->isEnabled());
 
     form.close();
     program.ticks(2 * 60 + 1 - 5);
@@ -746,26 +797,27 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QCOMPARE(results_files::readStatistics(program.work.folder),
              (std::vector<StatisticsRecord>{{1, "Question 1", "y", "22.12.2026"}}));
     QCOMPARE(results_files::readJournal(program.work.folder).size(), std::size_t(1));
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("3"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("3"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
 void TestingWindowTest::withdrawnLimitLetsSessionGoOn() {
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     // The start's time settings load ticked the box; the teacher unticks it mid-session.
-    QVERIFY(program.settings().timeLimitBox->isChecked());
+    QVERIFY(widget<QCheckBox>(program.settings(), "timeLimitBox").isChecked());
     program.ticks(3);
-    program.settings().timeLimitBox->setChecked(false);
+    widget<QCheckBox>(program.settings(), "timeLimitBox").setChecked(false);
     QVERIFY(!program.timer().isActive());
-    QVERIFY(!form.remainingTime->isVisibleTo(&form));
+    QVERIFY(!ui.remainingTime->isVisibleTo(&form));
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     program.chooseRadio(1);
     program.next();
     program.chooseRadio(2);
     program.next();
-    QCOMPARE(form.gradeField->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
     QCOMPARE(results_files::readStatistics(program.work.folder).size(), std::size_t(2));
     QVERIFY(program.fakes.tone.beeps.empty());
 }
@@ -786,7 +838,7 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
                                          {perStudent.toStdString(), "2-2", "1-1", "0-0", "0-0"});
     }
     program.driver.thenPassword(QString()).thenEscape();
-    program.testing().startButton->click();
+    program.controls().startButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QVERIFY(program.driver.unexpected.isEmpty());
     QCOMPARE(program.driver.seen.size(), 2);
@@ -796,28 +848,29 @@ void TestingWindowTest::noSettingsAsksTeacherThroughGuard() {
                             "контроля."));
     // The start ends there: no name asked, no session.
     QCOMPARE(program.state.session.phase, SessionPhase::Idle);
-    QVERIFY(program.testing().startButton->isEnabled());
+    QVERIFY(program.controls().startButton->isEnabled());
     QVERIFY(results_files::readJournal(program.work.folder).empty());
 }
 
 void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(1, true));
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     program.ticks(5);
-    QCOMPARE(form.remainingTime->text(), QStringLiteral("00:56"));
+    QCOMPARE(ui.remainingTime->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
     program.main().settingsButton->click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());
     program.ticks(1);
-    QCOMPARE(form.remainingTime->text(), QStringLiteral("00:55"));
+    QCOMPARE(ui.remainingTime->text(), QStringLiteral("00:55"));
     program.ticks(54);
     QCOMPARE(program.state.session.phase, SessionPhase::Answering);
     program.ticks(1);
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
-    QCOMPARE(form.timeUpNotice->text(), QStringLiteral("Время истекло"));
+    QCOMPARE(ui.timeUpNotice->text(), QStringLiteral("Время истекло"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
@@ -850,6 +903,7 @@ void TestingWindowTest::pictures() {
                       0600),
              0);
     TestingWindow& form = program.testing();
+    const TestingControls ui(form);
     program.startSession();
     // The picture message does not hold up the step: it is answered after the start returns.
     if (!shown) {
@@ -857,7 +911,7 @@ void TestingWindowTest::pictures() {
         program.driver.thenAccept();
     }
     QTRY_COMPARE_WITH_TIMEOUT(program.driver.pending(), std::size_t(0), 30000);
-    QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
+    QCOMPARE(ui.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
@@ -868,7 +922,7 @@ void TestingWindowTest::pictures() {
     QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     program.chooseRadio(2);  // wrong, so the question comes back in the review
     program.next();
-    QVERIFY(!form.questionPicture->isVisibleTo(&form));
+    QVERIFY(!ui.questionPicture->isVisibleTo(&form));
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 2\nQuestion 2"));
     program.chooseRadio(1);
 
@@ -880,14 +934,14 @@ void TestingWindowTest::pictures() {
     QTRY_COMPARE_WITH_TIMEOUT(program.driver.pending(), std::size_t(0), 30000);
     QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
                                                   "ОТВЕТИЛИ\nQuestion 1\nВаш ответ: B1"));
-    QCOMPARE(form.questionPicture->isVisibleTo(&form), shown);
+    QCOMPARE(ui.questionPicture->isVisibleTo(&form), shown);
     if (!shown) {
         QVERIFY(program.driver.seen.last().text.contains(QLatin1Char('"') + picture +
                                                          QLatin1Char('"')));
     }
-    form.correctAnswersButton->click();
+    ui.correctAnswersButton->click();
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
-    QVERIFY(!form.questionPicture->isVisibleTo(&form));
+    QVERIFY(!ui.questionPicture->isVisibleTo(&form));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
