@@ -8,10 +8,12 @@
 #include "widgets/dialog_buttons.h"
 #include "widgets/looks.h"
 
-MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
-                             const QString& buttonCaption, Looks textLooks, QWidget* parent)
+MessageDialog::MessageDialog(const Message& message, QWidget* parent)
     : QDialog(parent, looks::fixedDialogFlags()) {
-    setWindowTitle(caption);
+    setObjectName(message.objectName);
+    setWindowTitle(message.caption);
+    const QStringList& lines = message.lines;
+    const Looks& textLooks = message.looks;
     looks::applyWindowLooks(this);
 
     messageText = new QPlainTextEdit(this);
@@ -38,9 +40,16 @@ MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
     messageText->setFixedSize(width + 40,
                               metrics.lineSpacing() * static_cast<int>(lines.size()) + 16);
 
-    okButton = dialog_buttons::ok(this, buttonCaption);
+    okButton = dialog_buttons::ok(this, message.buttonCaption);
     // The text never takes the focus, so the button that has it reads the message out.
     okButton->setAccessibleDescription(messageText->accessibleName());
+    if (message.caption.isEmpty()) {
+        setAccessibleName(messageText->accessibleName());
+    }
+    if (!message.toolTip.isEmpty()) {
+        setToolTip(message.toolTip);
+        setAccessibleDescription(message.toolTip);
+    }
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
