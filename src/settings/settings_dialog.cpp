@@ -29,6 +29,7 @@
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 #include "widgets/picture_header.h"
+#include "widgets/read_only_note.h"
 #include "widgets/up_down.h"
 
 namespace {
@@ -101,15 +102,9 @@ QWidget* SettingsDialog::buildSettingsSide() {
     bankSizeLabel->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
     column->addWidget(bankSizeLabel);
 
-    previousSettings = new QPlainTextEdit(side);
-    previousSettings->setObjectName(QStringLiteral("previousSettings"));
-    previousSettings->setReadOnly(true);
-    previousSettings->setFrameShape(QFrame::NoFrame);
+    previousSettings = makeReadOnlyNote(side, QStringLiteral("previousSettings"));
     previousSettings->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
     previousSettings->setAccessibleName(QStringLiteral("Предыдущая настройка"));
-    QPalette memoPalette = previousSettings->palette();
-    memoPalette.setColor(QPalette::Base, looks::skyBlue());
-    previousSettings->setPalette(memoPalette);
     const QFontMetrics memoMetrics(previousSettings->font());
     previousSettings->setMinimumSize(
         memoMetrics.averageCharWidth() * 48,

@@ -7,6 +7,7 @@
 
 #include "widgets/dialog_buttons.h"
 #include "widgets/looks.h"
+#include "widgets/read_only_note.h"
 
 MessageDialog::MessageDialog(const Message& message, QWidget* parent)
     : QDialog(parent, looks::fixedDialogFlags()) {
@@ -16,17 +17,11 @@ MessageDialog::MessageDialog(const Message& message, QWidget* parent)
     const Looks& textLooks = message.looks;
     looks::applyWindowLooks(this);
 
-    messageText = new QPlainTextEdit(this);
-    messageText->setObjectName(QStringLiteral("messageText"));
-    messageText->setReadOnly(true);
-    messageText->setFrameShape(QFrame::NoFrame);
+    messageText = makeReadOnlyNote(this, QStringLiteral("messageText"));
     messageText->setFont(looks::tahoma(textLooks.pixelSize, textLooks.boldRed));
     messageText->setFocusPolicy(Qt::NoFocus);
     messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = messageText->palette();
-    palette.setColor(QPalette::Base, looks::skyBlue());
-    messageText->setPalette(palette);
     if (textLooks.boldRed) {
         looks::setAlertColour(messageText);
     }
