@@ -7,8 +7,9 @@
 
 class QWidget;
 
-// Each row: the window's class, its name among the forms, and the ProgramWindows member that
-// builds it (its owner is that name with a trailing underscore).
+// Each row: the window's class (one class may serve several windows, as the messages do), its
+// name among the forms, and the ProgramWindows member that builds it (its owner is that name
+// with a trailing underscore).
 #define PROGRAM_WINDOWS(WINDOW)                                                    \
     WINDOW(MainWindow, mainWindow, mainWindow)                                     \
     WINDOW(JournalGuard, journalGuard, journalGuard)                               \
@@ -17,20 +18,20 @@ class QWidget;
     WINDOW(TestingWindow, testing, testingWindow)                                  \
     WINDOW(StudentNameDialog, studentName, studentNameDialog)                      \
     WINDOW(AboutWindow, about, aboutWindow)                                        \
-    WINDOW(WrongPasswordMessage, wrongPassword, wrongPasswordMessage)              \
+    WINDOW(MessageDialog, wrongPassword, wrongPasswordMessage)                     \
     WINDOW(JournalWindow, journal, journalWindow)                                  \
     WINDOW(StatisticsWindow, statistics, statisticsWindow)                         \
     WINDOW(StatisticsGuard, statisticsGuard, statisticsGuard)                      \
     WINDOW(SettingsDialog, settings, settingsDialog)                               \
-    WINDOW(SettingsErrorMessage, settingsError, settingsErrorMessage)              \
+    WINDOW(MessageDialog, settingsError, settingsErrorMessage)                     \
     WINDOW(SettingsGuard, settingsGuard, settingsGuard)                            \
     WINDOW(EditorWindow, editor, editorWindow)                                     \
     WINDOW(GeneratorDialog, generatorParameters, generatorDialog)                  \
     WINDOW(GeneratorGuard, generatorGuard, generatorGuard)                         \
     WINDOW(TooFewTasksMessage, tooFewTasks, tooFewTasksMessage)                    \
     WINDOW(HelpWindow, help, helpWindow)                                           \
-    WINDOW(CurrentPasswordMessage, currentPasswordMessage, currentPasswordMessage) \
-    WINDOW(PasswordMismatchMessage, mismatchMessage, passwordMismatchMessage)      \
+    WINDOW(MessageDialog, currentPasswordMessage, currentPasswordMessage)          \
+    WINDOW(MessageDialog, mismatchMessage, passwordMismatchMessage)                \
     WINDOW(TestNameDialog, testName, testNameDialog)                               \
     WINDOW(TopicsWindow, topics, topicsWindow)                                     \
     WINDOW(TopicsGuard, topicsGuard, topicsGuard)                                  \

@@ -18,14 +18,12 @@
 #include "paper/generator_dialog.h"
 #include "paper/generator_guard.h"
 #include "paper/too_few_tasks_message.h"
-#include "password/current_password_message.h"
 #include "password/edit_guard.h"
 #include "password/export_guard.h"
 #include "password/journal_view_guard.h"
 #include "password/password_change_dialog.h"
 #include "password/password_guard.h"
-#include "password/password_mismatch_message.h"
-#include "password/wrong_password_message.h"
+#include "password/password_messages.h"
 #include "results/journal_guard.h"
 #include "results/journal_window.h"
 #include "results/statistics_guard.h"
@@ -226,9 +224,9 @@ AboutWindow& ProgramWindows::aboutWindow() {
     return *aboutWindow_;
 }
 
-WrongPasswordMessage& ProgramWindows::wrongPasswordMessage() {
+MessageDialog& ProgramWindows::wrongPasswordMessage() {
     if (!wrongPasswordMessage_) {
-        wrongPasswordMessage_ = std::make_unique<WrongPasswordMessage>();
+        wrongPasswordMessage_ = std::make_unique<MessageDialog>(password_messages::wrongPassword());
     }
     return *wrongPasswordMessage_;
 }
@@ -316,9 +314,9 @@ SettingsDialog& ProgramWindows::settingsDialog() {
     return *settingsDialog_;
 }
 
-SettingsErrorMessage& ProgramWindows::settingsErrorMessage() {
+MessageDialog& ProgramWindows::settingsErrorMessage() {
     if (!settingsErrorMessage_) {
-        settingsErrorMessage_ = std::make_unique<SettingsErrorMessage>();
+        settingsErrorMessage_ = std::make_unique<MessageDialog>(settings_messages::entriesRejected());
     }
     return *settingsErrorMessage_;
 }
@@ -391,16 +389,16 @@ void ProgramWindows::showHelp() {
     showBeside(&help);
 }
 
-CurrentPasswordMessage& ProgramWindows::currentPasswordMessage() {
+MessageDialog& ProgramWindows::currentPasswordMessage() {
     if (!currentPasswordMessage_) {
-        currentPasswordMessage_ = std::make_unique<CurrentPasswordMessage>();
+        currentPasswordMessage_ = std::make_unique<MessageDialog>(password_messages::wrongCurrentPassword());
     }
     return *currentPasswordMessage_;
 }
 
-PasswordMismatchMessage& ProgramWindows::passwordMismatchMessage() {
+MessageDialog& ProgramWindows::passwordMismatchMessage() {
     if (!passwordMismatchMessage_) {
-        passwordMismatchMessage_ = std::make_unique<PasswordMismatchMessage>();
+        passwordMismatchMessage_ = std::make_unique<MessageDialog>(password_messages::confirmationMismatch());
     }
     return *passwordMismatchMessage_;
 }

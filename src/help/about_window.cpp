@@ -16,6 +16,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/picture_header.h"
+#include "widgets/read_only_note.h"
 
 namespace {
 
@@ -66,16 +67,10 @@ AboutWindow::AboutWindow(const WorkFolder& folder)
     sourcesLabel = makeLabel(QStringLiteral("sourcesLabel"), this);
     remarksLabel = makeLabel(QStringLiteral("remarksLabel"), this);
 
-    termsText = new QPlainTextEdit(this);
-    termsText->setObjectName(QStringLiteral("termsText"));
+    termsText = makeReadOnlyNote(this, QStringLiteral("termsText"));
     termsText->setAccessibleName(QStringLiteral("Условия использования"));
-    termsText->setReadOnly(true);
-    termsText->setFrameShape(QFrame::NoFrame);
     termsText->setFont(looks::tahoma(13));
     termsText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = termsText->palette();
-    palette.setColor(QPalette::Base, looks::skyBlue());
-    termsText->setPalette(palette);
 
     exitButton = new QPushButton(QStringLiteral("&Выход"), this);
     exitButton->setObjectName(QStringLiteral("exitButton"));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The user guide shown in the help window: an introduction, the table of contents and one
-// section per teacher task, each paragraph as one text the window wraps.
+// The user guide shown in the help window: a page of rich text kept as a resource
+// (guide/guide.html) with an introduction, the table of contents and one section per teacher
+// task, and its outline read back from the page as the window lays it out.
 
 #include <QString>
 #include <vector>
@@ -32,9 +33,10 @@ struct Guide {
     std::vector<Section> sections;
 };
 
-const Guide& guide();
-
 // The guide as a page of rich text: the contents as links to the headings of the sections.
 QString html();
+
+// The page's paragraphs, contents and sections as laid out from html().
+const Guide& guide();
 
 }  // namespace help_guide

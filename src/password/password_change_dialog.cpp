@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "password/current_password_message.h"
 #include "password/password_change.h"
-#include "password/password_mismatch_message.h"
 #include "system/tone.h"
 #include "widgets/looks.h"
 

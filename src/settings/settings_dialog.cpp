@@ -29,6 +29,7 @@
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
 #include "widgets/picture_header.h"
+#include "widgets/read_only_note.h"
 #include "widgets/up_down.h"
 
 namespace {
@@ -101,15 +102,9 @@ QWidget* SettingsDialog::buildSettingsSide() {
     bankSizeLabel_->setToolTip(looks::hintText(QStringLiteral("Количество вопросов в тесте")));
     column->addWidget(bankSizeLabel_);
 
-    previousSettings_ = new QPlainTextEdit(side);
-    previousSettings_->setObjectName(QStringLiteral("previousSettings"));
-    previousSettings_->setReadOnly(true);
-    previousSettings_->setFrameShape(QFrame::NoFrame);
+    previousSettings_ = makeReadOnlyNote(side, QStringLiteral("previousSettings"));
     previousSettings_->setToolTip(looks::hintText(QStringLiteral("Предыдущая настройка")));
     previousSettings_->setAccessibleName(QStringLiteral("Предыдущая настройка"));
-    QPalette memoPalette = previousSettings_->palette();
-    memoPalette.setColor(QPalette::Base, looks::skyBlue());
-    previousSettings_->setPalette(memoPalette);
     const QFontMetrics memoMetrics(previousSettings_->font());
     previousSettings_->setMinimumSize(
         memoMetrics.averageCharWidth() * 48,

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings_error_message.h"
 
-SettingsErrorMessage::SettingsErrorMessage()
-    : MessageDialog(
-          QStringLiteral("Настройка"),
-          {QStringLiteral("Вы неверно заполнили или количество"),
-           QStringLiteral("вопросов в тесте превышает их"), QStringLiteral("общее количество."),
-           QStringLiteral("Возможно, интервалы пересекаются."),
-           QStringLiteral("Вернитесь назад и заполните снова.")},
-          QStringLiteral("&OK"), Looks{}) {
-    setObjectName(QStringLiteral("settingsErrorMessage"));
+namespace settings_messages {
+
+MessageDialog::Message entriesRejected() {
+    return {.objectName = QStringLiteral("settingsErrorMessage"),
+            .caption = QStringLiteral("Настройка"),
+            .lines = {QStringLiteral("Вы неверно заполнили или количество"),
+                      QStringLiteral("вопросов в тесте превышает их"),
+                      QStringLiteral("общее количество."),
+                      QStringLiteral("Возможно, интервалы пересекаются."),
+                      QStringLiteral("Вернитесь назад и заполните снова.")},
+            .buttonCaption = QStringLiteral("&OK"),
+            .looks = {},
+            .toolTip = QString()};
 }
+
+}  // namespace settings_messages

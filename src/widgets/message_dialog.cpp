@@ -7,24 +7,21 @@
 
 #include "widgets/dialog_buttons.h"
 #include "widgets/looks.h"
+#include "widgets/read_only_note.h"
 
-MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
-                             const QString& buttonCaption, Looks textLooks, QWidget* parent)
+MessageDialog::MessageDialog(const Message& message, QWidget* parent)
     : QDialog(parent, looks::fixedDialogFlags()) {
-    setWindowTitle(caption);
+    setObjectName(message.objectName);
+    setWindowTitle(message.caption);
+    const QStringList& lines = message.lines;
+    const Looks& textLooks = message.looks;
     looks::applyWindowLooks(this);
 
-    messageText = new QPlainTextEdit(this);
-    messageText->setObjectName(QStringLiteral("messageText"));
-    messageText->setReadOnly(true);
-    messageText->setFrameShape(QFrame::NoFrame);
+    messageText = makeReadOnlyNote(this, QStringLiteral("messageText"));
     messageText->setFont(looks::tahoma(textLooks.pixelSize, textLooks.boldRed));
     messageText->setFocusPolicy(Qt::NoFocus);
     messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = messageText->palette();
-    palette.setColor(QPalette::Base, looks::skyBlue());
-    messageText->setPalette(palette);
     if (textLooks.boldRed) {
         looks::setAlertColour(messageText);
     }
@@ -38,9 +35,16 @@ MessageDialog::MessageDialog(const QString& caption, const QStringList& lines,
     messageText->setFixedSize(width + 40,
                               metrics.lineSpacing() * static_cast<int>(lines.size()) + 16);
 
-    okButton = dialog_buttons::ok(this, buttonCaption);
+    okButton = dialog_buttons::ok(this, message.buttonCaption);
     // The text never takes the focus, so the button that has it reads the message out.
     okButton->setAccessibleDescription(messageText->accessibleName());
+    if (message.caption.isEmpty()) {
+        setAccessibleName(messageText->accessibleName());
+    }
+    if (!message.toolTip.isEmpty()) {
+        setToolTip(message.toolTip);
+        setAccessibleDescription(message.toolTip);
+    }
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

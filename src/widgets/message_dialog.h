@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Base of the small modal message dialogs: a borderless read-only text filled once when the
-// dialog is created, and one button that closes the dialog.
+// The small modal message dialogs: a borderless read-only text filled once when the dialog is
+// created, and one button that closes the dialog. Each message is only its texts and looks.
 
 #include <QDialog>
 #include <QStringList>
@@ -17,8 +17,16 @@ public:
         int pixelSize = 13;
     };
 
-    MessageDialog(const QString& caption, const QStringList& lines, const QString& buttonCaption,
-                  Looks looks, QWidget* parent = nullptr);
+    struct Message {
+        QString objectName;
+        QString caption;  // none: a screen reader names the dialog by its text
+        QStringList lines;
+        QString buttonCaption;
+        Looks looks;
+        QString toolTip;  // also the dialog's description for a screen reader
+    };
+
+    explicit MessageDialog(const Message& message, QWidget* parent = nullptr);
 
     QPlainTextEdit* messageText = nullptr;
     QPushButton* okButton = nullptr;

@@ -21,10 +21,10 @@
 #include "modal_driver.h"
 #include "paper/editor_window.h"
 #include "password/password_change_dialog.h"
-#include "password/wrong_password_message.h"
 #include "program_windows_list.h"
 #include "running_program.h"
 #include "settings/settings_dialog.h"
+#include "widgets/message_dialog.h"
 #include "work_fixture.h"
 
 namespace {

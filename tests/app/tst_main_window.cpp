@@ -15,8 +15,8 @@
 #include "core/cp1251.h"
 #include "modal_driver.h"
 #include "password/edit_guard.h"
-#include "password/wrong_password_message.h"
 #include "running_program.h"
+#include "widgets/message_dialog.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 

@@ -33,11 +33,8 @@
 #include "paper/generator_dialog.h"
 #include "paper/generator_guard.h"
 #include "paper/too_few_tasks_message.h"
-#include "password/current_password_message.h"
 #include "password/edit_guard.h"
 #include "password/password_change_dialog.h"
-#include "password/password_mismatch_message.h"
-#include "password/wrong_password_message.h"
 #include "program_windows_list.h"
 #include "results/journal_guard.h"
 #include "results/journal_window.h"
@@ -45,7 +42,6 @@
 #include "results/statistics_window.h"
 #include "running_program.h"
 #include "settings/settings_dialog.h"
-#include "settings/settings_error_message.h"
 #include "settings/settings_guard.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
@@ -53,6 +49,7 @@
 #include "topics/topics_guard.h"
 #include "topics/topics_window.h"
 #include "widgets/looks.h"
+#include "widgets/message_dialog.h"
 #include "work_fixture.h"
 
 namespace {
