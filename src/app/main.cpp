@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
     }
 
     ProgramState state(folder);
-    AudioTone tone;
+    AudioTone tone(&QApplication::beep);
     SeededRandom random;
     SystemCalendar calendar;
     DesktopWordLauncher wordLauncher;

@@ -24,14 +24,16 @@ using MakeTone = Tone* (*)(Fallback);
 }  // namespace tone_module
 
 // Plays the tone through the tone module, loaded at the first beep rather than at start-up;
-// falls back to the system beep where the module or the audio output does not work.
+// falls back to the system beep where the module or the audio output does not work. The caller
+// hands in that beep (QApplication::beep), so that this layer needs no Qt Widgets.
 class AudioTone : public Tone {
 public:
-    AudioTone();
+    explicit AudioTone(tone_module::Fallback systemBeep);
     ~AudioTone() override;
     void beep(int hertz, int milliseconds) override;
 
 private:
+    tone_module::Fallback systemBeep_;
     std::unique_ptr<Tone> audio_;
     bool moduleFailed_ = false;
 };
