@@ -24,6 +24,11 @@ public:
     // Decodes sholl.bmp into the picture; throws as the start-up check does.
     void showPicture();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     QLabel* schoolPicture = nullptr;
     QLabel* makerLabel = nullptr;
     QLabel* purposeLabel = nullptr;
@@ -32,11 +37,6 @@ public:
     QPlainTextEdit* termsText = nullptr;
     QPushButton* exitButton = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void closeWindow();
     void fitLabels();
 

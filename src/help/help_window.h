@@ -16,6 +16,10 @@ class HelpWindow : public QWidget {
 public:
     HelpWindow();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     PanelButton* exitButton = nullptr;
     QTextBrowser* guideText = nullptr;
     QLabel* findLabel = nullptr;
@@ -23,10 +27,6 @@ public:
     QPushButton* findNextButton = nullptr;
     QLabel* findStatus = nullptr;  // says when the text is not in the guide
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void closeWindow();
     void startFinding();
     // Selects the next place of the find field's text after the cursor, from the top again past

@@ -30,17 +30,17 @@ public:
     void fill();
     void clearList();
 
+protected:
+    // Opens on the list, never on Очистить: a stray Space must not start clearing.
+    void showEvent(QShowEvent* event) override;
+
+private:
     QPlainTextEdit* journalList = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* exportCsvButton = nullptr;
     PanelButton* exportPdfButton = nullptr;
     PanelButton* exitButton = nullptr;
 
-protected:
-    // Opens on the list, never on Очистить: a stray Space must not start clearing.
-    void showEvent(QShowEvent* event) override;
-
-private:
     void closeWindow();
     void askPasswordToClear();
 

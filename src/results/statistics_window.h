@@ -40,6 +40,11 @@ public:
     // go blank.
     void showStatisticsCleared();
 
+protected:
+    // Opens on Статистика, never on Очистить: a stray Space must not start clearing.
+    void showEvent(QShowEvent* event) override;
+
+private:
     PanelButton* computeButton = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* orderButton = nullptr;
@@ -63,11 +68,6 @@ public:
     QLabel* twosCaption = nullptr;
     QLabel* twosCount = nullptr;
 
-protected:
-    // Opens on Статистика, never on Очистить: a stray Space must not start clearing.
-    void showEvent(QShowEvent* event) override;
-
-private:
     void computeStatistics();
     void askPasswordToClear();
     void orderQuestions();

@@ -32,10 +32,6 @@ public:
 
     void setRequests(Requests requests);
 
-    QLabel* nameLabel = nullptr;
-    QLineEdit* nameField = nullptr;
-    QPushButton* okButton = nullptr;
-
     // The main window after a save: an empty field for a new test, the active test's name in a
     // disabled field for a correction.
     void prepareAfterSave();
@@ -49,6 +45,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* nameLabel = nullptr;
+    QLineEdit* nameField = nullptr;
+    QPushButton* okButton = nullptr;
+
     void acceptName();
     // Returns false when a new test still needs its name.
     bool nameTheTest();

@@ -43,6 +43,12 @@ public:
 
     bool mergeInProgress() const { return mergeInProgress_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     QListWidget* topicList = nullptr;
     QPushButton* chooseButton = nullptr;
     QPushButton* deleteButton = nullptr;
@@ -51,12 +57,6 @@ public:
     QPushButton* cancelMergeButton = nullptr;
     QPushButton* exitButton = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void rememberSelectedTopic();
     // "ОК"  Выбор темы: the selected test becomes the active one.
     void chooseTopic();

@@ -19,13 +19,13 @@ public:
     void setPosition(int position);
     void stepBy(int steps);
 
-    QToolButton* upButton = nullptr;
-    QToolButton* downButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QToolButton* upButton = nullptr;
+    QToolButton* downButton = nullptr;
+
     void followBuddy(const QString& text);
 
     QLineEdit* buddy_;

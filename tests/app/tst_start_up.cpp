@@ -18,6 +18,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
 #include "topics/topics_guard.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -111,8 +112,8 @@ void StartUpTest::aboutBuiltLaterShowsItsPicture() {
     program.click(Button::About);
     const AboutWindow* about = program.forms().about;
     QVERIFY(about->isVisible());
-    QCOMPARE(about->schoolPicture->pixmap().size(), picture.size());
-    QVERIFY(!about->makerLabel->text().isEmpty());
+    QCOMPARE(widget<QLabel>(*about, "schoolPicture").pixmap().size(), picture.size());
+    QVERIFY(!widget<QLabel>(*about, "makerLabel").text().isEmpty());
     QVERIFY(driver.seen.isEmpty());
 }
 
@@ -167,11 +168,11 @@ void StartUpTest::damagedPicturesAreReportedAtStart() {
     const Forms& forms = program.forms();
     forms.about->show();
     forms.settings->show();
-    QVERIFY(forms.about->schoolPicture->pixmap().isNull() ==
+    QVERIFY(widget<QLabel>(*forms.about, "schoolPicture").pixmap().isNull() ==
             (picture == QStringLiteral("sholl.bmp")));
     QVERIFY(forms.settings->clockPicture->pixmap().isNull() ==
             (picture == QStringLiteral("clock.bmp")));
-    QVERIFY(!forms.about->makerLabel->text().isEmpty());
+    QVERIFY(!widget<QLabel>(*forms.about, "makerLabel").text().isEmpty());
     forms.about->hide();
     forms.settings->hide();
     QCOMPARE(driver.seen.size(), 1);

@@ -30,6 +30,7 @@
 #include "paper/document_files.h"
 #include "paper/editor_window.h"
 #include "system/module_loader.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -442,7 +443,7 @@ void EditorTest::fontSizeField() {
     ModalDriver driver;
     editor.form.fontSizeField->setText(QStringLiteral("14"));
     QCOMPARE(sizeAt(3), 14.0);
-    editor.form.fontSizeCounter->upButton->click();
+    widget<QToolButton>(*editor.form.fontSizeCounter, "upButton").click();
     QCOMPARE(editor.form.fontSizeField->text(), QStringLiteral("15"));
     QCOMPARE(sizeAt(3), 15.0);
 

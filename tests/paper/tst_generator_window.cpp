@@ -18,6 +18,7 @@
 #include "paper/too_few_tasks_message.h"
 #include "paper_random.h"
 #include "running_program.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -49,7 +50,7 @@ struct Program : RunningProgram {
     GeneratorDialog& parameters() const { return *forms().generatorParameters; }
     EditorWindow& editor() const { return *forms().editor; }
     QString editorText() const { return editor().documentText->toPlainText(); }
-    void pressGenerator() const { main().generatorButton->click(); }
+    void pressGenerator() const { widget<PanelButton>(main(), "generatorButton").click(); }
 
     StrictScript random;
     Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};

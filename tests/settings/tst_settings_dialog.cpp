@@ -19,6 +19,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_files.h"
 #include "settings/settings_guard.h"
+#include "widget_lookup.h"
 #include "widgets/up_down.h"
 #include "work_fixture.h"
 
@@ -577,7 +578,7 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
     QCOMPARE(driver.seen.at(1).text,
              QStringLiteral("           Забыли пароль?\n           Повторите заново."));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(program.forms().settingsGuard->passwordField->text().isEmpty());
+    QVERIFY(widget<QLineEdit>(*program.forms().settingsGuard, "passwordField").text().isEmpty());
 
     // The right password opens the dialog.
     driver.thenPassword(QStringLiteral("right")).thenEscape();

@@ -5,14 +5,19 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 
 void RunningProgram::click(Button button) const {
-    main().button(button)->click();
+    panel(button).click();
 }
 
 bool RunningProgram::enabled(Button button) const {
-    return main().button(button)->isEnabled();
+    return panel(button).isEnabled();
+}
+
+PanelButton& RunningProgram::panel(Button button) const {
+    return widget<PanelButton>(main(), MainWindow::buttonName(button));
 }
 
 ProgramInFreshFolder::ProgramInFreshFolder() {

@@ -13,6 +13,8 @@
 #include "modal_driver.h"
 #include "work_fixture.h"
 
+class PanelButton;
+
 class RunningProgram {
 public:
     using Button = MainWindow::Button;
@@ -28,6 +30,7 @@ public:
     Forms& forms() const { return windows->forms(); }
     void click(Button button) const;
     bool enabled(Button button) const;
+    PanelButton& panel(Button button) const;
 
     ProgramState state;
     FakeServices fakes;

@@ -26,6 +26,7 @@
 #include "testing/results_files.h"
 #include "testing/student_name_dialog.h"
 #include "testing/testing_window.h"
+#include "widget_lookup.h"
 #include "widgets/looks.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
@@ -57,7 +58,7 @@ struct Program : SessionFolder, RunningProgram {
         start();
         // Without a password the first session says that students reach teacher functions.
         driver.thenAccept();
-        main().testingButton->click();
+        widget<PanelButton>(main(), "testingButton").click();
         driver.seen.clear();
     }
 
@@ -732,7 +733,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QVERIFY(!form.isVisible());
     QVERIFY(form.remainingTime->text().isEmpty());
     QVERIFY(program.timer().isActive());
-    program.main().testingButton->click();
+    widget<PanelButton>(program.main(), "testingButton").click();
     QVERIFY(form.isVisible());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QVERIFY(form.answerRadio4->isChecked());
@@ -807,7 +808,7 @@ void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     program.ticks(5);
     QCOMPARE(form.remainingTime->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
-    program.main().settingsButton->click();
+    widget<PanelButton>(program.main(), "settingsButton").click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());
