@@ -100,27 +100,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PanelButton* createButton = nullptr;
-    PanelButton* correctButton = nullptr;
-    PanelButton* saveButton = nullptr;
-    PanelButton* passwordButton = nullptr;
-    PanelButton* journalButton = nullptr;
-    PanelButton* topicsButton = nullptr;
-    PanelButton* testingButton = nullptr;
-    PanelButton* aboutButton = nullptr;
-    PanelButton* generatorButton = nullptr;
-    PanelButton* statisticsButton = nullptr;
-    PanelButton* settingsButton = nullptr;
-    PanelButton* helpButton = nullptr;
-    PanelButton* exitButton = nullptr;
-    QLabel* topicCaption = nullptr;  // "Тема:"
-    QLabel* topicLabel = nullptr;    // the active test name
-    // Импорт… works in edit mode only; Экспорт… outside it, while Корректировать can be pressed.
-    QPushButton* importButton = nullptr;
-    QPushButton* exportButton = nullptr;
-    QFrame* separatorLine = nullptr;
-    QPlainTextEdit* testText = nullptr;
-
     PanelButton* button(Button which) const;
 
     void createTest();
@@ -152,6 +131,27 @@ private:
     bool editGuardAccepts();
     void showActiveTestName();
     void showTestNameDialog();
+
+    PanelButton* createButton = nullptr;
+    PanelButton* correctButton = nullptr;
+    PanelButton* saveButton = nullptr;
+    PanelButton* passwordButton = nullptr;
+    PanelButton* journalButton = nullptr;
+    PanelButton* topicsButton = nullptr;
+    PanelButton* testingButton = nullptr;
+    PanelButton* aboutButton = nullptr;
+    PanelButton* generatorButton = nullptr;
+    PanelButton* statisticsButton = nullptr;
+    PanelButton* settingsButton = nullptr;
+    PanelButton* helpButton = nullptr;
+    PanelButton* exitButton = nullptr;
+    QLabel* topicCaption = nullptr;  // "Тема:"
+    QLabel* topicLabel = nullptr;    // the active test name
+    // Импорт… works in edit mode only; Экспорт… outside it, while Корректировать can be pressed.
+    QPushButton* importButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QFrame* separatorLine = nullptr;
+    QPlainTextEdit* testText = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

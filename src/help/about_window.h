@@ -29,6 +29,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void closeWindow();
+    void fitLabels();
+
     QLabel* schoolPicture = nullptr;
     QLabel* makerLabel = nullptr;
     QLabel* purposeLabel = nullptr;
@@ -36,9 +39,6 @@ private:
     QLabel* remarksLabel = nullptr;
     QPlainTextEdit* termsText = nullptr;
     QPushButton* exitButton = nullptr;
-
-    void closeWindow();
-    void fitLabels();
 
     const WorkFolder& folder_;
 };

@@ -20,16 +20,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void closeWindow();
+    void startFinding();
+    // Selects the next place of the find field's text after the cursor, from the top again past
+    // the end.
+    void findNext();
+
     PanelButton* exitButton = nullptr;
     QTextBrowser* guideText = nullptr;
     QLabel* findLabel = nullptr;
     QLineEdit* findField = nullptr;
     QPushButton* findNextButton = nullptr;
     QLabel* findStatus = nullptr;  // says when the text is not in the guide
-
-    void closeWindow();
-    void startFinding();
-    // Selects the next place of the find field's text after the cursor, from the top again past
-    // the end.
-    void findNext();
 };

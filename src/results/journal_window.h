@@ -35,14 +35,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void closeWindow();
+    void askPasswordToClear();
+
     QPlainTextEdit* journalList = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* exportCsvButton = nullptr;
     PanelButton* exportPdfButton = nullptr;
     PanelButton* exitButton = nullptr;
-
-    void closeWindow();
-    void askPasswordToClear();
 
     const WorkFolder& folder_;
     Requests requests_;

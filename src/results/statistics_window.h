@@ -45,6 +45,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void computeStatistics();
+    void askPasswordToClear();
+    void orderQuestions();
+    void closeWindow();
+
+    void buildLayout();
+    void connectHandlers();
+    // Clears the question list at 10 points and fills it with lines.
+    void showList(const QStringList& lines);
+
     PanelButton* computeButton = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* orderButton = nullptr;
@@ -67,16 +77,6 @@ private:
     QLabel* threesCount = nullptr;
     QLabel* twosCaption = nullptr;
     QLabel* twosCount = nullptr;
-
-    void computeStatistics();
-    void askPasswordToClear();
-    void orderQuestions();
-    void closeWindow();
-
-    void buildLayout();
-    void connectHandlers();
-    // Clears the question list at 10 points and fills it with lines.
-    void showList(const QStringList& lines);
 
     const WorkFolder& folder_;
     ResultsState& results_;

@@ -45,14 +45,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* nameLabel = nullptr;
-    QLineEdit* nameField = nullptr;
-    QPushButton* okButton = nullptr;
-
     void acceptName();
     // Returns false when a new test still needs its name.
     bool nameTheTest();
     void leaveUnnamed();
+
+    QLabel* nameLabel = nullptr;
+    QLineEdit* nameField = nullptr;
+    QPushButton* okButton = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

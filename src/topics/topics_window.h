@@ -49,14 +49,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QListWidget* topicList = nullptr;
-    QPushButton* chooseButton = nullptr;
-    QPushButton* deleteButton = nullptr;
-    QPushButton* addButton = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* cancelMergeButton = nullptr;
-    QPushButton* exitButton = nullptr;
-
     void rememberSelectedTopic();
     // "ОК"  Выбор темы: the selected test becomes the active one.
     void chooseTopic();
@@ -79,6 +71,14 @@ private:
     bool hasSelection() const;
     // While merging only Добавить, Сохранить and Отмена can be pressed.
     void setMerging(bool merging);
+
+    QListWidget* topicList = nullptr;
+    QPushButton* chooseButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelMergeButton = nullptr;
+    QPushButton* exitButton = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

@@ -23,10 +23,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followBuddy(const QString& text);
+
     QToolButton* upButton = nullptr;
     QToolButton* downButton = nullptr;
-
-    void followBuddy(const QString& text);
 
     QLineEdit* buddy_;
     int minimum_;
