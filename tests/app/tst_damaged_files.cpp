@@ -484,7 +484,7 @@ void DamagedFilesTest::badTypedTextTravelsTheWholeRoad() {
     for (int n = 1; n <= 3; ++n) {
         lines << text << text << text << text << text << QStringLiteral("1") << text;
     }
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(lines.join(QLatin1Char('\n')));
+    program.testText().setPlainText(lines.join(QLatin1Char('\n')));
     program.click(Button::Save);
     perform(program, Action::Testing);
     perform(program, Action::Journal);

@@ -153,7 +153,7 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     }
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Create));
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QCOMPARE(widget<PanelButton>(program.main(), "correctButton").text().remove(QLatin1Char('&')),
              QStringLiteral("Корректировать "));
     QCOMPARE(widget<QPushButton>(program.main(), "exitButton").text().remove(QLatin1Char('&')),
@@ -202,8 +202,7 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
     QCOMPARE(prompt, QStringLiteral("Введите  пароль  и нажмите ОК"));
     QVERIFY(focusInPassword);
     QVERIFY(okIsDefault);
-    QCOMPARE(program.main().focusWidget(),
-             widgetPointer<QPlainTextEdit>(program.main(), "testText"));
+    QCOMPARE(program.main().focusWidget(), &program.testText());
 }
 
 void MainWindowTest::startWithMissingFiles_data() {
@@ -257,7 +256,7 @@ void MainWindowTest::createSaveAndCorrect() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(program.state.newTestFlag);
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Save));
     for (Button b : {Button::Create, Button::Correct, Button::Testing, Button::Password,
                      Button::Exit, Button::Journal, Button::Topics, Button::About,
@@ -266,13 +265,12 @@ void MainWindowTest::createSaveAndCorrect() {
     }
 
     // One question: the save does not go past the first block.
-    widget<QPlainTextEdit>(program.main(), "testText")
-        .setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
+    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").toPlainText().isEmpty());
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(program.testText().toPlainText().isEmpty());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Correct));
     QVERIFY(!program.enabled(Button::Testing));
@@ -285,9 +283,9 @@ void MainWindowTest::createSaveAndCorrect() {
     driver.thenPassword(QStringLiteral("учитель"));
     program.click(Button::Correct);
     QVERIFY(!program.state.newTestFlag);
-    QCOMPARE(widget<QPlainTextEdit>(program.main(), "testText").toPlainText(),
+    QCOMPARE(program.testText().toPlainText(),
              typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("13")));
-    widget<QPlainTextEdit>(program.main(), "testText").appendPlainText(typedQuestion(2, "31"));
+    program.testText().appendPlainText(typedQuestion(2, "31"));
     driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -315,9 +313,9 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     // not carry over.
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
-    widget<QPlainTextEdit>(program.main(), "testText")
-        .setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') + typedQuestion(2, "31"));
+    QVERIFY(program.testText().isEnabled());
+    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
+                                    typedQuestion(2, "31"));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
@@ -335,7 +333,7 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.state.editGuardAccepted);
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Create));
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(widget<QLineEdit>(*program.forms().editGuard, "passwordField").text().isEmpty());
@@ -358,7 +356,7 @@ void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     QCOMPARE(program.forms().wrongPassword->toolTip(),
              QStringLiteral("Может нажата клавиша Caps Lock"));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 
@@ -373,7 +371,7 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     driver.thenPassword(twenty + QStringLiteral("лишнее"));
     program.click(Button::Create);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.state.typedPassword.empty());
 }
 
@@ -388,13 +386,13 @@ void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     const QString text = typedQuestion(1, "31") + QStringLiteral("\nВопрос без ответов");
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(text);
+    program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.startsWith(
         QStringLiteral("Тест не сохранён: ошибка в вопросе 2, в строке 2 из 7")));
-    QCOMPARE(widget<QPlainTextEdit>(program.main(), "testText").toPlainText(), text);
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QCOMPARE(program.testText().toPlainText(), text);
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Save));
     QVERIFY(!program.enabled(Button::Create));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
@@ -411,9 +409,9 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
     program.start();
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Геометрия")));
     program.click(Button::Create);
-    widget<QPlainTextEdit>(program.main(), "testText")
-        .setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2") +
-                      QLatin1Char('\n') + typedQuestion(3, "3"));
+    program.testText().setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
+                                    typedQuestion(2, "2") + QLatin1Char('\n') +
+                                    typedQuestion(3, "3"));
     program.click(Button::Save);
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     const QByteArray lineCount = work.bytes(QStringLiteral("kv.dat"));
@@ -421,13 +419,12 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
 
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    widget<QPlainTextEdit>(program.main(), "testText")
-        .setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
+    program.testText().setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
     program.click(Button::Save);
-    widget<QPlainTextEdit>(program.main(), "testText").clear();
+    program.testText().clear();
     driver.thenAccept();  // the empty text saves nothing
     program.click(Button::Save);
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Геометрия"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lineCount);
@@ -450,11 +447,11 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     program.click(Button::Create);
     const QString text =
         typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("1.3"));
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(text);
+    program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("«1.3» — это не номера ответов")));
-    QCOMPARE(widget<QPlainTextEdit>(program.main(), "testText").toPlainText(), text);
+    QCOMPARE(program.testText().toPlainText(), text);
     QVERIFY(program.enabled(Button::Save));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), QByteArray());
 }
@@ -471,14 +468,14 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.main().windowTitle().isEmpty());
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(QStringLiteral(" \n\n"));
+    program.testText().setPlainText(QStringLiteral(" \n\n"));
     driver.thenAccept();
     program.click(Button::Save);
     QCOMPARE(driver.seen.last().text, test_text::kEmptyTextMessage);
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(question_bank::readLineCount(work.folder), 21);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Geo"));
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     for (Button b : kTestButtons) {
         QVERIFY(program.enabled(b));
     }
@@ -498,12 +495,12 @@ void MainWindowTest::noActiveTestOffersNoCorrection() {
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
     program.click(Button::Save);  // nothing typed
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Correct));
 
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Новая")));
     program.click(Button::Create);
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(typedQuestion(1, "2"));
+    program.testText().setPlainText(typedQuestion(1, "2"));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
@@ -646,7 +643,7 @@ void MainWindowTest::damagedPasswordFileRefuses() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("par.dat")));
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 

@@ -80,8 +80,8 @@ void RoadOfATestTest::fromTypingToStatistics() {
     // Создать, type three questions, Сохранить and name the test.
     driver.thenPassword(kPassword);
     program.click(Button::Create);
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
-    widget<QPlainTextEdit>(program.main(), "testText").setPlainText(testText());
+    QVERIFY(program.testText().isEnabled());
+    program.testText().setPlainText(testText());
     driver.then(typeName(QStringLiteral("География")));
     program.click(Button::Save);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));

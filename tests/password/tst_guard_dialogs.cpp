@@ -178,7 +178,7 @@ void GuardDialogsTest::typedPasswordDoesNotStay() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(widget<QPlainTextEdit>(program.main(), "testText").isEnabled(), accepted);
+    QCOMPARE(program.testText().isEnabled(), accepted);
 
     QLineEdit* field = widgetPointer<QLineEdit>(*program.forms().editGuard, "passwordField");
     QVERIFY(field->text().isEmpty());

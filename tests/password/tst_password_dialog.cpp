@@ -190,15 +190,15 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     for (const QString& typed : {entry, entry.left(20)}) {
         driver.thenPassword(typed);
         program.click(Button::Create);
-        QVERIFY2(widget<QPlainTextEdit>(program.main(), "testText").isEnabled(), qPrintable(typed));
+        QVERIFY2(program.testText().isEnabled(), qPrintable(typed));
         driver.thenAccept();  // the empty text's error box; back to the test as it was
         program.click(Button::Save);
-        QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+        QVERIFY(!program.testText().isEnabled());
     }
     // The old, empty password no longer opens it.
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    QVERIFY(!widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 
     // Removing it again: the right current password and both new fields empty.
@@ -207,7 +207,7 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     QCOMPARE(work.bytes(QStringLiteral("par.dat")), QByteArray(22, '\0'));
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(widget<QPlainTextEdit>(program.main(), "testText").isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "running_program.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/main_window.h"
@@ -18,6 +19,10 @@ bool RunningProgram::enabled(Button button) const {
 
 PanelButton& RunningProgram::panel(Button button) const {
     return widget<PanelButton>(main(), MainWindow::buttonName(button));
+}
+
+QPlainTextEdit& RunningProgram::testText() const {
+    return widget<QPlainTextEdit>(main(), "testText");
 }
 
 ProgramInFreshFolder::ProgramInFreshFolder() {

@@ -14,6 +14,7 @@
 #include "work_fixture.h"
 
 class PanelButton;
+class QPlainTextEdit;
 
 class RunningProgram {
 public:
@@ -31,6 +32,8 @@ public:
     void click(Button button) const;
     bool enabled(Button button) const;
     PanelButton& panel(Button button) const;
+    // The main window's test text field.
+    QPlainTextEdit& testText() const;
 
     ProgramState state;
     FakeServices fakes;

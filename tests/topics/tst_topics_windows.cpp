@@ -148,8 +148,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 
     driver.thenPassword(QString());
     program.click(Button::Create);
-    widget<QPlainTextEdit>(program.main(), "testText")
-        .setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') + typedQuestion(2, "2"));
+    program.testText().setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
+                                    typedQuestion(2, "2"));
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
     program.click(Button::Save);
@@ -172,7 +172,7 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     // A correction: the name is shown in a disabled field and the stored copy is replaced.
     driver.thenPassword(QString());
     program.click(Button::Correct);
-    widget<QPlainTextEdit>(program.main(), "testText").appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, "2"));
     QString shownName;
     bool fieldEnabled = true;
     driver.then([&](QWidget* dialog) {
@@ -224,7 +224,7 @@ void TopicsWindowsTest::namingErrorsCloseTheDialog() {
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(correction ? Button::Correct : Button::Create);
-    widget<QPlainTextEdit>(program.main(), "testText").appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, "2"));
     if (correction) {
         driver.thenAccept();
     } else {
@@ -881,7 +881,7 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     } else {
         driver.thenPassword(QString());
         program.click(correction ? Button::Correct : Button::Create);
-        widget<QPlainTextEdit>(program.main(), "testText").setPlainText(typedQuestion(7, "2"));
+        program.testText().setPlainText(typedQuestion(7, "2"));
         driver.then(leave);
         program.click(Button::Save);
     }
