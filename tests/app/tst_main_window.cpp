@@ -518,8 +518,13 @@ void MainWindowTest::importAndExportFollowEditMode() {
     MainWindow& main = program.main();
     int imports = 0;
     int exports = 0;
+    QPlainTextEdit* importField = nullptr;
     main.setRequests({.askEditPassword = [] { return true; },
-                      .importTest = [&imports](QPlainTextEdit*) { ++imports; },
+                      .importTest =
+                          [&imports, &importField](QPlainTextEdit* field) {
+                              ++imports;
+                              importField = field;
+                          },
                       .exportTest = [&exports] { ++exports; }});
     const auto states = [&main] {
         return std::pair(widget<QPushButton>(main, "importButton").isEnabled(),
@@ -536,6 +541,8 @@ void MainWindowTest::importAndExportFollowEditMode() {
     widget<QPushButton>(main, "importButton").click();
     widget<QPushButton>(main, "exportButton").click();
     QCOMPARE(std::pair(imports, exports), std::pair(1, 1));
+    // The import goes into this window's own test text field.
+    QCOMPARE(importField, &program.testText());
 
     program.click(Button::Save);
     QVERIFY(!widget<QPlainTextEdit>(main, "testText").isEnabled());
