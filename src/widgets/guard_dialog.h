@@ -25,7 +25,9 @@ public:
     void reject() override;
 
 protected:
+    // The password field's text, for the subclass's check.
     QString typedPassword() const;
+    // Empties the password field with its undo history.
     void emptyTypedPassword();
     // Lays a labelled field above the password field and another below it; Tab goes through
     // the three fields top to bottom, then OK and Отмена.
