@@ -25,6 +25,10 @@ public:
     // a file; damaged records are left out and counted in the notice.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     PanelButton* refreshButton = nullptr;  // Обновить
     PanelButton* exitButton = nullptr;     // Выход
     QLabel* summary = nullptr;             // sessions and group size
@@ -32,10 +36,6 @@ public:
     QLabel* tableCaption = nullptr;
     QTreeWidget* questionTable = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     const WorkFolder& folder_;
     QChar decimalSeparator_;
 };

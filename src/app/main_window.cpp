@@ -35,6 +35,30 @@ constexpr Button kTestButtons[] = {Button::Correct,  Button::Password, Button::J
                                    Button::Testing,  Button::About,    Button::Statistics,
                                    Button::Settings, Button::Generator};
 
+// Each caption carries its own accelerator letter, unique in the window.
+struct Caption {
+    const char* objectName;
+    const char16_t* text;
+    const char16_t* hint;
+};
+
+// In the order of MainWindow::Button.
+constexpr Caption kCaptions[] = {
+    {"createButton", u"&Создать", u"При нажатие на кнопку можно создать новый тест."},
+    {"correctButton", u"&Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
+    {"saveButton", u"Со&хранить", nullptr},
+    {"passwordButton", u"&Пароль", u"Создание, изменение пароля"},
+    {"topicsButton", u"Те&мы", nullptr},
+    {"journalButton", u"&Журнал", nullptr},
+    {"testingButton", u"&Тестировать", u"Начать тестировать"},
+    {"aboutButton", u"&О программе", nullptr},
+    {"statisticsButton", u"Ст&атистика", nullptr},
+    {"settingsButton", u"&Настройка", nullptr},
+    {"generatorButton", u"&Генератор", u"Создается тест с выводом на печать."},
+    {"helpButton", u"Сп&равка", nullptr},
+    {"exitButton", u" &Выход", nullptr},
+};
+
 constexpr int kHintMilliseconds = 8000;
 constexpr int kPanelHeight = 25;
 const QSize kStartSize(1014, 704);
@@ -64,38 +88,17 @@ void MainWindow::setRequests(Requests requests) {
 void MainWindow::buildLayout() {
     looks::applyWindowLooks(this);
 
-    // Each caption carries its own accelerator letter, unique in the window.
-    struct Caption {
-        const char* objectName;
-        const char16_t* text;
-        const char16_t* hint;
-    };
-    const Caption captions[] = {
-        {"createButton", u"&Создать", u"При нажатие на кнопку можно создать новый тест."},
-        {"correctButton", u"&Корректировать ", u"Можно добавлять, изменять текст, рисунки"},
-        {"saveButton", u"Со&хранить", nullptr},
-        {"passwordButton", u"&Пароль", u"Создание, изменение пароля"},
-        {"topicsButton", u"Те&мы", nullptr},
-        {"journalButton", u"&Журнал", nullptr},
-        {"testingButton", u"&Тестировать", u"Начать тестировать"},
-        {"aboutButton", u"&О программе", nullptr},
-        {"statisticsButton", u"Ст&атистика", nullptr},
-        {"settingsButton", u"&Настройка", nullptr},
-        {"generatorButton", u"&Генератор", u"Создается тест с выводом на печать."},
-        {"helpButton", u"Сп&равка", nullptr},
-        {"exitButton", u" &Выход", nullptr},
-    };
     // The panels shrink to their captions, so that the row fits a small screen.
     auto* row = new PanelRow(this);
     row->setObjectName(QStringLiteral("panelRow"));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const QString caption = QString::fromUtf16(captions[i].text);
+        const QString caption = QString::fromUtf16(kCaptions[i].text);
         auto* panel = row->addButton(caption);
-        panel->setObjectName(QLatin1String(captions[i].objectName));
+        panel->setObjectName(QLatin1String(kCaptions[i].objectName));
         panel->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
         panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-        if (captions[i].hint) {
-            panel->setToolTip(looks::hintText(QString::fromUtf16(captions[i].hint)));
+        if (kCaptions[i].hint) {
+            panel->setToolTip(looks::hintText(QString::fromUtf16(kCaptions[i].hint)));
         }
         panel->setToolTipDuration(kHintMilliseconds);
         buttons_[i] = panel;
@@ -198,7 +201,7 @@ void MainWindow::connectHandlers() {
     onEvent(settingsButton, &QPushButton::clicked, this, [this] { showSettings(); });
     onEvent(helpButton, &QPushButton::clicked, this, [this] { showHelpWindow(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { exitProgram(); });
-    onEvent(importButton, &QPushButton::clicked, this, [this] { requests_.importTest(); });
+    onEvent(importButton, &QPushButton::clicked, this, [this] { requests_.importTest(testText); });
     onEvent(exportButton, &QPushButton::clicked, this, [this] { requests_.exportTest(); });
 }
 
@@ -223,6 +226,10 @@ void MainWindow::readStartFiles() {
     topics_.activeTestName = active_test::readName(folder_);
     setButtonEnabled(Button::Correct, usable && hasActiveTest());
     showActiveTestName();
+}
+
+const char* MainWindow::buttonName(Button which) {
+    return kCaptions[static_cast<std::size_t>(which)].objectName;
 }
 
 PanelButton* MainWindow::button(Button which) const {

@@ -57,8 +57,9 @@ public:
         std::function<void()> showStatistics = [] {};
         std::function<void()> showSettings = [] {};
         std::function<void()> showHelpWindow = [] {};
-        // Импорт…: a test from another tool's file into the test text field (edit mode only).
-        std::function<void()> importTest = [] {};
+        // Импорт…: a test from another tool's file into the window's test text field (edit
+        // mode only).
+        std::function<void(QPlainTextEdit* testText)> importTest = [](QPlainTextEdit*) {};
         // Экспорт…: the active test into another tool's file.
         std::function<void()> exportTest = [] {};
     };
@@ -70,28 +71,8 @@ public:
     // Creation handler: reads danye.dat, par.dat and fat.dat and sets the buttons.
     void readStartFiles();
 
-    PanelButton* createButton = nullptr;
-    PanelButton* correctButton = nullptr;
-    PanelButton* saveButton = nullptr;
-    PanelButton* passwordButton = nullptr;
-    PanelButton* journalButton = nullptr;
-    PanelButton* topicsButton = nullptr;
-    PanelButton* testingButton = nullptr;
-    PanelButton* aboutButton = nullptr;
-    PanelButton* generatorButton = nullptr;
-    PanelButton* statisticsButton = nullptr;
-    PanelButton* settingsButton = nullptr;
-    PanelButton* helpButton = nullptr;
-    PanelButton* exitButton = nullptr;
-    QLabel* topicCaption = nullptr;  // "Тема:"
-    QLabel* topicLabel = nullptr;    // the active test name
-    // Импорт… works in edit mode only; Экспорт… outside it, while Корректировать can be pressed.
-    QPushButton* importButton = nullptr;
-    QPushButton* exportButton = nullptr;
-    QFrame* separatorLine = nullptr;
-    QPlainTextEdit* testText = nullptr;
-
-    PanelButton* button(Button which) const;
+    // The object name of a panel button ("createButton", ...).
+    static const char* buttonName(Button which);
 
     void setButtonEnabled(Button which, bool enabled);
     void setTopicLabel(const QString& text);
@@ -119,6 +100,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    PanelButton* button(Button which) const;
+
     void createTest();
     void correctTest();
     void saveTest();
@@ -148,6 +131,27 @@ private:
     bool editGuardAccepts();
     void showActiveTestName();
     void showTestNameDialog();
+
+    PanelButton* createButton = nullptr;
+    PanelButton* correctButton = nullptr;
+    PanelButton* saveButton = nullptr;
+    PanelButton* passwordButton = nullptr;
+    PanelButton* journalButton = nullptr;
+    PanelButton* topicsButton = nullptr;
+    PanelButton* testingButton = nullptr;
+    PanelButton* aboutButton = nullptr;
+    PanelButton* generatorButton = nullptr;
+    PanelButton* statisticsButton = nullptr;
+    PanelButton* settingsButton = nullptr;
+    PanelButton* helpButton = nullptr;
+    PanelButton* exitButton = nullptr;
+    QLabel* topicCaption = nullptr;  // "Тема:"
+    QLabel* topicLabel = nullptr;    // the active test name
+    // Импорт… works in edit mode only; Экспорт… outside it, while Корректировать can be pressed.
+    QPushButton* importButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QFrame* separatorLine = nullptr;
+    QPlainTextEdit* testText = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

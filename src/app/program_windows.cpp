@@ -140,7 +140,9 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
         .showSettings = [this] { settingsDialog().openFromMainWindow(); },
         .showHelpWindow = [this] { showHelp(); },
         .importTest =
-            [this] { exchange_actions::importTestInto(mainWindow_.get(), mainWindow_->testText); },
+            [this](QPlainTextEdit* testText) {
+                exchange_actions::importTestInto(mainWindow_.get(), testText);
+            },
         .exportTest = [this] { exportGuard().exec(); },
     });
     helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });

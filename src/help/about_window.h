@@ -24,14 +24,6 @@ public:
     // Decodes sholl.bmp into the picture; throws as the start-up check does.
     void showPicture();
 
-    QLabel* schoolPicture = nullptr;
-    QLabel* makerLabel = nullptr;
-    QLabel* purposeLabel = nullptr;
-    QLabel* sourcesLabel = nullptr;
-    QLabel* remarksLabel = nullptr;
-    QPlainTextEdit* termsText = nullptr;
-    QPushButton* exitButton = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -39,6 +31,14 @@ protected:
 private:
     void closeWindow();
     void fitLabels();
+
+    QLabel* schoolPicture = nullptr;
+    QLabel* makerLabel = nullptr;
+    QLabel* purposeLabel = nullptr;
+    QLabel* sourcesLabel = nullptr;
+    QLabel* remarksLabel = nullptr;
+    QPlainTextEdit* termsText = nullptr;
+    QPushButton* exitButton = nullptr;
 
     const WorkFolder& folder_;
 };

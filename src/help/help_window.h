@@ -16,13 +16,6 @@ class HelpWindow : public QWidget {
 public:
     HelpWindow();
 
-    PanelButton* exitButton = nullptr;
-    QTextBrowser* guideText = nullptr;
-    QLabel* findLabel = nullptr;
-    QLineEdit* findField = nullptr;
-    QPushButton* findNextButton = nullptr;
-    QLabel* findStatus = nullptr;  // says when the text is not in the guide
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -32,4 +25,11 @@ private:
     // Selects the next place of the find field's text after the cursor, from the top again past
     // the end.
     void findNext();
+
+    PanelButton* exitButton = nullptr;
+    QTextBrowser* guideText = nullptr;
+    QLabel* findLabel = nullptr;
+    QLineEdit* findField = nullptr;
+    QPushButton* findNextButton = nullptr;
+    QLabel* findStatus = nullptr;  // says when the text is not in the guide
 };

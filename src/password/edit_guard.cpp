@@ -20,8 +20,8 @@ void EditGuard::setRequests(Requests requests) {
 }
 
 bool EditGuard::entryMatches(const password_store::StoredPassword& stored) {
-    editGuardState_.typedPassword.assign(passwordField->text());
-    emptyPasswordField(passwordField);
+    editGuardState_.typedPassword.assign(typedPassword());
+    emptyTypedPassword();
     return password_store::verify(stored, editGuardState_.typedPassword);
 }
 

@@ -3,8 +3,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <utility>
 
 #include "password/password_change.h"
@@ -44,17 +42,9 @@ PasswordChangeDialog::PasswordChangeDialog(const WorkFolder& folder, Tone& tone)
         labelFor(QStringLiteral("confirmationLabel"),
                  QStringLiteral("Введите пароль для &подтверждения:"), confirmationField, this);
 
-    // The base lays out the new-password label and field above the buttons.
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    column->insertWidget(0, currentPasswordLabel);
-    column->insertWidget(1, currentPasswordField);
-    const int afterNewPassword = column->indexOf(passwordField) + 1;
-    column->insertWidget(afterNewPassword, confirmationLabel);
-    column->insertWidget(afterNewPassword + 1, confirmationField);
-    setTabOrder(currentPasswordField, passwordField);
-    setTabOrder(passwordField, confirmationField);
-    setTabOrder(confirmationField, okButton);
-    setTabOrder(okButton, cancelButton);
+    // The base's label and field take the new password, between these two.
+    surroundPasswordField(currentPasswordLabel, currentPasswordField, confirmationLabel,
+                          confirmationField);
 }
 
 void PasswordChangeDialog::setRequests(Requests requests) {
@@ -63,7 +53,7 @@ void PasswordChangeDialog::setRequests(Requests requests) {
 
 void PasswordChangeDialog::checkEntry() {
     const auto outcome = password_change::change(folder_, currentPasswordField->text(),
-                                                 passwordField->text(), confirmationField->text());
+                                                 typedPassword(), confirmationField->text());
     if (outcome.confirmationDiffers) {
         tone_.beep(1000, 200);
         requests_.showPasswordMismatchMessage();
@@ -80,8 +70,9 @@ void PasswordChangeDialog::showEvent(QShowEvent* event) {
 }
 
 void PasswordChangeDialog::hideEvent(QHideEvent* event) {
-    for (QLineEdit* field : {currentPasswordField, passwordField, confirmationField}) {
+    for (QLineEdit* field : {currentPasswordField, confirmationField}) {
         emptyPasswordField(field);
     }
+    emptyTypedPassword();
     GuardDialog::hideEvent(event);
 }

@@ -26,12 +26,6 @@ public:
 
     void setRequests(Requests requests);
 
-    // The base's prompt label and password field take the new password.
-    QLabel* currentPasswordLabel = nullptr;
-    QLineEdit* currentPasswordField = nullptr;
-    QLabel* confirmationLabel = nullptr;
-    QLineEdit* confirmationField = nullptr;  // the new password once more
-
 protected:
     void checkEntry() override;
     // The dialog opens on its top field, the current password.
@@ -40,6 +34,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The base's prompt label and password field take the new password.
+    QLabel* currentPasswordLabel = nullptr;
+    QLineEdit* currentPasswordField = nullptr;
+    QLabel* confirmationLabel = nullptr;
+    QLineEdit* confirmationField = nullptr;  // the new password once more
+
     const WorkFolder& folder_;
     Tone& tone_;
     Requests requests_;

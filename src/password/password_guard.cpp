@@ -23,7 +23,7 @@ bool PasswordGuard::entryMatches(const password_store::StoredPassword& stored) {
     struct WipedEntry {
         std::string bytes;
         ~WipedEntry() { wipeSecret(bytes.data(), bytes.size()); }
-    } entry{cp1251::encode(passwordField->text())};
+    } entry{cp1251::encode(typedPassword())};
     return password_store::verify(stored, entry.bytes);
 }
 

@@ -30,12 +30,6 @@ public:
     void fill();
     void clearList();
 
-    QPlainTextEdit* journalList = nullptr;
-    PanelButton* clearButton = nullptr;
-    PanelButton* exportCsvButton = nullptr;
-    PanelButton* exportPdfButton = nullptr;
-    PanelButton* exitButton = nullptr;
-
 protected:
     // Opens on the list, never on Очистить: a stray Space must not start clearing.
     void showEvent(QShowEvent* event) override;
@@ -43,6 +37,12 @@ protected:
 private:
     void closeWindow();
     void askPasswordToClear();
+
+    QPlainTextEdit* journalList = nullptr;
+    PanelButton* clearButton = nullptr;
+    PanelButton* exportCsvButton = nullptr;
+    PanelButton* exportPdfButton = nullptr;
+    PanelButton* exitButton = nullptr;
 
     const WorkFolder& folder_;
     Requests requests_;

@@ -40,6 +40,21 @@ public:
     // go blank.
     void showStatisticsCleared();
 
+protected:
+    // Opens on Статистика, never on Очистить: a stray Space must not start clearing.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void computeStatistics();
+    void askPasswordToClear();
+    void orderQuestions();
+    void closeWindow();
+
+    void buildLayout();
+    void connectHandlers();
+    // Clears the question list at 10 points and fills it with lines.
+    void showList(const QStringList& lines);
+
     PanelButton* computeButton = nullptr;
     PanelButton* clearButton = nullptr;
     PanelButton* orderButton = nullptr;
@@ -62,21 +77,6 @@ public:
     QLabel* threesCount = nullptr;
     QLabel* twosCaption = nullptr;
     QLabel* twosCount = nullptr;
-
-protected:
-    // Opens on Статистика, never on Очистить: a stray Space must not start clearing.
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void computeStatistics();
-    void askPasswordToClear();
-    void orderQuestions();
-    void closeWindow();
-
-    void buildLayout();
-    void connectHandlers();
-    // Clears the question list at 10 points and fills it with lines.
-    void showList(const QStringList& lines);
 
     const WorkFolder& folder_;
     ResultsState& results_;

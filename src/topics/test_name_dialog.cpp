@@ -33,6 +33,7 @@ TestNameDialog::TestNameDialog(const WorkFolder& folder, TopicsState& topics)
     // Room for about forty letters of a name; the field takes any width the dialog grows by.
     nameField->setMinimumWidth(nameField->fontMetrics().averageCharWidth() * 40);
     nameLabel = new QLabel(QStringLiteral("&Имя теста:"), this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
     nameLabel->setBuddy(nameField);
     okButton = dialog_buttons::ok(this);
 

@@ -32,10 +32,6 @@ public:
 
     void setRequests(Requests requests);
 
-    QLabel* nameLabel = nullptr;
-    QLineEdit* nameField = nullptr;
-    QPushButton* okButton = nullptr;
-
     // The main window after a save: an empty field for a new test, the active test's name in a
     // disabled field for a correction.
     void prepareAfterSave();
@@ -53,6 +49,10 @@ private:
     // Returns false when a new test still needs its name.
     bool nameTheTest();
     void leaveUnnamed();
+
+    QLabel* nameLabel = nullptr;
+    QLineEdit* nameField = nullptr;
+    QPushButton* okButton = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

@@ -43,14 +43,6 @@ public:
 
     bool mergeInProgress() const { return mergeInProgress_; }
 
-    QListWidget* topicList = nullptr;
-    QPushButton* chooseButton = nullptr;
-    QPushButton* deleteButton = nullptr;
-    QPushButton* addButton = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* cancelMergeButton = nullptr;
-    QPushButton* exitButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +71,14 @@ private:
     bool hasSelection() const;
     // While merging only Добавить, Сохранить and Отмена can be pressed.
     void setMerging(bool merging);
+
+    QListWidget* topicList = nullptr;
+    QPushButton* chooseButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelMergeButton = nullptr;
+    QPushButton* exitButton = nullptr;
 
     const WorkFolder& folder_;
     TopicsState& topics_;

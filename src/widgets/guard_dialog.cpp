@@ -84,6 +84,30 @@ GuardDialog::GuardDialog(const QString& caption, const QString& prompt, QWidget*
     connect(cancelButton, &QPushButton::clicked, this, &GuardDialog::reject);
 }
 
+QString GuardDialog::typedPassword() const {
+    return passwordField->text();
+}
+
+void GuardDialog::emptyTypedPassword() {
+    emptyPasswordField(passwordField);
+}
+
+void GuardDialog::surroundPasswordField(QLabel* aboveLabel, QLineEdit* above, QLabel* belowLabel,
+                                        QLineEdit* below) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const int passwordAt =
+        column->indexOf(promptLabel ? static_cast<QWidget*>(promptLabel) : passwordField);
+    column->insertWidget(passwordAt, aboveLabel);
+    column->insertWidget(passwordAt + 1, above);
+    const int afterPassword = column->indexOf(passwordField) + 1;
+    column->insertWidget(afterPassword, belowLabel);
+    column->insertWidget(afterPassword + 1, below);
+    setTabOrder(above, passwordField);
+    setTabOrder(passwordField, below);
+    setTabOrder(below, okButton);
+    setTabOrder(okButton, cancelButton);
+}
+
 void GuardDialog::okPressed() {
     runHandler([this] { checkEntry(); });
     emptyPasswordField(passwordField);

@@ -22,14 +22,18 @@ public:
     // prompt may be empty: then the dialog has no label above the field.
     GuardDialog(const QString& caption, const QString& prompt, QWidget* parent = nullptr);
 
-    QLabel* promptLabel = nullptr;
-    QLineEdit* passwordField = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     void reject() override;
 
 protected:
+    // The password field's text, for the subclass's check.
+    QString typedPassword() const;
+    // Empties the password field with its undo history.
+    void emptyTypedPassword();
+    // Lays a labelled field above the password field and another below it; Tab goes through
+    // the three fields top to bottom, then OK and Отмена.
+    void surroundPasswordField(QLabel* aboveLabel, QLineEdit* above, QLabel* belowLabel,
+                               QLineEdit* below);
+
     virtual void checkEntry() = 0;
     // What cancelling does besides emptying the field.
     virtual void onCancelled() {}
@@ -40,5 +44,9 @@ private:
     // Widens the layout to the caption's width in the title bar's current font.
     void fitCaption();
 
+    QLabel* promptLabel = nullptr;
+    QLineEdit* passwordField = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     QSpacerItem* captionRoom_ = nullptr;
 };

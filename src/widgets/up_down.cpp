@@ -20,8 +20,10 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     upButton = new QToolButton(this);
+    upButton->setObjectName(QStringLiteral("upButton"));
     upButton->setArrowType(Qt::UpArrow);
     downButton = new QToolButton(this);
+    downButton->setObjectName(QStringLiteral("downButton"));
     downButton->setArrowType(Qt::DownArrow);
     for (QToolButton* button : {upButton, downButton}) {
         button->setAutoRepeat(true);

@@ -19,14 +19,14 @@ public:
     void setPosition(int position);
     void stepBy(int steps);
 
-    QToolButton* upButton = nullptr;
-    QToolButton* downButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followBuddy(const QString& text);
+
+    QToolButton* upButton = nullptr;
+    QToolButton* downButton = nullptr;
 
     QLineEdit* buddy_;
     int minimum_;

@@ -10,6 +10,7 @@
 #include "analysis/item_analysis_window.h"
 #include "analysis_fixture.h"
 #include "testing/results_files.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -43,7 +44,7 @@ void ItemAnalysisWindowTest::tableShowsTheFigures() {
     ItemAnalysisWindow window(work.folder, QLatin1Char(','));
     window.refresh();
     QCOMPARE(window.windowTitle(), QStringLiteral("Анализ вопросов"));
-    QTreeWidget* table = window.questionTable;
+    QTreeWidget* table = widgetPointer<QTreeWidget>(window, "questionTable");
     QCOMPARE(table->topLevelItemCount(), 5);
     // Question, asked, right, chosen, index, review.
     const QList<QStringList> questions = {
@@ -67,15 +68,16 @@ void ItemAnalysisWindowTest::tableShowsTheFigures() {
     QCOMPARE(table->topLevelItem(3)->child(1)->text(Column::TextColumn),
              QStringLiteral("D2 (верный)"));
     QCOMPARE(table->topLevelItem(3)->child(3)->text(Column::ChosenColumn), QStringLiteral("75 %"));
-    QCOMPARE(window.summary->text(),
+    QCOMPARE(widget<QLabel>(window, "summary").text(),
              QStringLiteral("Проанализировано тестирований: 8; в сильной и в слабой группах: по "
                             "2. Индекс различения ниже 0,2 — повод проверить вопрос."));
-    QVERIFY(window.notice->isHidden());
+    QVERIFY(widget<QLabel>(window, "notice").isHidden());
 
     ItemAnalysisWindow withPoint(work.folder, QLatin1Char('.'));
     withPoint.refresh();
-    QCOMPARE(withPoint.questionTable->topLevelItem(2)->text(Column::IndexColumn),
-             QStringLiteral("-1.00"));
+    QCOMPARE(
+        widget<QTreeWidget>(withPoint, "questionTable").topLevelItem(2)->text(Column::IndexColumn),
+        QStringLiteral("-1.00"));
 }
 
 void ItemAnalysisWindowTest::damagedRecordsAreNoticed() {
@@ -85,10 +87,11 @@ void ItemAnalysisWindowTest::damagedRecordsAreNoticed() {
     ItemAnalysisWindow window(work.folder, QLatin1Char(','));
     window.show();
     window.refresh();
-    QVERIFY(window.notice->isVisible());
-    QCOMPARE(window.notice->text(), QStringLiteral("В файле sessions.dat повреждено записей: 1. "
-                                                   "Они не учтены; сам файл не изменён."));
-    QCOMPARE(window.questionTable->topLevelItemCount(), 5);
+    QVERIFY(widget<QLabel>(window, "notice").isVisible());
+    QCOMPARE(widget<QLabel>(window, "notice").text(),
+             QStringLiteral("В файле sessions.dat повреждено записей: 1. "
+                            "Они не учтены; сам файл не изменён."));
+    QCOMPARE(widget<QTreeWidget>(window, "questionTable").topLevelItemCount(), 5);
     QCOMPARE(work.bytes(results_files::kSessionsFile), sessions + QByteArray(40, 'z'));
 }
 
@@ -97,13 +100,16 @@ void ItemAnalysisWindowTest::refreshReadsAnew() {
     TempWork work;
     ItemAnalysisWindow window(work.folder, QLatin1Char(','));
     window.refresh();
-    QCOMPARE(window.questionTable->topLevelItemCount(), 0);
-    QCOMPARE(window.summary->text(), QStringLiteral("Записей о тестированиях пока нет."));
+    QCOMPARE(widget<QTreeWidget>(window, "questionTable").topLevelItemCount(), 0);
+    QCOMPARE(widget<QLabel>(window, "summary").text(),
+             QStringLiteral("Записей о тестированиях пока нет."));
     work.writeBytes(results_files::kSessionsFile,
                     analysis_fixture::session("S1", {{'A', "1"}}).encode());
-    window.refreshButton->click();
-    QCOMPARE(window.questionTable->topLevelItemCount(), 1);
-    QCOMPARE(window.questionTable->topLevelItem(0)->text(Column::AskedColumn), QStringLiteral("1"));
+    widget<PanelButton>(window, "refreshButton").click();
+    QCOMPARE(widget<QTreeWidget>(window, "questionTable").topLevelItemCount(), 1);
+    QCOMPARE(
+        widget<QTreeWidget>(window, "questionTable").topLevelItem(0)->text(Column::AskedColumn),
+        QStringLiteral("1"));
 }
 
 void ItemAnalysisWindowTest::keyboardAndScreenReader() {
@@ -114,12 +120,13 @@ void ItemAnalysisWindowTest::keyboardAndScreenReader() {
     window.refresh();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
-    QTreeWidget* table = window.questionTable;
+    QTreeWidget* table = widgetPointer<QTreeWidget>(window, "questionTable");
     QCOMPARE(QApplication::focusWidget(), table);
     QCOMPARE(table->accessibleName(), QStringLiteral("Анализ вопросов"));
-    QCOMPARE(window.tableCaption->buddy(), table);
-    QCOMPARE(window.refreshButton->accessibleName(), QStringLiteral("Обновить"));
-    QCOMPARE(window.exitButton->accessibleName(), QStringLiteral("Выход"));
+    QCOMPARE(widget<QLabel>(window, "tableCaption").buddy(), table);
+    QCOMPARE(widget<PanelButton>(window, "refreshButton").accessibleName(),
+             QStringLiteral("Обновить"));
+    QCOMPARE(widget<QPushButton>(window, "exitButton").accessibleName(), QStringLiteral("Выход"));
     QCOMPARE(table->topLevelItem(2)->data(Column::TextColumn, Qt::AccessibleTextRole).toString(),
              QStringLiteral("Вопрос: Question C. Задан: 7, верно: 71 %, индекс различения: "
                             "-1,00, проверить"));
@@ -135,12 +142,12 @@ void ItemAnalysisWindowTest::keyboardAndScreenReader() {
     QCOMPARE(table->currentItem(), table->topLevelItem(0)->child(0));
 
     // Tab reaches the buttons; Alt+В brings the focus back to the table.
-    window.refreshButton->setFocus();
+    widget<PanelButton>(window, "refreshButton").setFocus();
     QTest::keyClick(&window, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.exitButton);
+    QCOMPARE(QApplication::focusWidget(), widgetPointer<QPushButton>(window, "exitButton"));
     QTest::keyClick(&window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), table);
-    window.exitButton->setFocus();
+    widget<QPushButton>(window, "exitButton").setFocus();
     QTest::sendKeyEvent(QTest::Click, &window, static_cast<Qt::Key>(0x0412), QString(QChar(0x0432)),
                         Qt::AltModifier);  // Alt+В
     QCOMPARE(QApplication::focusWidget(), table);
@@ -148,7 +155,7 @@ void ItemAnalysisWindowTest::keyboardAndScreenReader() {
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
     window.show();
-    window.exitButton->click();
+    widget<QPushButton>(window, "exitButton").click();
     QVERIFY(!window.isVisible());
 }
 

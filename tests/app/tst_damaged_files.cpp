@@ -32,6 +32,7 @@
 #include "testing/testing_window.h"
 #include "topics/topic_record.h"
 #include "topics/topics_window.h"
+#include "widget_lookup.h"
 #include "widgets/message_dialog.h"
 #include "work_fixture.h"
 
@@ -483,7 +484,7 @@ void DamagedFilesTest::badTypedTextTravelsTheWholeRoad() {
     for (int n = 1; n <= 3; ++n) {
         lines << text << text << text << text << text << QStringLiteral("1") << text;
     }
-    program.main().testText->setPlainText(lines.join(QLatin1Char('\n')));
+    program.testText().setPlainText(lines.join(QLatin1Char('\n')));
     program.click(Button::Save);
     perform(program, Action::Testing);
     perform(program, Action::Journal);

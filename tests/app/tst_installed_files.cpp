@@ -16,6 +16,7 @@
 
 #include "core/work_folder.h"
 #include "help/about_window.h"
+#include "widget_lookup.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ private slots:
         const WorkFolder folder(work.path());
         AboutWindow about(folder);
         about.fillContents();
-        const QString notices = about.termsText->toPlainText();
+        const QString notices = widget<QPlainTextEdit>(about, "termsText").toPlainText();
         QVERIFY2(notices.contains(QStringLiteral("GNU General Public License")) &&
                      notices.contains(QStringLiteral("версии 3 или")) &&
                      notices.contains(QStringLiteral("LICENSE")),

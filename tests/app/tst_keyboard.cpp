@@ -124,7 +124,7 @@ void KeyboardTest::studentsRoadByKeysAlone() {
     // opens the testing window with the start focused, once Enter has closed the notice that
     // without a password students can reach every teacher function.
     driver.then([](QWidget* notice) { QTest::keyClick(notice, Qt::Key_Return); });
-    press(keyOf(main.testingButton->text()), Qt::AltModifier);
+    press(keyOf(widget<PanelButton>(main, "testingButton").text()), Qt::AltModifier);
     TestingWindow& testing = *run.program.forms().testing;
     QTRY_VERIFY_WITH_TIMEOUT(testing.isVisible(), 30000);
     QCOMPARE(driver.seen.size(), 1);
@@ -247,21 +247,21 @@ void KeyboardTest::ctrlTabLeavesTestText() {
     QVERIFY(QTest::qWaitForWindowActive(&main, 30000));
     driver.thenPassword(QString());
     run.program.click(MainWindow::Button::Create);
-    QTRY_COMPARE_WITH_TIMEOUT(focused(), main.testText, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), widgetPointer<QPlainTextEdit>(main, "testText"), 30000);
 
     press(Qt::Key_A);
     press(Qt::Key_Tab);
     press(Qt::Key_B);
-    QCOMPARE(main.testText->toPlainText(), QStringLiteral("a\tb"));
-    QCOMPARE(focused(), main.testText);
+    QCOMPARE(widget<QPlainTextEdit>(main, "testText").toPlainText(), QStringLiteral("a\tb"));
+    QCOMPARE(focused(), widgetPointer<QPlainTextEdit>(main, "testText"));
 
     press(Qt::Key_Tab, Qt::ControlModifier);
-    QVERIFY(focused() != main.testText);
+    QVERIFY(focused() != widgetPointer<QPlainTextEdit>(main, "testText"));
     QVERIFY(focused()->isEnabled());
-    main.testText->setFocus();
+    widget<QPlainTextEdit>(main, "testText").setFocus();
     press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(focused() != main.testText);
-    QCOMPARE(main.testText->toPlainText(), QStringLiteral("a\tb"));
+    QVERIFY(focused() != widgetPointer<QPlainTextEdit>(main, "testText"));
+    QCOMPARE(widget<QPlainTextEdit>(main, "testText").toPlainText(), QStringLiteral("a\tb"));
     QVERIFY(driver.unexpected.isEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include "modal_driver.h"
 #include "password/edit_guard.h"
 #include "running_program.h"
+#include "widget_lookup.h"
 #include "widgets/message_dialog.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
@@ -152,13 +153,14 @@ void MainWindowTest::startEnablesTestButtonsForTwoQuestions() {
     }
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Create));
-    QVERIFY(!program.main().testText->isEnabled());
-    QCOMPARE(program.main().correctButton->text().remove(QLatin1Char('&')),
+    QVERIFY(!program.testText().isEnabled());
+    QCOMPARE(widget<PanelButton>(program.main(), "correctButton").text().remove(QLatin1Char('&')),
              QStringLiteral("Корректировать "));
-    QCOMPARE(program.main().exitButton->text().remove(QLatin1Char('&')), QStringLiteral(" Выход"));
-    QCOMPARE(program.main().settingsButton->toolTip(),
+    QCOMPARE(widget<QPushButton>(program.main(), "exitButton").text().remove(QLatin1Char('&')),
+             QStringLiteral(" Выход"));
+    QCOMPARE(widget<PanelButton>(program.main(), "settingsButton").toolTip(),
              QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
-    QCOMPARE(program.main().createButton->toolTipDuration(), 8000);
+    QCOMPARE(widget<PanelButton>(program.main(), "createButton").toolTipDuration(), 8000);
 }
 
 void MainWindowTest::startShowsLastActiveTestName() {
@@ -168,7 +170,7 @@ void MainWindowTest::startShowsLastActiveTestName() {
     RunningProgram program(work);
     program.start();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Тема"));
-    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Тема"));
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), QStringLiteral("Тема"));
 }
 
 // The edit guard as it opens, and the focus it leaves in the text field after an accepted entry.
@@ -186,12 +188,13 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
         auto* guard = qobject_cast<EditGuard*>(dialog);
         QVERIFY(guard);
         title = guard->windowTitle();
-        prompt = guard->promptLabel->text().remove(QLatin1Char('&'));
-        focusInPassword = guard->focusWidget() == guard->passwordField;
-        okIsDefault =
-            guard->okButton->isDefault() && guard->okButton->font().bold() &&
-            guard->cancelButton->text().remove(QLatin1Char('&')) == QStringLiteral("Отмена");
-        guard->okButton->click();
+        prompt = widget<QLabel>(*guard, "promptLabel").text().remove(QLatin1Char('&'));
+        focusInPassword = guard->focusWidget() == widgetPointer<QLineEdit>(*guard, "passwordField");
+        okIsDefault = widget<QPushButton>(*guard, "okButton").isDefault() &&
+                      widget<QPushButton>(*guard, "okButton").font().bold() &&
+                      widget<QPushButton>(*guard, "cancelButton").text().remove(QLatin1Char('&')) ==
+                          QStringLiteral("Отмена");
+        widget<QPushButton>(*guard, "okButton").click();
     });
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -199,7 +202,7 @@ void MainWindowTest::editGuardLooksAndGivesFocus() {
     QCOMPARE(prompt, QStringLiteral("Введите  пароль  и нажмите ОК"));
     QVERIFY(focusInPassword);
     QVERIFY(okIsDefault);
-    QCOMPARE(program.main().focusWidget(), program.main().testText);
+    QCOMPARE(program.main().focusWidget(), &program.testText());
 }
 
 void MainWindowTest::startWithMissingFiles_data() {
@@ -253,7 +256,7 @@ void MainWindowTest::createSaveAndCorrect() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(program.state.newTestFlag);
-    QVERIFY(program.main().testText->isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Save));
     for (Button b : {Button::Create, Button::Correct, Button::Testing, Button::Password,
                      Button::Exit, Button::Journal, Button::Topics, Button::About,
@@ -262,12 +265,12 @@ void MainWindowTest::createSaveAndCorrect() {
     }
 
     // One question: the save does not go past the first block.
-    program.main().testText->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
+    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.main().testText->toPlainText().isEmpty());
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(program.testText().toPlainText().isEmpty());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
     QVERIFY(program.enabled(Button::Correct));
     QVERIFY(!program.enabled(Button::Testing));
@@ -280,9 +283,9 @@ void MainWindowTest::createSaveAndCorrect() {
     driver.thenPassword(QStringLiteral("учитель"));
     program.click(Button::Correct);
     QVERIFY(!program.state.newTestFlag);
-    QCOMPARE(program.main().testText->toPlainText(),
+    QCOMPARE(program.testText().toPlainText(),
              typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("13")));
-    program.main().testText->appendPlainText(typedQuestion(2, "31"));
+    program.testText().appendPlainText(typedQuestion(2, "31"));
     driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -310,9 +313,9 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     // not carry over.
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(program.main().testText->isEnabled());
-    program.main().testText->setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
-                                          typedQuestion(2, "31"));
+    QVERIFY(program.testText().isEnabled());
+    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
+                                    typedQuestion(2, "31"));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
@@ -330,10 +333,10 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.state.editGuardAccepted);
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Create));
     QVERIFY(!program.enabled(Button::Save));
-    QVERIFY(program.forms().editGuard->passwordField->text().isEmpty());
+    QVERIFY(widget<QLineEdit>(*program.forms().editGuard, "passwordField").text().isEmpty());
 }
 
 void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
@@ -353,7 +356,7 @@ void MainWindowTest::wrongPasswordBeepsAndShowsMessage() {
     QCOMPARE(program.forms().wrongPassword->toolTip(),
              QStringLiteral("Может нажата клавиша Caps Lock"));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 
@@ -368,7 +371,7 @@ void MainWindowTest::editGuardComparesFirstTwentyCharacters() {
     driver.thenPassword(twenty + QStringLiteral("лишнее"));
     program.click(Button::Create);
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.main().testText->isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.state.typedPassword.empty());
 }
 
@@ -383,13 +386,13 @@ void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     const QString text = typedQuestion(1, "31") + QStringLiteral("\nВопрос без ответов");
-    program.main().testText->setPlainText(text);
+    program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.startsWith(
         QStringLiteral("Тест не сохранён: ошибка в вопросе 2, в строке 2 из 7")));
-    QCOMPARE(program.main().testText->toPlainText(), text);
-    QVERIFY(program.main().testText->isEnabled());
+    QCOMPARE(program.testText().toPlainText(), text);
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(program.enabled(Button::Save));
     QVERIFY(!program.enabled(Button::Create));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
@@ -406,9 +409,9 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
     program.start();
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Геометрия")));
     program.click(Button::Create);
-    program.main().testText->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
-                                          typedQuestion(2, "2") + QLatin1Char('\n') +
-                                          typedQuestion(3, "3"));
+    program.testText().setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
+                                    typedQuestion(2, "2") + QLatin1Char('\n') +
+                                    typedQuestion(3, "3"));
     program.click(Button::Save);
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     const QByteArray lineCount = work.bytes(QStringLiteral("kv.dat"));
@@ -416,12 +419,12 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
 
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    program.main().testText->setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
+    program.testText().setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
     program.click(Button::Save);
-    program.main().testText->clear();
+    program.testText().clear();
     driver.thenAccept();  // the empty text saves nothing
     program.click(Button::Save);
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Геометрия"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(work.bytes(QStringLiteral("kv.dat")), lineCount);
@@ -444,11 +447,11 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     program.click(Button::Create);
     const QString text =
         typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("1.3"));
-    program.main().testText->setPlainText(text);
+    program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("«1.3» — это не номера ответов")));
-    QCOMPARE(program.main().testText->toPlainText(), text);
+    QCOMPARE(program.testText().toPlainText(), text);
     QVERIFY(program.enabled(Button::Save));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), QByteArray());
 }
@@ -465,14 +468,14 @@ void MainWindowTest::emptySaveReturnsToActiveTest() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.main().windowTitle().isEmpty());
-    program.main().testText->setPlainText(QStringLiteral(" \n\n"));
+    program.testText().setPlainText(QStringLiteral(" \n\n"));
     driver.thenAccept();
     program.click(Button::Save);
     QCOMPARE(driver.seen.last().text, test_text::kEmptyTextMessage);
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
     QCOMPARE(question_bank::readLineCount(work.folder), 21);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Geo"));
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     for (Button b : kTestButtons) {
         QVERIFY(program.enabled(b));
     }
@@ -492,12 +495,12 @@ void MainWindowTest::noActiveTestOffersNoCorrection() {
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
     program.click(Button::Save);  // nothing typed
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Correct));
 
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Новая")));
     program.click(Button::Create);
-    program.main().testText->setPlainText(typedQuestion(1, "2"));
+    program.testText().setPlainText(typedQuestion(1, "2"));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
@@ -515,26 +518,34 @@ void MainWindowTest::importAndExportFollowEditMode() {
     MainWindow& main = program.main();
     int imports = 0;
     int exports = 0;
+    QPlainTextEdit* importField = nullptr;
     main.setRequests({.askEditPassword = [] { return true; },
-                      .importTest = [&imports] { ++imports; },
+                      .importTest =
+                          [&imports, &importField](QPlainTextEdit* field) {
+                              ++imports;
+                              importField = field;
+                          },
                       .exportTest = [&exports] { ++exports; }});
     const auto states = [&main] {
-        return std::pair(main.importButton->isEnabled(), main.exportButton->isEnabled());
+        return std::pair(widget<QPushButton>(main, "importButton").isEnabled(),
+                         widget<QPushButton>(main, "exportButton").isEnabled());
     };
     QCOMPARE(states(), std::pair(false, true));
-    main.exportButton->click();
-    main.importButton->click();
+    widget<QPushButton>(main, "exportButton").click();
+    widget<QPushButton>(main, "importButton").click();
     QCOMPARE(std::pair(imports, exports), std::pair(0, 1));
 
     program.click(Button::Correct);
-    QVERIFY(main.testText->isEnabled());
+    QVERIFY(widget<QPlainTextEdit>(main, "testText").isEnabled());
     QCOMPARE(states(), std::pair(true, false));
-    main.importButton->click();
-    main.exportButton->click();
+    widget<QPushButton>(main, "importButton").click();
+    widget<QPushButton>(main, "exportButton").click();
     QCOMPARE(std::pair(imports, exports), std::pair(1, 1));
+    // The import goes into this window's own test text field.
+    QCOMPARE(importField, &program.testText());
 
     program.click(Button::Save);
-    QVERIFY(!main.testText->isEnabled());
+    QVERIFY(!widget<QPlainTextEdit>(main, "testText").isEnabled());
     QCOMPARE(states(), std::pair(false, true));
     main.showActiveTestDeleted();
     QCOMPARE(states(), std::pair(false, false));
@@ -549,8 +560,10 @@ void MainWindowTest::importAndExportFollowEditMode() {
     main.setMainWindowEnabled(true);
     QCOMPARE(states(), std::pair(false, true));
     QVERIFY(program.enabled(Button::Correct));
-    QCOMPARE(main.importButton->text().remove(QLatin1Char('&')), QStringLiteral("Импорт…"));
-    QCOMPARE(main.exportButton->text().remove(QLatin1Char('&')), QStringLiteral("Экспорт…"));
+    QCOMPARE(widget<QPushButton>(main, "importButton").text().remove(QLatin1Char('&')),
+             QStringLiteral("Импорт…"));
+    QCOMPARE(widget<QPushButton>(main, "exportButton").text().remove(QLatin1Char('&')),
+             QStringLiteral("Экспорт…"));
 }
 
 // At its smallest the window with a title bar and frame fits a 1366 x 768 screen at 125 %
@@ -575,7 +588,8 @@ void MainWindowTest::fitsSmallScreens() {
         QCOMPARE(panel->y(), panels.first()->y());
         QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->objectName()));
     }
-    QVERIFY(main.testText->height() >= main.testText->fontMetrics().lineSpacing() * 8);
+    QVERIFY(widget<QPlainTextEdit>(main, "testText").height() >=
+            widget<QPlainTextEdit>(main, "testText").fontMetrics().lineSpacing() * 8);
 }
 
 void MainWindowTest::closingWithUnsavedTypingAsks() {
@@ -595,16 +609,16 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     QCOMPARE(driver.seen.size(), 1);
 
     main.show();  // still in edit mode
-    QTest::keyClicks(main.testText, QStringLiteral("Question"));
+    QTest::keyClicks(widgetPointer<QPlainTextEdit>(main, "testText"), QStringLiteral("Question"));
     driver.thenButton(QStringLiteral("Отмена"));
     QVERIFY(!main.close());
-    QCOMPARE(main.testText->toPlainText(), QStringLiteral("Question"));
-    QVERIFY(main.testText->isEnabled());
+    QCOMPARE(widget<QPlainTextEdit>(main, "testText").toPlainText(), QStringLiteral("Question"));
+    QVERIFY(widget<QPlainTextEdit>(main, "testText").isEnabled());
 
     // Сохранить with a faulty text keeps the window and the typing.
     driver.thenButton(QStringLiteral("Сохранить")).thenAccept();
     QVERIFY(!main.close());
-    QCOMPARE(main.testText->toPlainText(), QStringLiteral("Question"));
+    QCOMPARE(widget<QPlainTextEdit>(main, "testText").toPlainText(), QStringLiteral("Question"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
 
     driver.thenButton(QStringLiteral("Не сохранять"));
@@ -613,8 +627,9 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
 
     // Сохранить with a whole test saves it and names it before the window closes.
     main.show();  // a discarding close quits; here the window is still in edit mode
-    main.testText->setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
-    main.testText->document()->setModified(true);
+    widget<QPlainTextEdit>(main, "testText")
+        .setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
+    widget<QPlainTextEdit>(main, "testText").document()->setModified(true);
     driver.thenButton(QStringLiteral("Сохранить")).then(typeName(QStringLiteral("Вторая")));
     QVERIFY(main.close());
     QVERIFY(driver.unexpected.isEmpty());
@@ -635,7 +650,7 @@ void MainWindowTest::damagedPasswordFileRefuses() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.seen.last().text.contains(QStringLiteral("par.dat")));
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(!program.enabled(Button::Save));
 }
 

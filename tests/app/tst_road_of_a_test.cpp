@@ -71,17 +71,17 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.then([](QWidget* dialog) {
         auto* change = qobject_cast<PasswordChangeDialog*>(dialog);
         QVERIFY(change);
-        change->passwordField->setText(kPassword);
-        change->confirmationField->setText(kPassword);
-        change->okButton->click();
+        widget<QLineEdit>(*change, "passwordField").setText(kPassword);
+        widget<QLineEdit>(*change, "confirmationField").setText(kPassword);
+        widget<QPushButton>(*change, "okButton").click();
     });
     program.click(Button::Password);
 
     // Создать, type three questions, Сохранить and name the test.
     driver.thenPassword(kPassword);
     program.click(Button::Create);
-    QVERIFY(program.main().testText->isEnabled());
-    program.main().testText->setPlainText(testText());
+    QVERIFY(program.testText().isEnabled());
+    program.testText().setPlainText(testText());
     driver.then(typeName(QStringLiteral("География")));
     program.click(Button::Save);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
@@ -131,11 +131,12 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.then([](QWidget* window) {
         auto* statisticsWindow = qobject_cast<StatisticsWindow*>(window);
         QVERIFY(statisticsWindow);
-        statisticsWindow->computeButton->click();
-        const QString list = statisticsWindow->questionList->toPlainText();
+        widget<PanelButton>(*statisticsWindow, "computeButton").click();
+        const QString list =
+            widget<QPlainTextEdit>(*statisticsWindow, "questionList").toPlainText();
         QVERIFY2(list.contains(QStringLiteral("Столица? Париж")), qPrintable(list));
         QVERIFY2(!list.contains(QStringLiteral("Столица? Рим")), qPrintable(list));
-        QCOMPARE(statisticsWindow->foursCount->text(), QStringLiteral("1"));
+        QCOMPARE(widget<QLabel>(*statisticsWindow, "foursCount").text(), QStringLiteral("1"));
         statisticsWindow->close();
     });
     program.click(Button::Statistics);
@@ -144,7 +145,7 @@ void RoadOfATestTest::fromTypingToStatistics() {
     driver.thenPassword(kPassword).then([](QWidget* window) {
         auto* journalWindow = qobject_cast<JournalWindow*>(window);
         QVERIFY(journalWindow);
-        const QString lines = journalWindow->journalList->toPlainText();
+        const QString lines = widget<QPlainTextEdit>(*journalWindow, "journalList").toPlainText();
         QVERIFY2(lines.contains(QStringLiteral("Иванов")), qPrintable(lines));
         QVERIFY2(lines.trimmed().endsWith(QStringLiteral("4")), qPrintable(lines));
         journalWindow->close();

@@ -114,8 +114,8 @@ void StartUpTest::aboutBuiltLaterShowsItsPicture() {
     program.click(Button::About);
     const AboutWindow* about = program.forms().about;
     QVERIFY(about->isVisible());
-    QCOMPARE(about->schoolPicture->pixmap().size(), picture.size());
-    QVERIFY(!about->makerLabel->text().isEmpty());
+    QCOMPARE(widget<QLabel>(*about, "schoolPicture").pixmap().size(), picture.size());
+    QVERIFY(!widget<QLabel>(*about, "makerLabel").text().isEmpty());
     QVERIFY(driver.seen.isEmpty());
 }
 
@@ -170,11 +170,11 @@ void StartUpTest::damagedPicturesAreReportedAtStart() {
     const Forms& forms = program.forms();
     forms.about->show();
     forms.settings->show();
-    QVERIFY(forms.about->schoolPicture->pixmap().isNull() ==
+    QVERIFY(widget<QLabel>(*forms.about, "schoolPicture").pixmap().isNull() ==
             (picture == QStringLiteral("sholl.bmp")));
     QVERIFY(widget<QLabel>(*forms.settings, "clockPicture").pixmap().isNull() ==
             (picture == QStringLiteral("clock.bmp")));
-    QVERIFY(!forms.about->makerLabel->text().isEmpty());
+    QVERIFY(!widget<QLabel>(*forms.about, "makerLabel").text().isEmpty());
     forms.about->hide();
     forms.settings->hide();
     QCOMPARE(driver.seen.size(), 1);

@@ -22,6 +22,7 @@
 #include "help/help_window.h"
 #include "modal_driver.h"
 #include "running_program.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -99,12 +100,15 @@ int linkPosition(const QTextDocument& page, const QString& anchor) {
 
 // Whether the heading of a section lies in the visible part of the guide.
 bool headingShown(const HelpWindow& help, int headingIndex) {
-    const QTextDocument& page = *help.guideText->document();
+    const QTextDocument& page = *widget<QTextBrowser>(help, "guideText").document();
     const QString heading = kHeadings[headingIndex].trimmed();
     for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 2 && block.text() == heading) {
             QTextCursor cursor(block);
-            return help.guideText->viewport()->rect().contains(help.guideText->cursorRect(cursor));
+            return widget<QTextBrowser>(help, "guideText")
+                .viewport()
+                ->rect()
+                .contains(widget<QTextBrowser>(help, "guideText").cursorRect(cursor));
         }
     }
     return false;
@@ -228,13 +232,15 @@ void HelpTest::sampleTestSavesCleanly() {
 void HelpTest::helpWindowShowsTheGuide() {
     HelpWindow help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
-    QVERIFY(help.guideText->isReadOnly());
-    QCOMPARE(help.guideText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help.guideText->lineWrapMode(), QTextEdit::WidgetWidth);
-    QCOMPARE(withoutAccelerator(help.exitButton->text()), QStringLiteral("Выход"));
+    QVERIFY(widget<QTextBrowser>(help, "guideText").isReadOnly());
+    QCOMPARE(widget<QTextBrowser>(help, "guideText").horizontalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOff);
+    QCOMPARE(widget<QTextBrowser>(help, "guideText").lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(withoutAccelerator(widget<QPushButton>(help, "exitButton").text()),
+             QStringLiteral("Выход"));
 
     // Every paragraph is one block of the page, headings are headings, in the guide's order.
-    const QTextDocument& page = *help.guideText->document();
+    const QTextDocument& page = *widget<QTextBrowser>(help, "guideText").document();
     const QStringList blocks = pageBlocks(page);
     const help_guide::Guide& guide = help_guide::guide();
     int at = 0;
@@ -264,23 +270,26 @@ void HelpTest::helpWindowShowsTheGuide() {
 
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help, 30000));
-    QVERIFY(help.exitButton->geometry().bottom() < help.guideText->geometry().top());
+    QVERIFY(widget<QPushButton>(help, "exitButton").geometry().bottom() <
+            widget<QTextBrowser>(help, "guideText").geometry().top());
     // Typing does not change the guide.
-    const QString before = help.guideText->toPlainText();
-    help.guideText->setFocus();
-    QTest::keyClicks(help.guideText, QStringLiteral("abc"));
-    QTest::keyClick(help.guideText, Qt::Key_Delete);
-    QCOMPARE(help.guideText->toPlainText(), before);
+    const QString before = widget<QTextBrowser>(help, "guideText").toPlainText();
+    widget<QTextBrowser>(help, "guideText").setFocus();
+    QTest::keyClicks(widgetPointer<QTextBrowser>(help, "guideText"), QStringLiteral("abc"));
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_Delete);
+    QCOMPARE(widget<QTextBrowser>(help, "guideText").toPlainText(), before);
     // The window grows and shrinks down to a minimum that still shows lines of the guide.
     const QSize minimum = help.minimumSizeHint();
     help.resize(minimum + QSize(300, 200));
     QTRY_COMPARE_WITH_TIMEOUT(help.size(), minimum + QSize(300, 200), 30000);
     help.resize(1, 1);
     QTRY_COMPARE_WITH_TIMEOUT(help.size(), minimum, 30000);
-    const QFontMetrics metrics(help.guideText->font());
-    QVERIFY(help.guideText->viewport()->width() >= metrics.averageCharWidth() * 30);
-    QVERIFY(help.guideText->viewport()->height() >= metrics.lineSpacing() * 8);
-    help.exitButton->click();
+    const QFontMetrics metrics(widget<QTextBrowser>(help, "guideText").font());
+    QVERIFY(widget<QTextBrowser>(help, "guideText").viewport()->width() >=
+            metrics.averageCharWidth() * 30);
+    QVERIFY(widget<QTextBrowser>(help, "guideText").viewport()->height() >=
+            metrics.lineSpacing() * 8);
+    widget<QPushButton>(help, "exitButton").click();
     QVERIFY(!help.isVisible());
 }
 
@@ -288,30 +297,31 @@ void HelpTest::contentsLeadToTheirSections() {
     HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
-    const QTextDocument& page = *help.guideText->document();
+    const QTextDocument& page = *widget<QTextBrowser>(help, "guideText").document();
 
     // A click on an entry brings its heading into view.
     for (const auto& [anchor, heading] :
          std::vector<std::pair<QString, int>>{{"sample", 3}, {"journal", 12}, {"linux", 11}}) {
-        help.guideText->verticalScrollBar()->setValue(0);
+        widget<QTextBrowser>(help, "guideText").verticalScrollBar()->setValue(0);
         QVERIFY2(!headingShown(help, heading), qPrintable(anchor));
-        QTextCursor link(help.guideText->document());
+        QTextCursor link(widget<QTextBrowser>(help, "guideText").document());
         link.setPosition(linkPosition(page, anchor) + 1);
-        const QPoint point = help.guideText->cursorRect(link).center();
-        QVERIFY(help.guideText->viewport()->rect().contains(point));
-        QTest::mouseClick(help.guideText->viewport(), Qt::LeftButton, {}, point);
+        const QPoint point = widget<QTextBrowser>(help, "guideText").cursorRect(link).center();
+        QVERIFY(widget<QTextBrowser>(help, "guideText").viewport()->rect().contains(point));
+        QTest::mouseClick(widget<QTextBrowser>(help, "guideText").viewport(), Qt::LeftButton, {},
+                          point);
         QTRY_VERIFY2(headingShown(help, heading), qPrintable(anchor));
     }
 
     // From the keyboard: Tab picks the first entry, Enter follows it.
-    help.guideText->verticalScrollBar()->setValue(0);
-    help.guideText->setFocus();
-    help.guideText->moveCursor(QTextCursor::Start);
+    widget<QTextBrowser>(help, "guideText").verticalScrollBar()->setValue(0);
+    widget<QTextBrowser>(help, "guideText").setFocus();
+    widget<QTextBrowser>(help, "guideText").moveCursor(QTextCursor::Start);
     QVERIFY(!headingShown(help, 1));
-    QTest::keyClick(help.guideText, Qt::Key_Tab);
-    QTest::keyClick(help.guideText, Qt::Key_Tab);
-    QCOMPARE(help.guideText->textCursor().selectedText(), kContents[1]);
-    QTest::keyClick(help.guideText, Qt::Key_Return);
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_Tab);
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_Tab);
+    QCOMPARE(widget<QTextBrowser>(help, "guideText").textCursor().selectedText(), kContents[1]);
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(headingShown(help, 1), 30000);
 }
 
@@ -319,42 +329,48 @@ void HelpTest::findingInTheGuide() {
     HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
-    help.guideText->setFocus();
-    QCOMPARE(withoutAccelerator(help.findLabel->text()), QStringLiteral("Найти:"));
-    QCOMPARE(help.findLabel->buddy(), help.findField);
+    widget<QTextBrowser>(help, "guideText").setFocus();
+    QCOMPARE(withoutAccelerator(widget<QLabel>(help, "findLabel").text()),
+             QStringLiteral("Найти:"));
+    QCOMPARE(widget<QLabel>(help, "findLabel").buddy(),
+             widgetPointer<QLineEdit>(help, "findField"));
 
     // Ctrl+F goes to the field; Enter, F3 and the button find the next place, from the top
     // again after the last one. The file name is twice in the guide, in two sections.
-    QTest::keyClick(help.guideText, Qt::Key_F, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(help.findField->hasFocus(), 30000);
-    QTest::keyClicks(help.findField, QStringLiteral("BRUSOK.bmp"));
-    const auto selected = [&help] { return help.guideText->textCursor(); };
-    QTest::keyClick(help.findField, Qt::Key_Return);
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(widget<QLineEdit>(help, "findField").hasFocus(), 30000);
+    QTest::keyClicks(widgetPointer<QLineEdit>(help, "findField"), QStringLiteral("BRUSOK.bmp"));
+    const auto selected = [&help] { return widget<QTextBrowser>(help, "guideText").textCursor(); };
+    QTest::keyClick(widgetPointer<QLineEdit>(help, "findField"), Qt::Key_Return);
     QCOMPARE(selected().selectedText(), QStringLiteral("brusok.bmp"));
     const int first = selected().selectionStart();
-    QVERIFY(help.guideText->viewport()->rect().contains(help.guideText->cursorRect()));
-    QTest::keyClick(help.findField, Qt::Key_F3);
+    QVERIFY(widget<QTextBrowser>(help, "guideText")
+                .viewport()
+                ->rect()
+                .contains(widget<QTextBrowser>(help, "guideText").cursorRect()));
+    QTest::keyClick(widgetPointer<QLineEdit>(help, "findField"), Qt::Key_F3);
     QCOMPARE(selected().selectedText(), QStringLiteral("brusok.bmp"));
     const int second = selected().selectionStart();
     QVERIFY(second > first);
-    help.findNextButton->click();
+    widget<QPushButton>(help, "findNextButton").click();
     QCOMPARE(selected().selectionStart(), first);
-    QVERIFY(help.findStatus->text().isEmpty());
+    QVERIFY(widget<QLabel>(help, "findStatus").text().isEmpty());
 
     // A text that is nowhere leaves the selection and says so.
-    help.findField->selectAll();
-    QTest::keyClicks(help.findField, QStringLiteral("zzqq"));
-    QTest::keyClick(help.findField, Qt::Key_Return);
+    widget<QLineEdit>(help, "findField").selectAll();
+    QTest::keyClicks(widgetPointer<QLineEdit>(help, "findField"), QStringLiteral("zzqq"));
+    QTest::keyClick(widgetPointer<QLineEdit>(help, "findField"), Qt::Key_Return);
     QCOMPARE(selected().selectionStart(), first);
-    QCOMPARE(help.findStatus->text(), QStringLiteral("Не найдено"));
-    QTest::keyClick(help.findField, Qt::Key_Backspace);
-    QVERIFY(help.findStatus->text().isEmpty());
+    QCOMPARE(widget<QLabel>(help, "findStatus").text(), QStringLiteral("Не найдено"));
+    QTest::keyClick(widgetPointer<QLineEdit>(help, "findField"), Qt::Key_Backspace);
+    QVERIFY(widget<QLabel>(help, "findStatus").text().isEmpty());
 
     // Ctrl+F again selects what was typed, to type over it.
-    help.guideText->setFocus();
-    QTest::keyClick(help.guideText, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(help.findField->hasFocus());
-    QCOMPARE(help.findField->selectedText(), help.findField->text());
+    widget<QTextBrowser>(help, "guideText").setFocus();
+    QTest::keyClick(widgetPointer<QTextBrowser>(help, "guideText"), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(widget<QLineEdit>(help, "findField").hasFocus());
+    QCOMPARE(widget<QLineEdit>(help, "findField").selectedText(),
+             widget<QLineEdit>(help, "findField").text());
 }
 
 void HelpTest::escapeClosesHelpWindow_data() {
@@ -369,14 +385,14 @@ void HelpTest::escapeClosesHelpWindow() {
     HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowActive(&help, 30000));
-    const QString guide = help.guideText->toPlainText();
+    const QString guide = widget<QTextBrowser>(help, "guideText").toPlainText();
     auto* focused = help.findChild<QWidget*>(focus);
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key_A);  // other keys leave it open
     QVERIFY(help.isVisible());
     QTest::keyClick(focused, Qt::Key_Escape);
     QVERIFY(!help.isVisible());
-    QCOMPARE(help.guideText->toPlainText(), guide);
+    QCOMPARE(widget<QTextBrowser>(help, "guideText").toPlainText(), guide);
 }
 
 void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
@@ -400,13 +416,13 @@ void HelpTest::bothWindowsStayOpenBesideTheMainWindow() {
     QVERIFY(program.help().isEnabled() && program.about().isEnabled());
     program.main().setMainWindowEnabled(true);
 
-    const QString guideBefore = program.help().guideText->toPlainText();
-    program.help().exitButton->click();
-    program.about().exitButton->click();
+    const QString guideBefore = widget<QTextBrowser>(program.help(), "guideText").toPlainText();
+    widget<QPushButton>(program.help(), "exitButton").click();
+    widget<QPushButton>(program.about(), "exitButton").click();
     QVERIFY(!program.help().isVisible());
     QVERIFY(!program.about().isVisible());
     program.click(Button::Help);
-    QCOMPARE(program.help().guideText->toPlainText(), guideBefore);
+    QCOMPARE(widget<QTextBrowser>(program.help(), "guideText").toPlainText(), guideBefore);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(driver.seen.isEmpty());
 }
@@ -421,30 +437,36 @@ void HelpTest::aboutWithPicture() {
     QVERIFY(driver.unexpected.isEmpty());
     const AboutWindow& about = program.about();
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QVERIFY(!about.schoolPicture->hasScaledContents());
-    QCOMPARE(about.schoolPicture->pixmap().size(), picture.size());
-    QVERIFY(about.termsText->isReadOnly());
-    QVERIFY(about.termsText->toPlainText().startsWith(QLatin1Char('\n')));
-    QCOMPARE(withoutAccelerator(about.exitButton->text()), QStringLiteral("Выход"));
+    QVERIFY(!widget<QLabel>(about, "schoolPicture").hasScaledContents());
+    QCOMPARE(widget<QLabel>(about, "schoolPicture").pixmap().size(), picture.size());
+    QVERIFY(widget<QPlainTextEdit>(about, "termsText").isReadOnly());
+    QVERIFY(widget<QPlainTextEdit>(about, "termsText").toPlainText().startsWith(QLatin1Char('\n')));
+    QCOMPARE(withoutAccelerator(widget<QPushButton>(about, "exitButton").text()),
+             QStringLiteral("Выход"));
     // Shown at its smallest, the picture is whole and every label shows all its lines.
     program.click(Button::About);
     QVERIFY(QTest::qWaitForWindowExposed(&program.about(), 30000));
     program.about().resize(1, 1);
     QTRY_COMPARE_WITH_TIMEOUT(about.size(), about.minimumSizeHint(), 30000);
-    QCOMPARE(about.schoolPicture->size(), picture.size());
+    QCOMPARE(widget<QLabel>(about, "schoolPicture").size(), picture.size());
     for (const QLabel* label :
-         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
+         {widgetPointer<QLabel>(about, "makerLabel"), widgetPointer<QLabel>(about, "purposeLabel"),
+          widgetPointer<QLabel>(about, "sourcesLabel"),
+          widgetPointer<QLabel>(about, "remarksLabel")}) {
         QVERIFY2(label->height() >= label->heightForWidth(label->width()),
                  qPrintable(label->text()));
-        QVERIFY(!label->geometry().intersects(about.schoolPicture->geometry()));
+        QVERIFY(!label->geometry().intersects(widget<QLabel>(about, "schoolPicture").geometry()));
     }
-    QVERIFY(about.termsText->height() >= QFontMetrics(about.termsText->font()).lineSpacing() * 4);
+    QVERIFY(widget<QPlainTextEdit>(about, "termsText").height() >=
+            QFontMetrics(widget<QPlainTextEdit>(about, "termsText").font()).lineSpacing() * 4);
     // And it grows.
     program.about().resize(about.size() + QSize(200, 100));
     QTRY_COMPARE_WITH_TIMEOUT(about.size(), about.minimumSizeHint() + QSize(200, 100), 30000);
-    QString texts = about.termsText->toPlainText();
+    QString texts = widget<QPlainTextEdit>(about, "termsText").toPlainText();
     for (const QLabel* label :
-         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
+         {widgetPointer<QLabel>(about, "makerLabel"), widgetPointer<QLabel>(about, "purposeLabel"),
+          widgetPointer<QLabel>(about, "sourcesLabel"),
+          widgetPointer<QLabel>(about, "remarksLabel")}) {
         QVERIFY(!label->text().isEmpty());
         texts += label->text();
     }
@@ -481,12 +503,14 @@ void HelpTest::aboutWithoutPicture() {
              qPrintable(driver.seen[0].text));
 
     const AboutWindow& about = program.about();
-    QVERIFY(about.schoolPicture->pixmap().isNull());
+    QVERIFY(widget<QLabel>(about, "schoolPicture").pixmap().isNull());
     for (const QLabel* label :
-         {about.makerLabel, about.purposeLabel, about.sourcesLabel, about.remarksLabel}) {
+         {widgetPointer<QLabel>(about, "makerLabel"), widgetPointer<QLabel>(about, "purposeLabel"),
+          widgetPointer<QLabel>(about, "sourcesLabel"),
+          widgetPointer<QLabel>(about, "remarksLabel")}) {
         QVERIFY(!label->text().isEmpty());
     }
-    QVERIFY(!about.termsText->toPlainText().trimmed().isEmpty());
+    QVERIFY(!widget<QPlainTextEdit>(about, "termsText").toPlainText().trimmed().isEmpty());
     program.click(Button::About);
     QVERIFY(program.about().isVisible());
     QVERIFY(driver.unexpected.isEmpty());

@@ -35,6 +35,7 @@
 #include "running_program.h"
 #include "settings/settings_dialog.h"
 #include "testing/results_files.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -306,7 +307,7 @@ void LayoutTest::initTestCase() {
     // The windows with figures show them, as a teacher sees them.
     forms.journal->fill();
     forms.statistics->prepareForShowing();
-    forms.statistics->computeButton->click();
+    widget<PanelButton>(*forms.statistics, "computeButton").click();
     driver.thenEscape();  // the settings guard in front of the dialog
     forms.settings->openFromMainWindow();
     QCOMPARE(driver.pending(), std::size_t(0));

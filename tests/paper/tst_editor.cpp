@@ -472,7 +472,7 @@ void EditorTest::fontSizeField() {
     ModalDriver driver;
     editor.ui.fontSizeField->setText(QStringLiteral("14"));
     QCOMPARE(sizeAt(3), 14.0);
-    editor.ui.fontSizeCounter->upButton->click();
+    widget<QToolButton>(*editor.ui.fontSizeCounter, "upButton").click();
     QCOMPARE(editor.ui.fontSizeField->text(), QStringLiteral("15"));
     QCOMPARE(sizeAt(3), 15.0);
 

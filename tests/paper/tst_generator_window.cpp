@@ -64,7 +64,7 @@ struct Program : RunningProgram {
     ParameterWidgets parameterWidgets() const { return {parameters()}; }
     EditorWindow& editor() const { return *forms().editor; }
     QString editorText() const { return widget<QTextEdit>(editor(), "documentText").toPlainText(); }
-    void pressGenerator() const { main().generatorButton->click(); }
+    void pressGenerator() const { widget<PanelButton>(main(), "generatorButton").click(); }
 
     StrictScript random;
     Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};

@@ -19,8 +19,9 @@
 #include "results/statistics_window.h"
 #include "running_program.h"
 #include "testing/testing_window.h"
-#include "widgets/panel_button.h"
+#include "widget_lookup.h"
 #include "widgets/guard_dialog.h"
+#include "widgets/panel_button.h"
 #include "work_fixture.h"
 
 namespace {
@@ -82,8 +83,8 @@ bool undoBringsTextBack(QLineEdit* field) {
 ModalDriver::Answer typeIntoGuard(const QString& password) {
     return [password](QWidget* dialog) {
         if (auto* guard = qobject_cast<GuardDialog*>(dialog)) {
-            guard->passwordField->setText(password);
-            guard->okButton->click();
+            widget<QLineEdit>(*guard, "passwordField").setText(password);
+            widget<QPushButton>(*guard, "okButton").click();
         } else {
             qobject_cast<QDialog*>(dialog)->reject();
         }
@@ -177,9 +178,9 @@ void GuardDialogsTest::typedPasswordDoesNotStay() {
     program.click(Button::Create);
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(program.main().testText->isEnabled(), accepted);
+    QCOMPARE(program.testText().isEnabled(), accepted);
 
-    QLineEdit* field = program.forms().editGuard->passwordField;
+    QLineEdit* field = widgetPointer<QLineEdit>(*program.forms().editGuard, "passwordField");
     QVERIFY(field->text().isEmpty());
     QVERIFY(!undoBringsTextBack(field));
     if (!accepted) {
@@ -235,11 +236,11 @@ void GuardDialogsTest::answersAndGradesAskThePassword() {
         driver.thenAccept();  // the wrong-password message
     }
     if (function == QLatin1String("export")) {
-        program.main().exportButton->click();
+        widget<QPushButton>(program.main(), "exportButton").click();
     } else if (function == QLatin1String("journal")) {
         program.click(Button::Journal);
     } else {
-        program.forms().statistics->itemAnalysisButton->click();
+        widget<PanelButton>(*program.forms().statistics, "itemAnalysisButton").click();
     }
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());

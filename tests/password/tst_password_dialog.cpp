@@ -17,6 +17,7 @@
 #include "password/password_change_dialog.h"
 #include "password/password_store.h"
 #include "running_program.h"
+#include "widget_lookup.h"
 #include "work_fixture.h"
 
 namespace {
@@ -46,27 +47,30 @@ struct Entries {
 
 // Types the three entries into the change dialog, then closes it the given way.
 ModalDriver::Answer typeAndThen(Entries entries, std::function<void(PasswordChangeDialog*)> close) {
-    return [entries, close](QWidget* widget) {
-        auto* dialog = qobject_cast<PasswordChangeDialog*>(widget);
+    return [entries, close](QWidget* shown) {
+        auto* dialog = qobject_cast<PasswordChangeDialog*>(shown);
         QVERIFY(dialog);
-        QCOMPARE(dialog->focusWidget(), dialog->currentPasswordField);
-        dialog->currentPasswordField->setText(entries.current);
-        dialog->passwordField->setText(entries.newPassword);
-        dialog->confirmationField->setText(entries.confirmation);
+        QCOMPARE(dialog->focusWidget(), widgetPointer<QLineEdit>(*dialog, "currentPasswordField"));
+        widget<QLineEdit>(*dialog, "currentPasswordField").setText(entries.current);
+        widget<QLineEdit>(*dialog, "passwordField").setText(entries.newPassword);
+        widget<QLineEdit>(*dialog, "confirmationField").setText(entries.confirmation);
         close(dialog);
     };
 }
 
 ModalDriver::Answer typeAndOk(Entries entries) {
-    return typeAndThen(entries, [](PasswordChangeDialog* dialog) { dialog->okButton->click(); });
+    return typeAndThen(entries, [](PasswordChangeDialog* dialog) {
+        widget<QPushButton>(*dialog, "okButton").click();
+    });
 }
 
 // Empty, and no undo step brings a typed password back (a masked field undoes only typing, so
 // the history is undone with the characters shown).
 bool fieldsEmpty(const PasswordChangeDialog& dialog) {
     bool empty = true;
-    for (QLineEdit* field :
-         {dialog.currentPasswordField, dialog.passwordField, dialog.confirmationField}) {
+    for (QLineEdit* field : {widgetPointer<QLineEdit>(dialog, "currentPasswordField"),
+                             widgetPointer<QLineEdit>(dialog, "passwordField"),
+                             widgetPointer<QLineEdit>(dialog, "confirmationField")}) {
         empty = empty && field->text().isEmpty();
         field->setEchoMode(QLineEdit::Normal);
         for (int i = 0; i < 100 && empty && field->isUndoAvailable(); ++i) {
@@ -104,28 +108,37 @@ void PasswordDialogTest::layoutOfTheDialog() {
     program.dialog().layout()->activate();
     const PasswordChangeDialog& dialog = program.dialog();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Смена пароля"));
-    QCOMPARE(dialog.currentPasswordLabel->text().remove(QLatin1Char('&')),
+    QCOMPARE(widget<QLabel>(dialog, "currentPasswordLabel").text().remove(QLatin1Char('&')),
              QStringLiteral("Введите текущий пароль:"));
-    QCOMPARE(dialog.promptLabel->text().remove(QLatin1Char('&')),
+    QCOMPARE(widget<QLabel>(dialog, "promptLabel").text().remove(QLatin1Char('&')),
              QStringLiteral("Введите новый пароль:"));
-    QCOMPARE(dialog.confirmationLabel->text().remove(QLatin1Char('&')),
+    QCOMPARE(widget<QLabel>(dialog, "confirmationLabel").text().remove(QLatin1Char('&')),
              QStringLiteral("Введите пароль для подтверждения:"));
-    QCOMPARE(dialog.currentPasswordLabel->buddy(), dialog.currentPasswordField);
-    QCOMPARE(dialog.confirmationLabel->buddy(), dialog.confirmationField);
+    QCOMPARE(widget<QLabel>(dialog, "currentPasswordLabel").buddy(),
+             widgetPointer<QLineEdit>(dialog, "currentPasswordField"));
+    QCOMPARE(widget<QLabel>(dialog, "confirmationLabel").buddy(),
+             widgetPointer<QLineEdit>(dialog, "confirmationField"));
     // Every password field shows each character as *, the change dialog's and the guards'.
-    for (QLineEdit* edit : {dialog.currentPasswordField, dialog.passwordField,
-                            dialog.confirmationField, program.forms().editGuard->passwordField}) {
+    for (QLineEdit* edit :
+         {widgetPointer<QLineEdit>(dialog, "currentPasswordField"),
+          widgetPointer<QLineEdit>(dialog, "passwordField"),
+          widgetPointer<QLineEdit>(dialog, "confirmationField"),
+          widgetPointer<QLineEdit>(*program.forms().editGuard, "passwordField")}) {
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
         edit->setText(QStringLiteral("kod7"));
         QCOMPARE(edit->displayText(), QStringLiteral("****"));
         edit->clear();
     }
     // Top to bottom: current, new, confirmation.
-    QVERIFY(dialog.currentPasswordField->y() < dialog.passwordField->y());
-    QVERIFY(dialog.passwordField->y() < dialog.confirmationField->y());
-    QCOMPARE(dialog.okButton->text().remove(QLatin1Char('&')), QStringLiteral("OK"));
-    QVERIFY(dialog.okButton->isDefault());
-    QCOMPARE(dialog.cancelButton->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+    QVERIFY(widget<QLineEdit>(dialog, "currentPasswordField").y() <
+            widget<QLineEdit>(dialog, "passwordField").y());
+    QVERIFY(widget<QLineEdit>(dialog, "passwordField").y() <
+            widget<QLineEdit>(dialog, "confirmationField").y());
+    QCOMPARE(widget<QPushButton>(dialog, "okButton").text().remove(QLatin1Char('&')),
+             QStringLiteral("OK"));
+    QVERIFY(widget<QPushButton>(dialog, "okButton").isDefault());
+    QCOMPARE(widget<QPushButton>(dialog, "cancelButton").text().remove(QLatin1Char('&')),
+             QStringLiteral("Отмена"));
     QCOMPARE(dialog.parentWidget(), nullptr);
 }
 
@@ -148,9 +161,12 @@ void PasswordDialogTest::tabMovesTopToBottom() {
     QVERIFY(driver.unexpected.isEmpty());
     const PasswordChangeDialog& dialog = program.dialog();
     // Current, new, confirmation, OK, Отмена, and round again to the top.
-    QCOMPARE(visited, (QList<QWidget*>{dialog.currentPasswordField, dialog.passwordField,
-                                       dialog.confirmationField, dialog.okButton,
-                                       dialog.cancelButton, dialog.currentPasswordField}));
+    QCOMPARE(visited, (QList<QWidget*>{widgetPointer<QLineEdit>(dialog, "currentPasswordField"),
+                                       widgetPointer<QLineEdit>(dialog, "passwordField"),
+                                       widgetPointer<QLineEdit>(dialog, "confirmationField"),
+                                       widgetPointer<QPushButton>(dialog, "okButton"),
+                                       widgetPointer<QPushButton>(dialog, "cancelButton"),
+                                       widgetPointer<QLineEdit>(dialog, "currentPasswordField")}));
 }
 
 void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
@@ -174,15 +190,15 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     for (const QString& typed : {entry, entry.left(20)}) {
         driver.thenPassword(typed);
         program.click(Button::Create);
-        QVERIFY2(program.main().testText->isEnabled(), qPrintable(typed));
+        QVERIFY2(program.testText().isEnabled(), qPrintable(typed));
         driver.thenAccept();  // the empty text's error box; back to the test as it was
         program.click(Button::Save);
-        QVERIFY(!program.main().testText->isEnabled());
+        QVERIFY(!program.testText().isEnabled());
     }
     // The old, empty password no longer opens it.
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    QVERIFY(!program.main().testText->isEnabled());
+    QVERIFY(!program.testText().isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 
     // Removing it again: the right current password and both new fields empty.
@@ -191,7 +207,7 @@ void PasswordDialogTest::newPasswordHonouredByTheEditGuard() {
     QCOMPARE(work.bytes(QStringLiteral("par.dat")), QByteArray(22, '\0'));
     driver.thenPassword(QString());
     program.click(Button::Create);
-    QVERIFY(program.main().testText->isEnabled());
+    QVERIFY(program.testText().isEnabled());
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -241,17 +257,18 @@ void PasswordDialogTest::closingWithoutOkEmptiesFields() {
     Program program(work);
     const QByteArray before = work.bytes(QStringLiteral("par.dat"));
     ModalDriver driver;
-    driver.then(typeAndThen({QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("neu")},
-                            [way](PasswordChangeDialog* dialog) {
-                                if (way == 0) {
-                                    dialog->cancelButton->click();
-                                } else if (way == 1) {
-                                    QTest::keyClick(dialog->passwordField, Qt::Key_Escape);
-                                } else {
-                                    QCloseEvent close;
-                                    QApplication::sendEvent(dialog, &close);
-                                }
-                            }));
+    driver.then(typeAndThen(
+        {QStringLiteral("kod7"), QStringLiteral("neu"), QStringLiteral("neu")},
+        [way](PasswordChangeDialog* dialog) {
+            if (way == 0) {
+                widget<QPushButton>(*dialog, "cancelButton").click();
+            } else if (way == 1) {
+                QTest::keyClick(widgetPointer<QLineEdit>(*dialog, "passwordField"), Qt::Key_Escape);
+            } else {
+                QCloseEvent close;
+                QApplication::sendEvent(dialog, &close);
+            }
+        }));
     program.click(Button::Password);
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.dialog().isVisible());

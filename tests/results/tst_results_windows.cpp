@@ -22,6 +22,7 @@
 #include "results/statistics_window.h"
 #include "running_program.h"
 #include "testing/results_files.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -111,12 +112,14 @@ QStringList copies(const TempWork& work) {
 struct ResultsWindow {
     ResultsWindow(Program& program, bool journal)
         : fileName(journal ? results_files::kJournalFile : results_files::kStatisticsFile),
-          clear(journal ? program.journal().clearButton : program.statistics().clearButton),
-          list(journal ? program.journal().journalList : program.statistics().questionList) {
+          clear(journal ? widgetPointer<PanelButton>(program.journal(), "clearButton")
+                        : widgetPointer<PanelButton>(program.statistics(), "clearButton")),
+          list(journal ? widgetPointer<QPlainTextEdit>(program.journal(), "journalList")
+                       : widgetPointer<QPlainTextEdit>(program.statistics(), "questionList")) {
         if (journal) {
             program.journal().fill();
         } else {
-            program.statistics().computeButton->click();
+            widget<PanelButton>(program.statistics(), "computeButton").click();
         }
     }
     QString fileName;
@@ -136,8 +139,11 @@ QString separator(int length) {
 QStringList labelTexts(const StatisticsWindow& form) {
     QStringList texts;
     for (const QLabel* label :
-         {form.questionsHeading, form.journalPeriod, form.knowledgeQuality, form.meanGrade,
-          form.fivesCount, form.foursCount, form.threesCount, form.twosCount}) {
+         {widgetPointer<QLabel>(form, "questionsHeading"),
+          widgetPointer<QLabel>(form, "journalPeriod"),
+          widgetPointer<QLabel>(form, "knowledgeQuality"), widgetPointer<QLabel>(form, "meanGrade"),
+          widgetPointer<QLabel>(form, "fivesCount"), widgetPointer<QLabel>(form, "foursCount"),
+          widgetPointer<QLabel>(form, "threesCount"), widgetPointer<QLabel>(form, "twosCount")}) {
         texts << label->text();
     }
     return texts;
@@ -178,10 +184,11 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     writeSampleJournal(work);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    QCOMPARE(form.journalHeading->text(), QStringLiteral("Статистика оценок в журнале"));
-    form.journalPeriod->setText(QStringLiteral("earlier range"));
-    form.fivesCount->setText(QStringLiteral("9"));
-    form.questionList->setPlainText(QStringLiteral("earlier list"));
+    QCOMPARE(widget<QLabel>(form, "journalHeading").text(),
+             QStringLiteral("Статистика оценок в журнале"));
+    widget<QLabel>(form, "journalPeriod").setText(QStringLiteral("earlier range"));
+    widget<QLabel>(form, "fivesCount").setText(QStringLiteral("9"));
+    widget<QPlainTextEdit>(form, "questionList").setPlainText(QStringLiteral("earlier list"));
 
     QStringList onOpening;
     QString computed, ordered;
@@ -189,14 +196,14 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     int pointSize = 0;
     ModalDriver driver;
     driver.then([&](QWidget*) {
-        onOpening = labelTexts(form) << form.questionList->toPlainText();
-        form.computeButton->click();
-        computed = form.questionList->toPlainText();
+        onOpening = labelTexts(form) << widget<QPlainTextEdit>(form, "questionList").toPlainText();
+        widget<PanelButton>(form, "computeButton").click();
+        computed = widget<QPlainTextEdit>(form, "questionList").toPlainText();
         labels = labelTexts(form);
-        pointSize = form.questionList->font().pointSize();
-        form.orderButton->click();
-        ordered = form.questionList->toPlainText();
-        form.exitButton->click();
+        pointSize = widget<QPlainTextEdit>(form, "questionList").font().pointSize();
+        widget<PanelButton>(form, "orderButton").click();
+        ordered = widget<QPlainTextEdit>(form, "questionList").toPlainText();
+        widget<QPushButton>(form, "exitButton").click();
     });
     program.click(Button::Statistics);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -230,10 +237,10 @@ void ResultsWindowsTest::statisticsOfEmptyFiles() {
     QString memo;
     ModalDriver driver;
     driver.then([&](QWidget*) {
-        form.computeButton->click();
+        widget<PanelButton>(form, "computeButton").click();
         labels = labelTexts(form);
-        memo = form.questionList->toPlainText();
-        form.exitButton->click();
+        memo = widget<QPlainTextEdit>(form, "questionList").toPlainText();
+        widget<QPushButton>(form, "exitButton").click();
     });
     program.click(Button::Statistics);
     QVERIFY(driver.unexpected.isEmpty());
@@ -250,14 +257,16 @@ void ResultsWindowsTest::emptiedJournalEmptiesMeanOnly() {
     writeSampleJournal(work);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.computeButton->click();
-    QCOMPARE(form.meanGrade->text(), QStringLiteral("Средний балл - 4,33"));
+    widget<PanelButton>(form, "computeButton").click();
+    QCOMPARE(widget<QLabel>(form, "meanGrade").text(), QStringLiteral("Средний балл - 4,33"));
     results_files::emptyJournal(work.folder);
-    form.computeButton->click();
-    QVERIFY(form.meanGrade->text().isEmpty());
-    QCOMPARE(form.knowledgeQuality->text(), QStringLiteral("Качество знаний - 100%"));
-    QCOMPARE(form.journalPeriod->text(), QStringLiteral("-  нет оценок в журнале."));
-    QCOMPARE(form.foursCount->text(), QStringLiteral("0"));
+    widget<PanelButton>(form, "computeButton").click();
+    QVERIFY(widget<QLabel>(form, "meanGrade").text().isEmpty());
+    QCOMPARE(widget<QLabel>(form, "knowledgeQuality").text(),
+             QStringLiteral("Качество знаний - 100%"));
+    QCOMPARE(widget<QLabel>(form, "journalPeriod").text(),
+             QStringLiteral("-  нет оценок в журнале."));
+    QCOMPARE(widget<QLabel>(form, "foursCount").text(), QStringLiteral("0"));
 }
 
 void ResultsWindowsTest::statisticsFailures_data() {
@@ -281,9 +290,9 @@ void ResultsWindowsTest::statisticsFailures() {
     writeJournal(work, {{"01.09.2026", "Иванов", "2"}});
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.computeButton->click();
+    widget<PanelButton>(form, "computeButton").click();
     const QStringList before = labelTexts(form);
-    const QString firstList = form.questionList->toPlainText();
+    const QString firstList = widget<QPlainTextEdit>(form, "questionList").toPlainText();
 
     writeStatistics(work, {{"Вопрос D", "n", "20.09.2026"}});
     writeJournal(work, {{"20.09.2026", "Иванов", "5"}, {"21.09.2026", "Петров", ""}});
@@ -294,19 +303,19 @@ void ResultsWindowsTest::statisticsFailures() {
     }
     ModalDriver driver;
     driver.thenAccept();
-    form.computeButton->click();
+    widget<PanelButton>(form, "computeButton").click();
     QCOMPARE(driver.seen.size(), 1);
     QCOMPARE(driver.seen.first().text, message);
     QStringList after = labelTexts(form);
     if (listShown) {
         QCOMPARE(
-            form.questionList->toPlainText(),
+            widget<QPlainTextEdit>(form, "questionList").toPlainText(),
             list({QStringLiteral("Вопрос D"), QStringLiteral("Ответили  0%"), separator(215)}));
         QCOMPARE(after.takeFirst(),
                  QStringLiteral("Статистика ответов на вопросы с  20.09.2026  по  20.09.2026"));
         QCOMPARE(after, before.mid(1));
     } else {
-        QCOMPARE(form.questionList->toPlainText(), firstList);
+        QCOMPARE(widget<QPlainTextEdit>(form, "questionList").toPlainText(), firstList);
         QCOMPARE(after, before);
         QCOMPARE(program.state.statisticsTable.entries.size(), std::size_t(3));
     }
@@ -342,9 +351,9 @@ void ResultsWindowsTest::clearingStatistics() {
     const QByteArray journal = work.bytes(results_files::kJournalFile);
     Program program(work);
     StatisticsWindow& form = program.statistics();
-    form.computeButton->click();
+    widget<PanelButton>(form, "computeButton").click();
     const QStringList before = labelTexts(form);
-    const QString list = form.questionList->toPlainText();
+    const QString list = widget<QPlainTextEdit>(form, "questionList").toPlainText();
 
     ModalDriver driver;
     driver.thenPassword(entry);
@@ -354,13 +363,13 @@ void ResultsWindowsTest::clearingStatistics() {
     } else {
         driver.thenAccept();
     }
-    form.clearButton->click();
+    widget<PanelButton>(form, "clearButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen.first().title, QStringLiteral("Статистика"));
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
-    QVERIFY(program.forms().statisticsGuard->passwordField->text().isEmpty());
+    QVERIFY(widget<QLineEdit>(*program.forms().statisticsGuard, "passwordField").text().isEmpty());
     if (!cleared) {
         if (asked) {
             QCOMPARE(driver.seen.at(1).title, kConfirmation);
@@ -372,7 +381,7 @@ void ResultsWindowsTest::clearingStatistics() {
         QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
         QVERIFY(copies(work).isEmpty());
         QCOMPARE(labelTexts(form), before);
-        QCOMPARE(form.questionList->toPlainText(), list);
+        QCOMPARE(widget<QPlainTextEdit>(form, "questionList").toPlainText(), list);
         return;
     }
     QCOMPARE(driver.seen.at(1).title, kConfirmation);
@@ -382,14 +391,17 @@ void ResultsWindowsTest::clearingStatistics() {
     QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
     QVERIFY(QFile::exists(work.file(results_files::kStatisticsFile)));
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
-    QVERIFY(form.questionList->toPlainText().isEmpty());
+    QVERIFY(widget<QPlainTextEdit>(form, "questionList").toPlainText().isEmpty());
     QCOMPARE(labelTexts(form), (QStringList{"", before[1], "", ""} + before.mid(4)));
 
     // The table keeps the last computation until Статистика is pressed again.
-    form.orderButton->click();
-    QVERIFY(form.questionList->toPlainText().startsWith(QStringLiteral("Вопрос C")));
-    form.computeButton->click();
-    QCOMPARE(form.questionList->toPlainText(), QStringLiteral("    Нет данных опроса"));
+    widget<PanelButton>(form, "orderButton").click();
+    QVERIFY(widget<QPlainTextEdit>(form, "questionList")
+                .toPlainText()
+                .startsWith(QStringLiteral("Вопрос C")));
+    widget<PanelButton>(form, "computeButton").click();
+    QCOMPARE(widget<QPlainTextEdit>(form, "questionList").toPlainText(),
+             QStringLiteral("    Нет данных опроса"));
     QCOMPARE(labelTexts(form).mid(1), before.mid(1));
 }
 
@@ -400,8 +412,8 @@ void ResultsWindowsTest::journalListsGrades() {
     ModalDriver driver;
     int pointSize = 0;
     driver.thenPassword(QString()).then([&](QWidget* dialog) {
-        pointSize = program.journal().journalList->font().pointSize();
-        static_cast<JournalWindow*>(dialog)->exitButton->click();
+        pointSize = widget<QPlainTextEdit>(program.journal(), "journalList").font().pointSize();
+        widget<QPushButton>(*dialog, "exitButton").click();
     });
     program.click(Button::Journal);
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -425,7 +437,8 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     TempWork work;
     writeJournal(work, {{"21.12.2006", "Иванов", "5"}});
     Program program(work);
-    program.journal().journalList->setPlainText(QStringLiteral("earlier"));
+    widget<QPlainTextEdit>(program.journal(), "journalList")
+        .setPlainText(QStringLiteral("earlier"));
     QFile::remove(work.file(results_files::kJournalFile));
     ModalDriver driver;
     driver.thenPassword(QString()).thenAccept();
@@ -434,7 +447,7 @@ void ResultsWindowsTest::journalMissingFileIsNotShown() {
     QCOMPARE(driver.seen.at(1).title, QStringLiteral("Ошибка"));
     QCOMPARE(driver.seen.at(1).text, QStringLiteral("File not found: ocenka2.dat"));
     QVERIFY(driver.unexpected.isEmpty());
-    QVERIFY(program.journal().journalList->toPlainText().isEmpty());
+    QVERIFY(widget<QPlainTextEdit>(program.journal(), "journalList").toPlainText().isEmpty());
 }
 
 void ResultsWindowsTest::clearingJournal_data() {
@@ -470,10 +483,10 @@ void ResultsWindowsTest::clearingJournal() {
     bool openAfterGuard = false;
     ModalDriver driver;
     driver.thenPassword(QStringLiteral("учитель")).then([&](QWidget*) {
-        window.clearButton->click();
-        listAfterGuard = window.journalList->toPlainText();
+        widget<PanelButton>(window, "clearButton").click();
+        listAfterGuard = widget<QPlainTextEdit>(window, "journalList").toPlainText();
         openAfterGuard = window.isVisible();
-        window.exitButton->click();
+        widget<QPushButton>(window, "exitButton").click();
     });
     driver.thenPassword(entry);
     const bool asked = !confirmation.isEmpty();
@@ -531,29 +544,29 @@ void ResultsWindowsTest::failedClearingKeepsWhatIsShown() {
     };
 
     StatisticsWindow& form = program.statistics();
-    form.computeButton->click();
+    widget<PanelButton>(form, "computeButton").click();
     const QStringList labels = labelTexts(form);
-    const QString statisticsList = form.questionList->toPlainText();
+    const QString statisticsList = widget<QPlainTextEdit>(form, "questionList").toPlainText();
     blockFile(results_files::kStatisticsFile);
     ModalDriver driver;
     driver.thenPassword(QString()).thenAccept();
-    form.clearButton->click();
+    widget<PanelButton>(form, "clearButton").click();
     QCOMPARE(driver.seen.size(), 2);
     QCOMPARE(driver.seen[1].title, QStringLiteral("Ошибка"));
     QVERIFY2(driver.seen[1].text.contains(results_files::kStatisticsFile),
              qPrintable(driver.seen[1].text));
     QCOMPARE(labelTexts(form), labels);
-    QCOMPARE(form.questionList->toPlainText(), statisticsList);
+    QCOMPARE(widget<QPlainTextEdit>(form, "questionList").toPlainText(), statisticsList);
 
     JournalWindow& window = program.journal();
     QString journalList;
     QString listAfterGuard;
     driver.thenPassword(QString()).then([&](QWidget*) {
-        journalList = window.journalList->toPlainText();
+        journalList = widget<QPlainTextEdit>(window, "journalList").toPlainText();
         blockFile(results_files::kJournalFile);
-        window.clearButton->click();
-        listAfterGuard = window.journalList->toPlainText();
-        window.exitButton->click();
+        widget<PanelButton>(window, "clearButton").click();
+        listAfterGuard = widget<QPlainTextEdit>(window, "journalList").toPlainText();
+        widget<QPushButton>(window, "exitButton").click();
     });
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Journal);
@@ -581,9 +594,13 @@ void ResultsWindowsTest::windowsOpenAwayFromClearing() {
     const QByteArray journalBytes = work.bytes(results_files::kJournalFile);
     const QByteArray statisticsBytes = work.bytes(results_files::kStatisticsFile);
     Program program(work);
-    QWidget* harmless = journal ? static_cast<QWidget*>(program.journal().journalList)
-                                : static_cast<QWidget*>(program.statistics().computeButton);
-    PanelButton* clear = journal ? program.journal().clearButton : program.statistics().clearButton;
+    QWidget* harmless =
+        journal
+            ? static_cast<QWidget*>(widgetPointer<QPlainTextEdit>(program.journal(), "journalList"))
+            : static_cast<QWidget*>(
+                  widgetPointer<PanelButton>(program.statistics(), "computeButton"));
+    PanelButton* clear = journal ? widgetPointer<PanelButton>(program.journal(), "clearButton")
+                                 : widgetPointer<PanelButton>(program.statistics(), "clearButton");
 
     QList<QWidget*> focusOnOpening;
     bool clearIsDefault = true;
@@ -736,7 +753,7 @@ void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
     if (step == "statistics") {
         QFile::remove(work.file(results_files::kStatisticsFile));
         driver.then(atError);
-        program.statistics().computeButton->click();
+        widget<PanelButton>(program.statistics(), "computeButton").click();
     } else if (step == "journal") {
         QFile::remove(work.file(results_files::kJournalFile));
         driver.thenPassword(QString()).then(atError);

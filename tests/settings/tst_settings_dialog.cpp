@@ -609,7 +609,7 @@ void SettingsDialogTest::wrongPasswordShowsNothing() {
     QCOMPARE(driver.seen.at(1).text,
              QStringLiteral("           Забыли пароль?\n           Повторите заново."));
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
-    QVERIFY(program.forms().settingsGuard->passwordField->text().isEmpty());
+    QVERIFY(widget<QLineEdit>(*program.forms().settingsGuard, "passwordField").text().isEmpty());
 
     // The right password opens the dialog.
     driver.thenPassword(QStringLiteral("right")).thenEscape();

@@ -2,17 +2,27 @@
 #include "running_program.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 
 void RunningProgram::click(Button button) const {
-    main().button(button)->click();
+    panel(button).click();
 }
 
 bool RunningProgram::enabled(Button button) const {
-    return main().button(button)->isEnabled();
+    return panel(button).isEnabled();
+}
+
+PanelButton& RunningProgram::panel(Button button) const {
+    return widget<PanelButton>(main(), MainWindow::buttonName(button));
+}
+
+QPlainTextEdit& RunningProgram::testText() const {
+    return widget<QPlainTextEdit>(main(), "testText");
 }
 
 ProgramInFreshFolder::ProgramInFreshFolder() {

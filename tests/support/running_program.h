@@ -13,6 +13,9 @@
 #include "modal_driver.h"
 #include "work_fixture.h"
 
+class PanelButton;
+class QPlainTextEdit;
+
 class RunningProgram {
 public:
     using Button = MainWindow::Button;
@@ -28,6 +31,9 @@ public:
     Forms& forms() const { return windows->forms(); }
     void click(Button button) const;
     bool enabled(Button button) const;
+    PanelButton& panel(Button button) const;
+    // The main window's test text field.
+    QPlainTextEdit& testText() const;
 
     ProgramState state;
     FakeServices fakes;

@@ -92,7 +92,7 @@ struct Program : SessionFolder, RunningProgram {
         start();
         // Without a password the first session says that students reach teacher functions.
         driver.thenAccept();
-        main().testingButton->click();
+        widget<PanelButton>(main(), "testingButton").click();
         driver.seen.clear();
     }
 
@@ -783,7 +783,7 @@ void TestingWindowTest::closingMidSessionAndTimeOutWhileHidden() {
     QVERIFY(!form.isVisible());
     QVERIFY(ui.remainingTime->text().isEmpty());
     QVERIFY(program.timer().isActive());
-    program.main().testingButton->click();
+    widget<PanelButton>(program.main(), "testingButton").click();
     QVERIFY(form.isVisible());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 2 из 3\nQuestion 2"));
     QVERIFY(ui.radio(4)->isChecked());
@@ -860,7 +860,7 @@ void TestingWindowTest::openingSettingsGivesNoExtraTime() {
     program.ticks(5);
     QCOMPARE(ui.remainingTime->text(), QStringLiteral("00:56"));
     program.driver.thenEscape();  // the settings guard
-    program.main().settingsButton->click();
+    widget<PanelButton>(program.main(), "settingsButton").click();
     QCOMPARE(program.driver.pending(), std::size_t(0));
     QCOMPARE(program.driver.seen.last().title, QStringLiteral("Настройка"));
     QVERIFY(program.timer().isActive());

@@ -20,6 +20,7 @@
 #include "topics/topic_list.h"
 #include "topics/topics_guard.h"
 #include "topics/topics_window.h"
+#include "widget_lookup.h"
 #include "widgets/panel_button.h"
 #include "work_fixture.h"
 
@@ -61,16 +62,16 @@ struct Program : RunningProgram {
     QStringList enabledButtons() const {
         QStringList result;
         for (Button b : kAllButtons) {
-            if (main().button(b)->isEnabledTo(&main())) {
-                result << main().button(b)->text().remove(QLatin1Char('&')).trimmed();
+            if (panel(b).isEnabledTo(&main())) {
+                result << panel(b).text().remove(QLatin1Char('&')).trimmed();
             }
         }
         return result;
     }
     QStringList listed() const {
         QStringList result;
-        for (int i = 0; i < topics().topicList->count(); ++i) {
-            result << topics().topicList->item(i)->text();
+        for (int i = 0; i < widget<QListWidget>(topics(), "topicList").count(); ++i) {
+            result << widget<QListWidget>(topics(), "topicList").item(i)->text();
         }
         return result;
     }
@@ -147,8 +148,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 
     driver.thenPassword(QString());
     program.click(Button::Create);
-    program.main().testText->setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
-                                          typedQuestion(2, "2"));
+    program.testText().setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
+                                    typedQuestion(2, "2"));
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
     program.click(Button::Save);
@@ -166,12 +167,12 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
     QCOMPARE(question_bank::readLineCount(work.folder), 14);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("География"));
-    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("География"));
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), QStringLiteral("География"));
 
     // A correction: the name is shown in a disabled field and the stored copy is replaced.
     driver.thenPassword(QString());
     program.click(Button::Correct);
-    program.main().testText->appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, "2"));
     QString shownName;
     bool fieldEnabled = true;
     driver.then([&](QWidget* dialog) {
@@ -184,7 +185,7 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(shownName, QStringLiteral("География"));
     QVERIFY(!fieldEnabled);
-    QVERIFY(program.nameDialog().nameField->isEnabled());
+    QVERIFY(widget<QLineEdit>(program.nameDialog(), "nameField").isEnabled());
     QCOMPARE(question_bank::countQuestions(work.file(QStringLiteral("dannye1.dat"))), 3);
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), work.bytes(QStringLiteral("danye.dat")));
     QCOMPARE(program.list().size(), std::size_t(1));
@@ -223,7 +224,7 @@ void TopicsWindowsTest::namingErrorsCloseTheDialog() {
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(correction ? Button::Correct : Button::Create);
-    program.main().testText->appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, "2"));
     if (correction) {
         driver.thenAccept();
     } else {
@@ -339,17 +340,17 @@ void TopicsWindowsTest::choosingATest() {
     program.openTopics(driver);
     QVERIFY(!program.main().isEnabled());
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("Short"), QStringLiteral("Длинная")}));
-    program.topics().topicList->setCurrentRow(1);
-    program.topics().chooseButton->click();
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
+    widget<QPushButton>(program.topics(), "chooseButton").click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye5.dat")));
     QCOMPARE(active_test::readName(work.folder), cp1251::encode(QStringLiteral("Длинная")));
     QCOMPARE(question_bank::readLineCount(work.folder), 84);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Длинная"));
-    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Длинная"));
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), QStringLiteral("Длинная"));
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
-    program.topics().exitButton->click();
+    widget<QPushButton>(program.topics(), "exitButton").click();
     QVERIFY(program.main().isEnabled());
     QCOMPARE(
         program.enabledButtons(),
@@ -369,9 +370,9 @@ void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
     const QByteArray lines = work.bytes(QStringLiteral("kv.dat"));
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(1);
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
     driver.thenAccept();
-    program.topics().chooseButton->click();
+    widget<QPushButton>(program.topics(), "chooseButton").click();
     QCOMPARE(driver.seen.last().text, QStringLiteral("File not found: dannye2.dat"));
     QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), bank);
@@ -410,10 +411,10 @@ void TopicsWindowsTest::messagesWithoutSelection() {
     ModalDriver driver;
     program.openTopics(driver);
     // As after a deletion: the focus on a button and no entry selected.
-    program.topics().exitButton->setFocus();
+    widget<QPushButton>(program.topics(), "exitButton").setFocus();
     program.topics().refreshList();
     if (selected) {
-        program.topics().topicList->setCurrentRow(1);
+        widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
     }
     QStringList files;
     for (const QString& name : QDir(work.dir.path()).entryList(QDir::Files)) {
@@ -430,7 +431,7 @@ void TopicsWindowsTest::messagesWithoutSelection() {
     QCOMPARE(after, files);
     QVERIFY(!program.topics().mergeInProgress());
     QVERIFY(!program.state.mergeFlag);
-    QVERIFY(program.topics().exitButton->isEnabled());
+    QVERIFY(widget<QPushButton>(program.topics(), "exitButton").isEnabled());
 }
 
 void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
@@ -443,9 +444,9 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(0);
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(0);
     driver.thenAccept().thenAccept();
-    program.topics().deleteButton->click();
+    widget<QPushButton>(program.topics(), "deleteButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QCOMPARE(driver.seen.at(1).text, QStringLiteral("Вы действительно хотите удалить?"));
     QCOMPARE(driver.seen.at(2).text,
@@ -457,19 +458,19 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye1.dat"))));
     QCOMPARE(program.listed(), QStringList{QStringLiteral("B")});
     QVERIFY(program.state.activeTestName.empty());
-    QVERIFY(program.main().topicLabel->text().isEmpty());
+    QVERIFY(widget<QLabel>(program.main(), "topicLabel").text().isEmpty());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("A"));
-    program.topics().exitButton->click();
+    widget<QPushButton>(program.topics(), "exitButton").click();
     QCOMPARE(program.enabledButtons(), (QStringList{"Создать", "Темы", "Справка", "Выход"}));
 
     // A merge made now is a test at once: its buttons follow it.
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(0);
-    program.topics().addButton->click();
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(0);
+    widget<QPushButton>(program.topics(), "addButton").click();
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 2);
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("C"))).thenAccept();
-    program.topics().saveButton->click();
+    widget<QPushButton>(program.topics(), "saveButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.at(driver.seen.size() - 1).text, kNoName);
@@ -477,7 +478,7 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QCOMPARE(program.list().back(), (TopicRecord{"C", "dannye3.dat", 3}));
     QCOMPARE(question_bank::readLineCount(work.folder), 14);
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
-    program.topics().exitButton->click();
+    widget<QPushButton>(program.topics(), "exitButton").click();
     QVERIFY(program.enabled(Button::Testing));
     QCOMPARE(program.enabledButtons().size(), 12);
     QCOMPARE(program.main().windowTitle(), QStringLiteral("C"));
@@ -485,12 +486,12 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     // Deleting the last test leaves an empty list and no active test.
     program.openTopics(driver);
     for (int i = 0; i < 2; ++i) {
-        program.topics().topicList->setCurrentRow(0);
+        widget<QListWidget>(program.topics(), "topicList").setCurrentRow(0);
         driver.thenAccept();
         if (i == 1) {
             driver.thenAccept();  // C is the active test
         }
-        program.topics().deleteButton->click();
+        widget<QPushButton>(program.topics(), "deleteButton").click();
     }
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(program.listed().isEmpty());
@@ -514,14 +515,14 @@ void TopicsWindowsTest::deletingIsCancelled() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(0);
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(0);
     const QByteArray list = work.bytes(topic_list::kListFile);
     if (escape) {
         driver.thenEscape();
     } else {
         driver.thenNo();
     }
-    program.topics().deleteButton->click();
+    widget<QPushButton>(program.topics(), "deleteButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(work.bytes(topic_list::kListFile), list);
@@ -539,14 +540,14 @@ void TopicsWindowsTest::deletingTheSecondOfFour() {
     program.start();
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(1);
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
     driver.thenAccept();
-    program.topics().deleteButton->click();
+    widget<QPushButton>(program.topics(), "deleteButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.listed(),
              (QStringList{QStringLiteral("T1"), QStringLiteral("T4"), QStringLiteral("T3")}));
-    QVERIFY(program.topics().topicList->selectedItems().isEmpty());
+    QVERIFY(widget<QListWidget>(program.topics(), "topicList").selectedItems().isEmpty());
     QCOMPARE(program.list().at(1), (TopicRecord{"T4", "dannye4.dat", 4}));
     QVERIFY(!QFile::exists(work.file(QStringLiteral("dannye2.dat"))));
     QCOMPARE(program.state.activeTestName, "T1");
@@ -563,21 +564,23 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     const QByteArray stored = work.bytes(QStringLiteral("dannye1.dat"));
     ModalDriver driver;
     program.openTopics(driver);
-    program.topics().topicList->setCurrentRow(0);
-    program.topics().addButton->click();
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(0);
+    widget<QPushButton>(program.topics(), "addButton").click();
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 6);
     QVERIFY(program.topics().mergeInProgress());
-    for (QPushButton* b : {program.topics().chooseButton, program.topics().deleteButton,
-                           program.topics().exitButton}) {
+    for (QPushButton* b : {widgetPointer<QPushButton>(program.topics(), "chooseButton"),
+                           widgetPointer<QPushButton>(program.topics(), "deleteButton"),
+                           widgetPointer<QPushButton>(program.topics(), "exitButton")}) {
         QVERIFY(!b->isEnabled());
     }
-    QVERIFY(program.topics().addButton->isEnabled() && program.topics().saveButton->isEnabled());
+    QVERIFY(widget<QPushButton>(program.topics(), "addButton").isEnabled() &&
+            widget<QPushButton>(program.topics(), "saveButton").isEnabled());
     QCloseEvent close;
     QApplication::sendEvent(&program.topics(), &close);
     QVERIFY(program.topics().isVisible());
 
     driver.then(typeName(QStringLiteral("Двойная")));
-    program.topics().saveButton->click();
+    widget<QPushButton>(program.topics(), "saveButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     const std::string name = cp1251::encode(QStringLiteral("Двойная"));
@@ -588,18 +591,18 @@ void TopicsWindowsTest::mergingTheActiveTestWithItself() {
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored);
     QCOMPARE(question_bank::readLineCount(work.folder), 42);
     QCOMPARE(active_test::readName(work.folder), name);
-    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Двойная"));
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), QStringLiteral("Двойная"));
     QCOMPARE(program.listed(), (QStringList{QStringLiteral("Active"), QStringLiteral("Двойная")}));
     QVERIFY(!program.state.mergeFlag);
     QVERIFY(program.state.newTestFlag);
     QVERIFY(!program.topics().mergeInProgress());
-    QVERIFY(program.topics().exitButton->isEnabled());
+    QVERIFY(widget<QPushButton>(program.topics(), "exitButton").isEnabled());
     QVERIFY(program.topics().isVisible());
     QVERIFY(!program.main().isEnabled());
     // The keyboard is back in the list, on the new test.
     QTRY_VERIFY_WITH_TIMEOUT(program.topics().isActiveWindow(), 30000);
-    QVERIFY(program.topics().topicList->hasFocus());
-    QCOMPARE(program.topics().topicList->currentRow(), 1);
+    QVERIFY(widget<QListWidget>(program.topics(), "topicList").hasFocus());
+    QCOMPARE(widget<QListWidget>(program.topics(), "topicList").currentRow(), 1);
 }
 
 void TopicsWindowsTest::listChoosesOnEnterAndDoubleClick_data() {
@@ -619,7 +622,7 @@ void TopicsWindowsTest::listChoosesOnEnterAndDoubleClick() {
     driver.thenAccept();  // one question: no test at start
     program.start();
     program.openTopics(driver);
-    QListWidget* list = program.topics().topicList;
+    QListWidget* list = widgetPointer<QListWidget>(program.topics(), "topicList");
     list->setFocus();
     list->setCurrentRow(1);
     if (way == QStringLiteral("double click")) {
@@ -636,7 +639,7 @@ void TopicsWindowsTest::listChoosesOnEnterAndDoubleClick() {
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), work.bytes(QStringLiteral("dannye5.dat")));
     QCOMPARE(active_test::readName(work.folder), cp1251::encode(QStringLiteral("Длинная")));
     QCOMPARE(question_bank::readLineCount(work.folder), 84);
-    QCOMPARE(program.main().topicLabel->text(), QStringLiteral("Длинная"));
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), QStringLiteral("Длинная"));
     QVERIFY(program.topics().isVisible());
     QCOMPARE(list->currentRow(), 1);
 }
@@ -666,19 +669,19 @@ void TopicsWindowsTest::cancelledMergeLeavesEverythingAsBefore() {
     ModalDriver driver;
     program.openTopics(driver);
     TopicsWindow& topics = program.topics();
-    QVERIFY(!topics.cancelMergeButton->isEnabled());
-    topics.topicList->setCurrentRow(1);
-    topics.addButton->click();
-    topics.topicList->setCurrentRow(0);
-    topics.addButton->click();
+    QVERIFY(!widget<QPushButton>(topics, "cancelMergeButton").isEnabled());
+    widget<QListWidget>(topics, "topicList").setCurrentRow(1);
+    widget<QPushButton>(topics, "addButton").click();
+    widget<QListWidget>(topics, "topicList").setCurrentRow(0);
+    widget<QPushButton>(topics, "addButton").click();
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 8);
-    QVERIFY(topics.cancelMergeButton->isEnabled());
+    QVERIFY(widget<QPushButton>(topics, "cancelMergeButton").isEnabled());
     // Choosing stays off while merging, from the list as from its button.
-    topics.topicList->setFocus();
-    QTest::keyClick(topics.topicList, Qt::Key_Return);
+    widget<QListWidget>(topics, "topicList").setFocus();
+    QTest::keyClick(widgetPointer<QListWidget>(topics, "topicList"), Qt::Key_Return);
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)), 8);
 
-    topics.cancelMergeButton->click();
+    widget<QPushButton>(topics, "cancelMergeButton").click();
     QVERIFY(driver.unexpected.isEmpty());
     for (const QString& file : files) {
         QCOMPARE(work.bytes(file), before[file]);
@@ -686,18 +689,21 @@ void TopicsWindowsTest::cancelledMergeLeavesEverythingAsBefore() {
     QVERIFY(!topics.mergeInProgress());
     QVERIFY(!program.state.newTestFlag);
     QVERIFY(!program.state.mergeFlag);
-    for (QPushButton* b : {topics.chooseButton, topics.deleteButton, topics.exitButton,
-                           topics.addButton, topics.saveButton}) {
+    for (QPushButton* b : {widgetPointer<QPushButton>(topics, "chooseButton"),
+                           widgetPointer<QPushButton>(topics, "deleteButton"),
+                           widgetPointer<QPushButton>(topics, "exitButton"),
+                           widgetPointer<QPushButton>(topics, "addButton"),
+                           widgetPointer<QPushButton>(topics, "saveButton")}) {
         QVERIFY(b->isEnabled());
     }
-    QVERIFY(!topics.cancelMergeButton->isEnabled());
+    QVERIFY(!widget<QPushButton>(topics, "cancelMergeButton").isEnabled());
     // Nothing is left to save, and a new merge starts from the bank as it is now.
     driver.thenAccept();
-    topics.saveButton->click();
+    widget<QPushButton>(topics, "saveButton").click();
     QCOMPARE(driver.seen.last().text, QStringLiteral("Вы не нажали кнопку \"Добавить\""));
-    topics.topicList->setCurrentRow(1);
-    topics.addButton->click();
-    topics.cancelMergeButton->click();
+    widget<QListWidget>(topics, "topicList").setCurrentRow(1);
+    widget<QPushButton>(topics, "addButton").click();
+    widget<QPushButton>(topics, "cancelMergeButton").click();
     QCOMPARE(work.bytes(QStringLiteral("danye.dat")), before[QStringLiteral("danye.dat")]);
     QVERIFY(driver.unexpected.isEmpty());
 }
@@ -712,9 +718,9 @@ void TopicsWindowsTest::leavingTheTopicsWindow() {
     program.openTopics(driver);
     QVERIFY(program.topics().isVisible());
     QCOMPARE(program.topics().windowTitle(), QStringLiteral("Темы"));
-    QCOMPARE(program.topics().chooseButton->text().remove(QLatin1Char('&')),
+    QCOMPARE(widget<QPushButton>(program.topics(), "chooseButton").text().remove(QLatin1Char('&')),
              QStringLiteral("\"ОК\"  Выбор темы"));
-    QCOMPARE(program.topics().chooseButton->toolTip(),
+    QCOMPARE(widget<QPushButton>(program.topics(), "chooseButton").toolTip(),
              QStringLiteral("Выделите тему из списка\nщелчком левой клавиши мыши.\nНажмите на "
                             "кнопку. Тема станет активной."));
     QVERIFY(!program.topics().windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -768,19 +774,19 @@ void TopicsWindowsTest::waitedForWindowsStayAboveTheMainWindow() {
     verifyStacking(guard);
     verifyStacking(stackingOf(program, &program.topics()));
 
-    program.topics().topicList->setCurrentRow(1);
-    program.topics().addButton->click();
+    widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
+    widget<QPushButton>(program.topics(), "addButton").click();
     Stacking nameDialog;
     driver.then([&](QWidget* dialog) {
         nameDialog = stackingOf(program, dialog);
         typeName(QStringLiteral("Merged"))(dialog);
     });
-    program.topics().saveButton->click();
+    widget<QPushButton>(program.topics(), "saveButton").click();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
     verifyStacking(nameDialog);
 
-    program.topics().exitButton->click();
+    widget<QPushButton>(program.topics(), "exitButton").click();
     QVERIFY(program.main().isEnabled());
     program.openTopics(driver);
     verifyStacking(stackingOf(program, &program.topics()));
@@ -805,17 +811,17 @@ void TopicsWindowsTest::focusedListSelectsItsFirstEntry() {
     program.start();
     program.openTopics(driver);
     TopicsWindow& topics = program.topics();
-    topics.exitButton->setFocus();
+    widget<QPushButton>(topics, "exitButton").setFocus();
     topics.refreshList();
-    QVERIFY(topics.topicList->selectedItems().isEmpty());
+    QVERIFY(widget<QListWidget>(topics, "topicList").selectedItems().isEmpty());
     if (byTab) {
-        QTest::keyClick(topics.exitButton, Qt::Key_Tab);
+        QTest::keyClick(widgetPointer<QPushButton>(topics, "exitButton"), Qt::Key_Tab);
     } else {
-        topics.topicList->setFocus();
+        widget<QListWidget>(topics, "topicList").setFocus();
     }
-    QVERIFY(topics.topicList->hasFocus());
-    QCOMPARE(topics.topicList->currentRow(), 0);
-    topics.chooseButton->click();
+    QVERIFY(widget<QListWidget>(topics, "topicList").hasFocus());
+    QCOMPARE(widget<QListWidget>(topics, "topicList").currentRow(), 0);
+    widget<QPushButton>(topics, "chooseButton").click();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 2);  // the start's message and the guard
     QCOMPARE(active_test::readName(work.folder), "First");
@@ -868,14 +874,14 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     };
     if (saved == QLatin1String("merge")) {
         program.openTopics(driver);
-        program.topics().topicList->setCurrentRow(1);
-        program.topics().addButton->click();
+        widget<QListWidget>(program.topics(), "topicList").setCurrentRow(1);
+        widget<QPushButton>(program.topics(), "addButton").click();
         driver.then(leave);
-        program.topics().saveButton->click();
+        widget<QPushButton>(program.topics(), "saveButton").click();
     } else {
         driver.thenPassword(QString());
         program.click(correction ? Button::Correct : Button::Create);
-        program.main().testText->setPlainText(typedQuestion(7, "2"));
+        program.testText().setPlainText(typedQuestion(7, "2"));
         driver.then(leave);
         program.click(Button::Save);
     }
@@ -883,9 +889,9 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     QVERIFY(driver.unexpected.isEmpty());
     QVERIFY(!program.nameDialog().isVisible());
     QCOMPARE(label, QStringLiteral("Имя теста:"));
-    QCOMPARE(buddy, program.nameDialog().nameField);
+    QCOMPARE(buddy, widgetPointer<QLineEdit>(program.nameDialog(), "nameField"));
     QCOMPARE(fieldEnabled, !correction);
-    QVERIFY(program.nameDialog().nameField->isEnabled());
+    QVERIFY(widget<QLineEdit>(program.nameDialog(), "nameField").isEnabled());
 
     QCOMPARE(work.bytes(QStringLiteral("dannye1.dat")), stored1);
     QCOMPARE(work.bytes(QStringLiteral("dannye2.dat")), stored2);
@@ -895,9 +901,9 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     QCOMPARE(question_bank::countQuestions(question_bank::bankPath(work.folder)),
              saved == QLatin1String("merge") ? 5 : 1);
     const QString shownName = correction ? QStringLiteral("Old") : QString();
-    QCOMPARE(program.main().topicLabel->text(), shownName);
+    QCOMPARE(widget<QLabel>(program.main(), "topicLabel").text(), shownName);
     QCOMPARE(program.main().windowTitle(), shownName);
-    QCOMPARE(program.main().button(Button::Correct)->isEnabledTo(&program.main()), correction);
+    QCOMPARE(program.panel(Button::Correct).isEnabledTo(&program.main()), correction);
     if (correction) {
         QCOMPARE(work.bytes(QStringLiteral("fat.dat")), activeFile);
         QCOMPARE(program.state.activeTestName, "Old");
