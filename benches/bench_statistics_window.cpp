@@ -26,12 +26,18 @@ int main(int argc, char* argv[]) {
     StatisticsWindow window(folder, results, calendar);
     window.show();
     QApplication::processEvents();
+    // The window keeps its widgets; the bench finds them by name, as the tests do.
+    auto* computeButton = window.findChild<PanelButton*>(QStringLiteral("computeButton"));
+    auto* questionList = window.findChild<QPlainTextEdit*>(QStringLiteral("questionList"));
+    if (computeButton == nullptr || questionList == nullptr) {
+        bench::fail("the statistics window has no computeButton or questionList");
+    }
 
     const bench::Stopwatch clock;
-    window.computeButton->click();
+    computeButton->click();
     QApplication::processEvents();
     bench::reportStep(clock.seconds());
     // Three lines per listed question.
-    bench::reportCount("lines", window.questionList->blockCount());
+    bench::reportCount("lines", questionList->blockCount());
     return 0;
 }
