@@ -12,9 +12,10 @@ class TooFewTasksMessage : public QDialog {
 public:
     TooFewTasksMessage();
 
-    QLabel* messageText = nullptr;
-    QPushButton* okButton = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* messageText = nullptr;
+    QPushButton* okButton = nullptr;
 };

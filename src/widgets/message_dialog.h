@@ -28,9 +28,10 @@ public:
 
     explicit MessageDialog(const Message& message, QWidget* parent = nullptr);
 
-    QPlainTextEdit* messageText = nullptr;
-    QPushButton* okButton = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QPlainTextEdit* messageText = nullptr;
+    QPushButton* okButton = nullptr;
 };

@@ -238,8 +238,8 @@ public:
             return;
         }
         if (auto* tooFewTasks = qobject_cast<TooFewTasksMessage*>(dialog)) {
-            messages << tooFewTasks->messageText->text();
-            tooFewTasks->okButton->click();
+            messages << widget<QLabel>(*tooFewTasks, "messageText").text();
+            widget<QPushButton>(*tooFewTasks, "okButton").click();
             return;
         }
         if (auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("passwordField"))) {

@@ -209,10 +209,11 @@ void GeneratorWindowTest::tooFewTasks() {
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4};
     QString message;
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* widget) {
-        auto* dialog = qobject_cast<TooFewTasksMessage*>(widget);
-        message = dialog->messageText->text();
-        dialog->okButton->click();
+    driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* shown) {
+        auto* dialog = qobject_cast<TooFewTasksMessage*>(shown);
+        QVERIFY(dialog != nullptr);
+        message = widget<QLabel>(*dialog, "messageText").text();
+        widget<QPushButton>(*dialog, "okButton").click();
     });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
