@@ -347,9 +347,9 @@ const Guide& guide() {
 }
 
 QString html() {
-    const auto block = [](const Block& block) {
-        QString text = block.text.toHtmlEscaped();
-        if (block.asTyped) {
+    const auto block = [](const Block& shown) {
+        QString text = shown.text.toHtmlEscaped();
+        if (shown.asTyped) {
             text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
             return QStringLiteral("<p class=\"typed\">%1</p>").arg(text);
         }
