@@ -39,7 +39,7 @@ QString paragraphText(long long index) {
 template <typename Text>
 QString plainText(long long paragraphs, Text text) {
     QString joined;
-    joined.reserve(static_cast<qsizetype>(paragraphs) * 3);
+    joined.reserve(paragraphs * 3);
     for (long long i = 0; i < paragraphs; ++i) {
         if (i > 0) {
             joined += QLatin1Char('\n');
@@ -53,7 +53,7 @@ void generate(const std::string& path, long long paragraphs) {
     QByteArray rtf(
         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}"
         "\\f0\\fs24\n");
-    rtf.reserve(static_cast<qsizetype>(paragraphs) * 6 + 200);
+    rtf.reserve(paragraphs * 6 + 200);
     for (long long i = 0; i < paragraphs; ++i) {
         // Mostly plain letters, every fourth paragraph a \'xx escape, as word processors write.
         const char16_t letter = generatedLetter(i).unicode();

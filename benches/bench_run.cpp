@@ -81,8 +81,9 @@ int main(int argc, char* argv[]) {
             break;
         }
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        timespec wait{static_cast<time_t>(nanoseconds / 1000000000),
-                      static_cast<long>(nanoseconds % 1000000000)};
+        timespec wait{};
+        wait.tv_sec = nanoseconds / 1000000000;
+        wait.tv_nsec = nanoseconds % 1000000000;
         if (sigtimedwait(&childSignal, nullptr, &wait) < 0 && errno != EAGAIN && errno != EINTR) {
             std::perror("bench_run: sigtimedwait");
             return 2;

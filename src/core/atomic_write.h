@@ -18,9 +18,10 @@ struct FileContents {
     // Writes every byte of the contents to the descriptor; 0 or the errno of a failed write.
     using Writer = std::function<int(int descriptor)>;
 
-    FileContents(QString path, QByteArray contents)
-        : path(std::move(path)), contents(std::move(contents)) {}
-    FileContents(QString path, Writer writer) : path(std::move(path)), writer(std::move(writer)) {}
+    FileContents(QString filePath, QByteArray bytes)
+        : path(std::move(filePath)), contents(std::move(bytes)) {}
+    FileContents(QString filePath, Writer writeContents)
+        : path(std::move(filePath)), writer(std::move(writeContents)) {}
 
     QString path;
     QByteArray contents;

@@ -218,8 +218,8 @@ Mended mend(const QString& folderPath) {
             // The cuts go together: the change is whole only when every file reached its size.
             bool cutsWhole = true;
             for (const Step& step : *steps) {
-                const QFileInfo file(folder.filePath(QFile::decodeName(step.file)));
-                if (step.kind == Step::Kind::Cut && file.exists() && file.size() != step.after) {
+                const QFileInfo cut(folder.filePath(QFile::decodeName(step.file)));
+                if (step.kind == Step::Kind::Cut && cut.exists() && cut.size() != step.after) {
                     cutsWhole = false;
                 }
             }

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QTextDocument>
 
+#include <new>
+
+#include "core/run_time_error.h"
 #include "rtf/rtf_parser.h"
 
 namespace rtf_reader {
@@ -21,8 +24,11 @@ void readRtf(const QByteArray& rtf, QTextDocument& document) {
     try {
         document.clear();
         rtf_detail::parseRtf(rtf, document);
-    } catch (...) {
-        // Out of memory: keep what was read so far; nothing may reach Qt's event loop.
+    } catch (const std::bad_alloc&) {
+        // What was read so far stays in the document; the teacher is told it is not all.
+        document.setUndoRedoEnabled(undo);
+        throw RunTimeError(QStringLiteral(
+            "Не хватает памяти, чтобы прочитать документ целиком: загружено только его начало."));
     }
     document.setUndoRedoEnabled(undo);
 }

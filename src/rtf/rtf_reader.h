@@ -13,8 +13,9 @@ bool looksLikeRtf(const QByteArray& bytes);
 // Replaces the document's content with the text of the RTF bytes and its fonts, sizes, bold,
 // italic, underline, strike-out, colours, paragraph alignment and list paragraphs. Tables,
 // pictures, headers, metadata and every destination it does not know are left out without
-// disturbing the text. Never throws: damaged input (unbalanced braces, a cut-off file, absurd
-// numbers) loads as much text as can be recovered. The undo history is cleared.
+// disturbing the text. Damaged input (unbalanced braces, a cut-off file, absurd numbers) loads
+// as much text as can be recovered. When memory runs out, the text read so far stays and a
+// RunTimeError says so. The undo history is cleared.
 void readRtf(const QByteArray& rtf, QTextDocument& document);
 
 }  // namespace rtf_reader

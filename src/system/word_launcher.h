@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a written document in the desktop's word processor, as a detached process.
+//
+// It resolves the desktop's default program itself rather than calling
+// QDesktopServices::openUrl, because the editor must know whether a program really started:
+// openUrl hands the file to xdg-open or a portal and answers true whether or not anything can
+// open it, so a missing word processor would go unreported and no other program could be tried.
+// Here each command is started directly (QProcess::startDetached says whether it started): the
+// default program's own command first, then a word processor on the PATH, then xdg-open, and
+// when none starts the editor tells the teacher where the document was written.
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "bank/active_test_name.h"
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
 #include "core/record_file.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int kLinesPerQuestion = 7;
 constexpr std::size_t kNameMax = 50;
 constexpr std::size_t kStatisticsDateMax = 20;
-// fat.dat: 256-byte records of one short string each; the last one names the active test.
-constexpr int kActiveTestRecordSize = 256;
 
 bool isAnswering(const SessionState& state) {
     return state.phase == SessionPhase::Answering && state.currentNumber >= 1 &&
@@ -43,16 +42,8 @@ int positionOf(char digit) {
 // The active test's name for the session record; a folder without one gives an empty name,
 // as the session does not need it.
 std::string activeTestName(const WorkFolder& folder) {
-    const QString path = folder.file(QStringLiteral("fat.dat"));
-    if (!QFileInfo(path).isFile()) {
-        return {};
-    }
-    const qint64 records = record_file::count(path, kActiveTestRecordSize);
-    if (records == 0) {
-        return {};
-    }
-    const QByteArray last = record_file::readAt(path, kActiveTestRecordSize, records - 1);
-    return short_string::read(last.constData(), SessionRecord::kTextMax);
+    return QFileInfo(active_test::path(folder)).isFile() ? active_test::readName(folder)
+                                                         : std::string();
 }
 
 // The outcome of each scored question in asking order, right unless the wrong list holds it:

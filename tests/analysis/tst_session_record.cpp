@@ -67,7 +67,7 @@ void layTest(const TempWork& work) {
 struct Student {
     using Choice = std::function<std::string(const QuestionRecord& question)>;
 
-    explicit Student(const TempWork& work) : work(work) {}
+    explicit Student(const TempWork& folder) : work(folder) {}
 
     void sit(int answering, const Choice& choose) {
         const session::StartCheck check = session::checkStart(work.folder);

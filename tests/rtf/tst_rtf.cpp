@@ -15,6 +15,9 @@
 #include <random>
 
 #include "core/plain_text_loader.h"
+#include "core/run_time_error.h"
+#include "failing_allocation.h"
+#include "rtf/rtf_group_state.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 
@@ -162,6 +165,8 @@ private Q_SLOTS:
     void readsWordProcessorFiles();
     void damagedInputLoadsWhatItCan_data();
     void damagedInputLoadsWhatItCan();
+    void failureWhileReading_data();
+    void failureWhileReading();
     void paragraphsBeforeDamageSurvive();
     void secondWriteEqualsTheFirst_data();
     void secondWriteEqualsTheFirst();
@@ -660,6 +665,45 @@ void RtfTest::damagedInputLoadsWhatItCan() {
     QTextDocument document;
     rtf_reader::readRtf(rtf, document);
     QCOMPARE(blockTexts(document), paragraphs);
+}
+
+// Running out of memory keeps the paragraphs read so far and says so; any other fault is not
+// taken for it and reaches the caller. The failing request is the group stack's growth to 512
+// nested groups, after the first paragraph was read.
+void RtfTest::failureWhileReading_data() {
+    QTest::addColumn<FailingAllocation::Failure>("failure");
+    QTest::addRow("out of memory") << FailingAllocation::Failure::OutOfMemory;
+    QTest::addRow("other fault") << FailingAllocation::Failure::OtherFault;
+}
+
+void RtfTest::failureWhileReading() {
+    QFETCH(FailingAllocation::Failure, failure);
+    const QByteArray rtf = "{\\rtf1 before\\par " + QByteArray(500, '{') + "deep" +
+                           QByteArray(500, '}') + "}";
+    QTextDocument document;
+    document.setUndoRedoEnabled(true);
+    QString message;
+    bool otherFault = false;
+    {
+        FailingAllocation failing(sizeof(rtf_detail::GroupState) * 300, failure);
+        try {
+            rtf_reader::readRtf(rtf, document);
+        } catch (const RunTimeError& error) {
+            message = error.message();
+        } catch (const std::logic_error&) {
+            otherFault = true;
+        }
+        QVERIFY(FailingAllocation::failures() > 0);
+    }
+    if (failure == FailingAllocation::Failure::OutOfMemory) {
+        QCOMPARE(message, QStringLiteral("Не хватает памяти, чтобы прочитать документ целиком: "
+                                         "загружено только его начало."));
+        QCOMPARE(blockTexts(document).value(0), QStringLiteral("before"));
+        QVERIFY(document.isUndoRedoEnabled());
+    } else {
+        QVERIFY(otherFault);
+        QVERIFY(message.isEmpty());
+    }
 }
 
 // Whatever the reader makes of a file, the writer writes it so that reading it back gives the

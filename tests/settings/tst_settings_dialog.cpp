@@ -262,7 +262,7 @@ void SettingsDialogTest::okSavesOrRejects() {
     // A refusal keeps the dialog open with every entry as typed.
     QCOMPARE(openAfterOk, !saved);
     if (!saved) {
-        QCOMPARE(keptTexts, QStringList(typed) << minutes);
+        QCOMPARE(keptTexts, typed + QStringList{minutes});
     }
     const TestSettingsRecord accepted{"10", "9-10", "7-8", "05-06", "0-4"};
     const TimeSettingsRecord limit = minutes.isEmpty()

@@ -55,7 +55,7 @@ void writeLibrary(TempWork& work, const std::vector<std::pair<std::string, int>>
 
 // The program over a working folder, with the topics window and the test-name dialog at hand.
 struct Program : RunningProgram {
-    explicit Program(TempWork& work) : RunningProgram(work), work(work) {}
+    explicit Program(TempWork& folder) : RunningProgram(folder), work(folder) {}
     TopicsWindow& topics() const { return *forms().topics; }
     TestNameDialog& nameDialog() const { return *forms().testName; }
     // The buttons' own states, also while the whole main window is disabled.
