@@ -33,7 +33,7 @@ const QString kErrorLines = QStringLiteral(
 
 // The settings dialog's controls, found by their object names as a test sees the dialog.
 struct SettingsControls {
-    explicit SettingsControls(const SettingsDialog& dialog) : dialog(dialog) {}
+    explicit SettingsControls(const SettingsDialog& shown) : dialog(shown) {}
 
     const SettingsDialog& dialog;
     QLabel* const bankSizeLabel = widgetPointer<QLabel>(dialog, "bankSizeLabel");

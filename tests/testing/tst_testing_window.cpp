@@ -40,7 +40,7 @@ const QString kPupil = QStringLiteral("Иванов Петя");
 // The testing window's controls, found by their object names as a test sees the window. The
 // answers' rows are numbered 1 to 4, as on screen.
 struct TestingControls {
-    explicit TestingControls(const TestingWindow& form) : form(form) {}
+    explicit TestingControls(const TestingWindow& window) : form(window) {}
 
     const TestingWindow& form;
     QPlainTextEdit* const questionText = widgetPointer<QPlainTextEdit>(form, "questionText");
