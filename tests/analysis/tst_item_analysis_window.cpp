@@ -48,19 +48,30 @@ void ItemAnalysisWindowTest::tableShowsTheFigures() {
     QCOMPARE(table->topLevelItemCount(), 5);
     // Question, asked, right, chosen, index, review.
     const QList<QStringList> questions = {
-        {"Question A", "6", "67 %", "", "1,00", ""},    {"Question B", "6", "33 %", "", "1,00", ""},
-        {"Question C", "7", "71 %", "", "-1,00", "да"}, {"Question D", "4", "50 %", "", "1,00", ""},
-        {"Question E", "1", "100 %", "", "—", ""},
+        {QStringLiteral("Question A"), QStringLiteral("6"), QStringLiteral("67 %"),
+         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+        {QStringLiteral("Question B"), QStringLiteral("6"), QStringLiteral("33 %"),
+         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+        {QStringLiteral("Question C"), QStringLiteral("7"), QStringLiteral("71 %"),
+         QStringLiteral(""), QStringLiteral("-1,00"), QStringLiteral("да")},
+        {QStringLiteral("Question D"), QStringLiteral("4"), QStringLiteral("50 %"),
+         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+        {QStringLiteral("Question E"), QStringLiteral("1"), QStringLiteral("100 %"),
+         QStringLiteral(""), QStringLiteral("—"), QStringLiteral("")},
     };
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(rowTexts(table->topLevelItem(i)), questions[i]);
         QCOMPARE(table->topLevelItem(i)->childCount(), 4);
     }
     const QList<QStringList> answersOfC = {
-        {"C1 (верный)", "", "", "71 %", "", ""},
-        {"C2", "", "", "0 %", "", ""},
-        {"C3", "", "", "29 %", "", ""},
-        {"C4", "", "", "0 %", "", ""},
+        {QStringLiteral("C1 (верный)"), QStringLiteral(""), QStringLiteral(""),
+         QStringLiteral("71 %"), QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("C2"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0 %"),
+         QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("C3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("29 %"),
+         QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("C4"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0 %"),
+         QStringLiteral(""), QStringLiteral("")},
     };
     for (int k = 0; k < 4; ++k) {
         QCOMPARE(rowTexts(table->topLevelItem(2)->child(k)), answersOfC[k]);

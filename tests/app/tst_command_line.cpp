@@ -59,14 +59,20 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder");  // relative to the current folder; empty: none
 
-        QTest::addRow("Qt's style, apart") << QStringList{"-style", "fusion"} << QString();
-        QTest::addRow("Qt's style, joined") << QStringList{"-style=fusion"} << QString();
+        QTest::addRow("Qt's style, apart")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")} << QString();
+        QTest::addRow("Qt's style, joined")
+            << QStringList{QStringLiteral("-style=fusion")} << QString();
         QTest::addRow("Qt's options before ours")
-            << QStringList{"--platform", "offscreen", "-reverse", "--folder", "a"}
+            << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("-reverse"), QStringLiteral("--folder"),
+                           QStringLiteral("a")}
             << QStringLiteral("a");
         QTest::addRow("a folder that looks like an option")
-            << QStringList{"--folder", "-style"} << QStringLiteral("-style");
-        QTest::addRow("a folder after =") << QStringList{"--folder=b c"} << QStringLiteral("b c");
+            << QStringList{QStringLiteral("--folder"), QStringLiteral("-style")}
+            << QStringLiteral("-style");
+        QTest::addRow("a folder after =")
+            << QStringList{QStringLiteral("--folder=b c")} << QStringLiteral("b c");
     }
 
     void accepted() {
@@ -81,17 +87,29 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("named");  // what the message must name
 
-        QTest::addRow("unknown long option") << QStringList{"--colour"} << "--colour";
-        QTest::addRow("unknown short option") << QStringList{"-x"} << "-x";
+        QTest::addRow("unknown long option")
+            << QStringList{QStringLiteral("--colour")} << QStringLiteral("--colour");
+        QTest::addRow("unknown short option")
+            << QStringList{QStringLiteral("-x")} << QStringLiteral("-x");
         QTest::addRow("unknown option among good ones")
-            << QStringList{"-style", "fusion", "--user-folder", "--fast"} << "--fast";
-        QTest::addRow("folder without a value") << QStringList{"--folder"} << "--folder";
-        QTest::addRow("folder with an empty value") << QStringList{"--folder="} << "--folder";
-        QTest::addRow("value for user folder") << QStringList{"--user-folder=x"} << "--user-folder";
-        QTest::addRow("stray words") << QStringList{"work", "more"} << "work more";
-        QTest::addRow("a word after --") << QStringList{"--", "--help"} << "--help";
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                           QStringLiteral("--user-folder"), QStringLiteral("--fast")}
+            << QStringLiteral("--fast");
+        QTest::addRow("folder without a value")
+            << QStringList{QStringLiteral("--folder")} << QStringLiteral("--folder");
+        QTest::addRow("folder with an empty value")
+            << QStringList{QStringLiteral("--folder=")} << QStringLiteral("--folder");
+        QTest::addRow("value for user folder")
+            << QStringList{QStringLiteral("--user-folder=x")} << QStringLiteral("--user-folder");
+        QTest::addRow("stray words") << QStringList{QStringLiteral("work"), QStringLiteral("more")}
+                                     << QStringLiteral("work more");
+        QTest::addRow("a word after --")
+            << QStringList{QStringLiteral("--"), QStringLiteral("--help")}
+            << QStringLiteral("--help");
         QTest::addRow("both folders")
-            << QStringList{"--user-folder", "--folder", "x"} << "--user-folder";
+            << QStringList{QStringLiteral("--user-folder"), QStringLiteral("--folder"),
+                           QStringLiteral("x")}
+            << QStringLiteral("--user-folder");
     }
 
     void refused() {
@@ -114,15 +132,18 @@ private slots:
         QTest::addColumn<QString>("out");  // how stdout starts
         QTest::addColumn<QString>("err");  // what stderr holds
 
-        QTest::addRow("unknown option")
-            << QStringList{"--colour"} << 2 << QString() << "Неизвестный параметр: --colour";
+        QTest::addRow("unknown option") << QStringList{QStringLiteral("--colour")} << 2 << QString()
+                                        << QStringLiteral("Неизвестный параметр: --colour");
         QTest::addRow("folder without a value")
-            << QStringList{"--folder"} << 2 << QString() << "После --folder нужна папка.";
-        QTest::addRow("stray word") << QStringList{"-platform", "xcb", "work"} << 2 << QString()
-                                    << "Лишние параметры: work";
-        QTest::addRow("help") << QStringList{"--help", "--colour"} << 0 << "Использование: zachet"
-                              << QString();
-        QTest::addRow("version") << QStringList{"-v"} << 0 << "zachet " << QString();
+            << QStringList{QStringLiteral("--folder")} << 2 << QString()
+            << QStringLiteral("После --folder нужна папка.");
+        QTest::addRow("stray word") << QStringList{QStringLiteral("-platform"),
+                                                   QStringLiteral("xcb"), QStringLiteral("work")}
+                                    << 2 << QString() << "Лишние параметры: work";
+        QTest::addRow("help") << QStringList{QStringLiteral("--help"), QStringLiteral("--colour")}
+                              << 0 << QStringLiteral("Использование: zachet") << QString();
+        QTest::addRow("version") << QStringList{QStringLiteral("-v")} << 0
+                                 << QStringLiteral("zachet ") << QString();
     }
 
     void withoutDisplay() {

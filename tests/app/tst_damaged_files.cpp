@@ -100,11 +100,13 @@ QStringList writtenBy(Action action) {
     switch (action) {
         // Without settings the testing window opens the settings dialog, which saves them.
         case Action::Testing:
-            return {"statistika2.dat", "ocenka2.dat", "fn.dat", "timdat.dat"};
+            return {QStringLiteral("statistika2.dat"), QStringLiteral("ocenka2.dat"),
+                    QStringLiteral("fn.dat"), QStringLiteral("timdat.dat")};
         case Action::Topics:
-            return {"danye.dat", "kv.dat", "fat.dat"};
+            return {QStringLiteral("danye.dat"), QStringLiteral("kv.dat"),
+                    QStringLiteral("fat.dat")};
         case Action::Settings:
-            return {"fn.dat", "timdat.dat"};
+            return {QStringLiteral("fn.dat"), QStringLiteral("timdat.dat")};
         default:
             return {};
     }
@@ -441,7 +443,8 @@ void DamagedFilesTest::actionsOnDamagedFileReportAndKeepOtherFiles() {
     const QStringList written = writtenBy(action);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!written.contains(it.key())) {
-            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " changed"));
+            QVERIFY2(after.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(" changed")));
         }
     }
     qInfo().noquote() << "messages:" << teacher.messages.join(QStringLiteral(" | "));

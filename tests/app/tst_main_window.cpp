@@ -265,7 +265,7 @@ void MainWindowTest::createSaveAndCorrect() {
     }
 
     // One question: the save does not go past the first block.
-    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n'));
+    program.testText().setPlainText(typedQuestion(1, QStringLiteral("31")) + QLatin1Char('\n'));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -283,9 +283,10 @@ void MainWindowTest::createSaveAndCorrect() {
     driver.thenPassword(QStringLiteral("учитель"));
     program.click(Button::Correct);
     QVERIFY(!program.state.newTestFlag);
-    QCOMPARE(program.testText().toPlainText(),
-             typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("13")));
-    program.testText().appendPlainText(typedQuestion(2, "31"));
+    QCOMPARE(
+        program.testText().toPlainText(),
+        typedQuestion(1, QStringLiteral("31")).replace(QStringLiteral("31"), QStringLiteral("13")));
+    program.testText().appendPlainText(typedQuestion(2, QStringLiteral("31")));
     driver.thenAccept();  // the correction keeps its name
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
@@ -314,8 +315,8 @@ void MainWindowTest::guardClosedWithoutOkRefuses() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     QVERIFY(program.testText().isEnabled());
-    program.testText().setPlainText(typedQuestion(1, "31") + QLatin1Char('\n') +
-                                    typedQuestion(2, "31"));
+    program.testText().setPlainText(typedQuestion(1, QStringLiteral("31")) + QLatin1Char('\n') +
+                                    typedQuestion(2, QStringLiteral("31")));
     driver.then(typeName(QStringLiteral("Тест")));
     program.click(Button::Save);
 
@@ -385,7 +386,8 @@ void MainWindowTest::faultySaveWritesNothingAndKeepsTextInEditMode() {
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(Button::Create);
-    const QString text = typedQuestion(1, "31") + QStringLiteral("\nВопрос без ответов");
+    const QString text =
+        typedQuestion(1, QStringLiteral("31")) + QStringLiteral("\nВопрос без ответов");
     program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
@@ -409,9 +411,9 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
     program.start();
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Геометрия")));
     program.click(Button::Create);
-    program.testText().setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') +
-                                    typedQuestion(2, "2") + QLatin1Char('\n') +
-                                    typedQuestion(3, "3"));
+    program.testText().setPlainText(typedQuestion(1, QStringLiteral("1")) + QLatin1Char('\n') +
+                                    typedQuestion(2, QStringLiteral("2")) + QLatin1Char('\n') +
+                                    typedQuestion(3, QStringLiteral("3")));
     program.click(Button::Save);
     const QByteArray bank = work.bytes(QStringLiteral("danye.dat"));
     const QByteArray lineCount = work.bytes(QStringLiteral("kv.dat"));
@@ -419,7 +421,8 @@ void MainWindowTest::leavingAfterFaultySaveKeepsTheStoredTest() {
 
     driver.thenPassword(QString()).thenAccept();
     program.click(Button::Create);
-    program.testText().setPlainText(typedQuestion(9, "1") + QStringLiteral("\nлишняя"));
+    program.testText().setPlainText(typedQuestion(9, QStringLiteral("1")) +
+                                    QStringLiteral("\nлишняя"));
     program.click(Button::Save);
     program.testText().clear();
     driver.thenAccept();  // the empty text saves nothing
@@ -446,7 +449,7 @@ void MainWindowTest::conversionErrorKeepsTextInEditMode() {
     driver.thenPassword(QString());
     program.click(Button::Create);
     const QString text =
-        typedQuestion(1, "31").replace(QStringLiteral("31"), QStringLiteral("1.3"));
+        typedQuestion(1, QStringLiteral("31")).replace(QStringLiteral("31"), QStringLiteral("1.3"));
     program.testText().setPlainText(text);
     driver.thenAccept();
     program.click(Button::Save);
@@ -500,7 +503,7 @@ void MainWindowTest::noActiveTestOffersNoCorrection() {
 
     driver.thenPassword(QString()).then(typeName(QStringLiteral("Новая")));
     program.click(Button::Create);
-    program.testText().setPlainText(typedQuestion(1, "2"));
+    program.testText().setPlainText(typedQuestion(1, QStringLiteral("2")));
     program.click(Button::Save);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.state.activeTestName, cp1251::encode(QStringLiteral("Новая")));
@@ -628,7 +631,8 @@ void MainWindowTest::closingWithUnsavedTypingAsks() {
     // Сохранить with a whole test saves it and names it before the window closes.
     main.show();  // a discarding close quits; here the window is still in edit mode
     widget<QPlainTextEdit>(main, "testText")
-        .setPlainText(typedQuestion(1, "1") + QLatin1Char('\n') + typedQuestion(2, "2"));
+        .setPlainText(typedQuestion(1, QStringLiteral("1")) + QLatin1Char('\n') +
+                      typedQuestion(2, QStringLiteral("2")));
     widget<QPlainTextEdit>(main, "testText").document()->setModified(true);
     driver.thenButton(QStringLiteral("Сохранить")).then(typeName(QStringLiteral("Вторая")));
     QVERIFY(main.close());

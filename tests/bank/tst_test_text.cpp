@@ -258,9 +258,13 @@ void TestTextTest::loadReadsEveryRecordsOwnFields() {
 
     const QStringList loaded = test_text::load(work.folder);
     QCOMPARE(loaded.size(), 8 * 7);
-    const QStringList codes = {"1", "1", "24", "24", "1", "-3", "-3", "13"};
-    const QStringList pictures = {"n",       "n",      "n", "ris.bmp",
-                                  "ris.bmp", "ris.bm", "",  QString(30, QLatin1Char('x'))};
+    const QStringList codes = {QStringLiteral("1"),  QStringLiteral("1"), QStringLiteral("24"),
+                               QStringLiteral("24"), QStringLiteral("1"), QStringLiteral("-3"),
+                               QStringLiteral("-3"), QStringLiteral("13")};
+    const QStringList pictures = {QStringLiteral("n"),       QStringLiteral("n"),
+                                  QStringLiteral("n"),       QStringLiteral("ris.bmp"),
+                                  QStringLiteral("ris.bmp"), QStringLiteral("ris.bm"),
+                                  QStringLiteral(""),        QString(30, QLatin1Char('x'))};
     for (int i = 0; i < 8; ++i) {
         const QuestionRecord expected = i < 7 ? records[std::size_t(i)] : sampleQuestion(8);
         QCOMPARE(loaded[7 * i], cp1251::decode(expected.question));

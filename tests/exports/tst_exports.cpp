@@ -147,8 +147,9 @@ void ExportsTest::journalCsv() {
     writeJournal(work);
     FixedCalendar calendar;
     calendar.separator = decimal;
-    result_exports::writeJournal(work.folder, calendar, Format::Csv, work.file("journal.csv"));
-    QCOMPARE(work.bytes("journal.csv"), utf8(expected));
+    result_exports::writeJournal(work.folder, calendar, Format::Csv,
+                                 work.file(QStringLiteral("journal.csv")));
+    QCOMPARE(work.bytes(QStringLiteral("journal.csv")), utf8(expected));
 }
 
 // One journal record under a locale: its date in ISO 8601 where it can be read (a two-digit year
@@ -246,9 +247,10 @@ void ExportsTest::journalCsvCell() {
     TempWork work;
     results_files::appendJournalEntry(work.folder, {cp(date), cp(name), cp(grade)});
     const SystemCalendar calendar{QLocale(locale)};
-    result_exports::writeJournal(work.folder, calendar, Format::Csv, work.file("journal.csv"));
-    const QStringList lines =
-        QString::fromUtf8(work.bytes("journal.csv").mid(3)).split(QStringLiteral("\r\n"));
+    result_exports::writeJournal(work.folder, calendar, Format::Csv,
+                                 work.file(QStringLiteral("journal.csv")));
+    const QStringList lines = QString::fromUtf8(work.bytes(QStringLiteral("journal.csv")).mid(3))
+                                  .split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(1), row);
 }
@@ -281,19 +283,23 @@ void ExportsTest::statisticsCsv() {
     writeStatistics(work);
     FixedCalendar calendar;
     calendar.separator = decimal;
-    result_exports::writeStatistics(work.folder, calendar, Format::Csv, work.file("stat.csv"));
-    QCOMPARE(work.bytes("stat.csv"), utf8(expected));
+    result_exports::writeStatistics(work.folder, calendar, Format::Csv,
+                                    work.file(QStringLiteral("stat.csv")));
+    QCOMPARE(work.bytes(QStringLiteral("stat.csv")), utf8(expected));
 }
 
 void ExportsTest::emptyFilesGiveTheHeaderOnly() {
     TempWork work;
     FixedCalendar calendar;
-    result_exports::writeJournal(work.folder, calendar, Format::Csv, work.file("journal.csv"));
-    QCOMPARE(work.bytes("journal.csv"), utf8(QStringLiteral("Дата;Учащийся;Оценка\r\n")));
+    result_exports::writeJournal(work.folder, calendar, Format::Csv,
+                                 work.file(QStringLiteral("journal.csv")));
+    QCOMPARE(work.bytes(QStringLiteral("journal.csv")),
+             utf8(QStringLiteral("Дата;Учащийся;Оценка\r\n")));
     // A full question always answered right is not listed either.
     results_files::appendStatistics(work.folder, {{1, "2 + 2", "y", "01.09.2026"}});
-    result_exports::writeStatistics(work.folder, calendar, Format::Csv, work.file("stat.csv"));
-    QCOMPARE(work.bytes("stat.csv"),
+    result_exports::writeStatistics(work.folder, calendar, Format::Csv,
+                                    work.file(QStringLiteral("stat.csv")));
+    QCOMPARE(work.bytes(QStringLiteral("stat.csv")),
              utf8(QStringLiteral("Вопрос;Задан раз;Верных ответов;Доля верных ответов\r\n")));
 }
 
@@ -301,9 +307,10 @@ void ExportsTest::journalPdfHasTitlePeriodFiguresAndRows() {
     TempWork work;
     writeJournal(work);
     FixedCalendar calendar;
-    result_exports::writeJournal(work.folder, calendar, Format::Pdf, work.file("journal.pdf"));
-    QVERIFY(work.bytes("journal.pdf").startsWith("%PDF-"));
-    const QString text = pdfText(work.file("journal.pdf"));
+    result_exports::writeJournal(work.folder, calendar, Format::Pdf,
+                                 work.file(QStringLiteral("journal.pdf")));
+    QVERIFY(work.bytes(QStringLiteral("journal.pdf")).startsWith("%PDF-"));
+    const QString text = pdfText(work.file(QStringLiteral("journal.pdf")));
     for (const QString& expected :
          {QStringLiteral("Журнал оценок"), QStringLiteral("с 01.09.2026 по 15.09.2026"),
           QStringLiteral("Качество знаний - 75%"), QStringLiteral("Средний балл - 4,25"),
@@ -322,8 +329,9 @@ void ExportsTest::statisticsPdfHasHeadingListedQuestionsAndFigures() {
     writeStatistics(work);
     FixedCalendar calendar;
     calendar.separator = QLatin1Char('.');
-    result_exports::writeStatistics(work.folder, calendar, Format::Pdf, work.file("stat.pdf"));
-    const QString text = pdfText(work.file("stat.pdf"));
+    result_exports::writeStatistics(work.folder, calendar, Format::Pdf,
+                                    work.file(QStringLiteral("stat.pdf")));
+    const QString text = pdfText(work.file(QStringLiteral("stat.pdf")));
     for (const QString& expected :
          {QStringLiteral("Статистика ответов на вопросы с 03.09.2026 по 20.09.2026"),
           QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("67%"),
@@ -340,15 +348,17 @@ void ExportsTest::statisticsPdfHasHeadingListedQuestionsAndFigures() {
 void ExportsTest::emptyResultsPdfSaysSo() {
     TempWork work;
     FixedCalendar calendar;
-    result_exports::writeStatistics(work.folder, calendar, Format::Pdf, work.file("stat.pdf"));
-    const QString statistics = pdfText(work.file("stat.pdf"));
+    result_exports::writeStatistics(work.folder, calendar, Format::Pdf,
+                                    work.file(QStringLiteral("stat.pdf")));
+    const QString statistics = pdfText(work.file(QStringLiteral("stat.pdf")));
     QVERIFY2(statistics.contains(QStringLiteral("Нет данных опроса")), qPrintable(statistics));
     QVERIFY2(statistics.contains(QStringLiteral("- нет оценок в журнале.")),
              qPrintable(statistics));
     QVERIFY2(!statistics.contains(QStringLiteral("Средний балл")), qPrintable(statistics));
 
-    result_exports::writeJournal(work.folder, calendar, Format::Pdf, work.file("journal.pdf"));
-    const QString journal = pdfText(work.file("journal.pdf"));
+    result_exports::writeJournal(work.folder, calendar, Format::Pdf,
+                                 work.file(QStringLiteral("journal.pdf")));
+    const QString journal = pdfText(work.file(QStringLiteral("journal.pdf")));
     QVERIFY2(journal.contains(QStringLiteral("Журнал оценок")), qPrintable(journal));
     QVERIFY2(journal.contains(QStringLiteral("- нет оценок в журнале.")), qPrintable(journal));
     QVERIFY2(journal.contains(QStringLiteral("Пятерок - 0")), qPrintable(journal));
@@ -362,8 +372,9 @@ void ExportsTest::longJournalPdfRunsOverPagesWithTheHeadingOnEach() {
             {"01.09.2026", cp(QStringLiteral("Ученик %1").arg(i, 3, 10, QLatin1Char('0'))), "4"});
     }
     FixedCalendar calendar;
-    result_exports::writeJournal(work.folder, calendar, Format::Pdf, work.file("journal.pdf"));
-    const QString path = work.file("journal.pdf");
+    result_exports::writeJournal(work.folder, calendar, Format::Pdf,
+                                 work.file(QStringLiteral("journal.pdf")));
+    const QString path = work.file(QStringLiteral("journal.pdf"));
     const QString second = pdfText(path, 2);
     QVERIFY2(
         second.contains(QStringLiteral("Учащийся")) && second.contains(QStringLiteral("Оценка")),

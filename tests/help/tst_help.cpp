@@ -31,35 +31,35 @@ namespace {
 using Button = MainWindow::Button;
 
 const QStringList kContents = {
-    "Создание (изменение) пароля.",
-    "Пишем текст теста.",
-    "Формат написания текста.",
-    "Примерный вид  текста.",
-    "Корректировка текста.",
-    "Настройка.",
-    "Настройка времени отводимое на тестирование.",
-    "Темы (выбор, объединение, удаление тестов).",
-    "Тестирование.",
-    "Статистика.",
-    "Создание \"бумажного\" теста.",
-    "Просмотр оценок (Журнал).",
-    "Работа программы в операционной системе Linux..",
+    QStringLiteral("Создание (изменение) пароля."),
+    QStringLiteral("Пишем текст теста."),
+    QStringLiteral("Формат написания текста."),
+    QStringLiteral("Примерный вид  текста."),
+    QStringLiteral("Корректировка текста."),
+    QStringLiteral("Настройка."),
+    QStringLiteral("Настройка времени отводимое на тестирование."),
+    QStringLiteral("Темы (выбор, объединение, удаление тестов)."),
+    QStringLiteral("Тестирование."),
+    QStringLiteral("Статистика."),
+    QStringLiteral("Создание \"бумажного\" теста."),
+    QStringLiteral("Просмотр оценок (Журнал)."),
+    QStringLiteral("Работа программы в операционной системе Linux.."),
 };
 
 const QStringList kHeadings = {
-    "   Создание (изменение) пароля",
-    "   Пишем текст теста",
-    "   Формат написания текста",
-    "   Примерный вид текста",
-    "   Корректировка текста теста",
-    "   Настройка",
-    "   Настройка времени отводимое на тестирование",
-    "   Темы",
-    "Тестирование",
-    "   Статистика",
-    "   Создание \"бумажного\" теста",
-    "   Работа программы в операционной системе Linux.",
-    "    Просмотр оценок (Журнал)",
+    QStringLiteral("   Создание (изменение) пароля"),
+    QStringLiteral("   Пишем текст теста"),
+    QStringLiteral("   Формат написания текста"),
+    QStringLiteral("   Примерный вид текста"),
+    QStringLiteral("   Корректировка текста теста"),
+    QStringLiteral("   Настройка"),
+    QStringLiteral("   Настройка времени отводимое на тестирование"),
+    QStringLiteral("   Темы"),
+    QStringLiteral("Тестирование"),
+    QStringLiteral("   Статистика"),
+    QStringLiteral("   Создание \"бумажного\" теста"),
+    QStringLiteral("   Работа программы в операционной системе Linux."),
+    QStringLiteral("    Просмотр оценок (Журнал)"),
 };
 
 // The body of one section, by its place in kHeadings.
@@ -301,7 +301,9 @@ void HelpTest::contentsLeadToTheirSections() {
 
     // A click on an entry brings its heading into view.
     for (const auto& [anchor, heading] :
-         std::vector<std::pair<QString, int>>{{"sample", 3}, {"journal", 12}, {"linux", 11}}) {
+         std::vector<std::pair<QString, int>>{{QStringLiteral("sample"), 3},
+                                              {QStringLiteral("journal"), 12},
+                                              {QStringLiteral("linux"), 11}}) {
         widget<QTextBrowser>(help, "guideText").verticalScrollBar()->setValue(0);
         QVERIFY2(!headingShown(help, heading), qPrintable(anchor));
         QTextCursor link(widget<QTextBrowser>(help, "guideText").document());

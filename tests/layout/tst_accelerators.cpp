@@ -134,11 +134,11 @@ void AcceleratorsTest::everyCaptionHasItsOwnAccelerator() {
         }
     }
     for (const QString& fault : faults) {
-        qWarning().noquote() << entry.name + QStringLiteral(":") << fault;
+        qWarning().noquote() << QString::fromLatin1(entry.name) + QLatin1Char(':') << fault;
     }
-    QVERIFY2(faults.isEmpty(),
-             qPrintable(
-                 QStringLiteral("%1: %2 faults, listed above").arg(entry.name).arg(faults.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2 faults, listed above")
+                                              .arg(QString::fromLatin1(entry.name))
+                                              .arg(faults.size())));
 }
 
 QTEST_MAIN(AcceleratorsTest)

@@ -49,7 +49,9 @@ const QSize kSmallScreen(1280, 800 - 40);
 
 QString nameOf(const QWidget* w) {
     const QString kind = QString::fromLatin1(w->metaObject()->className());
-    return w->objectName().isEmpty() ? kind : w->objectName() + QStringLiteral(" (") + kind + ')';
+    return w->objectName().isEmpty()
+               ? kind
+               : w->objectName() + QStringLiteral(" (") + kind + QLatin1Char(')');
 }
 
 QString shown(const QString& text) {
@@ -348,12 +350,12 @@ void LayoutTest::windowOpensInsideTheScreen() {
     saveShot(window, QString::fromLatin1(entry.name) + QStringLiteral(" as it opens.png"));
     window->hide();
     for (const QString& fault : faults) {
-        qWarning().noquote() << entry.name << "as it opens at" << sizeText(window->size()) + ':'
-                             << fault;
+        qWarning().noquote() << entry.name << "as it opens at"
+                             << sizeText(window->size()) + QLatin1Char(':') << fault;
     }
-    QVERIFY2(faults.isEmpty(),
-             qPrintable(
-                 QStringLiteral("%1: %2 faults, listed above").arg(entry.name).arg(faults.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2 faults, listed above")
+                                              .arg(QString::fromLatin1(entry.name))
+                                              .arg(faults.size())));
 }
 
 void LayoutTest::windowAtItsMinimumSize_data() {
@@ -384,11 +386,12 @@ void LayoutTest::windowAtItsMinimumSize() {
     saveShot(window, QString::fromLatin1(entry.name) + QStringLiteral(".png"));
     window->hide();
     for (const QString& fault : faults) {
-        qWarning().noquote() << entry.name << "at" << sizeText(window->size()) + ':' << fault;
+        qWarning().noquote() << entry.name << "at" << sizeText(window->size()) + QLatin1Char(':')
+                             << fault;
     }
-    QVERIFY2(faults.isEmpty(),
-             qPrintable(
-                 QStringLiteral("%1: %2 faults, listed above").arg(entry.name).arg(faults.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2 faults, listed above")
+                                              .arg(QString::fromLatin1(entry.name))
+                                              .arg(faults.size())));
 }
 
 void LayoutTest::mainWindowFitsSmallScreens() {

@@ -118,7 +118,8 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     program.random.script = {2, 4, 1, 3, 4, 3, 2, 1, 2, 1};
     QString label;
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"1", "2", true}, &label));
+    driver.thenPassword(QString()).then(
+        fillIn({QStringLiteral("1"), QStringLiteral("2"), true}, &label));
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -127,25 +128,25 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     QVERIFY(program.random.script.empty());
 
     const QStringList expected = {
-        "Вариант  1",
-        "Задача 1  Второй",
-        "  1   Второй — четыре",
-        "  2   Второй — три",
-        "  3   Второй — два",
-        "  4   Второй — один",
-        "    ",
-        "Задача 2  Первый",
-        "  1   Первый — три",
-        "  2   Первый — один",
-        "  3   Первый — четыре",
-        "  4   Первый — два",
-        "    ",
-        "    ",
-        "Вариант  1",
-        "Задача  1 - 1",
-        "Задача  2 - 12",
-        "    ",
-        "     ",
+        QStringLiteral("Вариант  1"),
+        QStringLiteral("Задача 1  Второй"),
+        QStringLiteral("  1   Второй — четыре"),
+        QStringLiteral("  2   Второй — три"),
+        QStringLiteral("  3   Второй — два"),
+        QStringLiteral("  4   Второй — один"),
+        QStringLiteral("    "),
+        QStringLiteral("Задача 2  Первый"),
+        QStringLiteral("  1   Первый — три"),
+        QStringLiteral("  2   Первый — один"),
+        QStringLiteral("  3   Первый — четыре"),
+        QStringLiteral("  4   Первый — два"),
+        QStringLiteral("    "),
+        QStringLiteral("    "),
+        QStringLiteral("Вариант  1"),
+        QStringLiteral("Задача  1 - 1"),
+        QStringLiteral("Задача  2 - 12"),
+        QStringLiteral("    "),
+        QStringLiteral("     "),
     };
     QCOMPARE(program.editorText().split(QLatin1Char('\n')), expected);
     QVERIFY(program.editor().isVisible());
@@ -167,8 +168,10 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
     program.pressGenerator();
     QCOMPARE(
         program.editorText().split(QLatin1Char('\n')),
-        (QStringList{"Вариант  1", "Задача 1  Первый", "  1   Первый — один", "  2   Первый — два",
-                     "  3   Первый — три", "  4   Первый — четыре", "    ", "    ", "     "}));
+        (QStringList{QStringLiteral("Вариант  1"), QStringLiteral("Задача 1  Первый"),
+                     QStringLiteral("  1   Первый — один"), QStringLiteral("  2   Первый — два"),
+                     QStringLiteral("  3   Первый — три"), QStringLiteral("  4   Первый — четыре"),
+                     QStringLiteral("    "), QStringLiteral("    "), QStringLiteral("     ")}));
     QVERIFY(driver.unexpected.isEmpty());
 }
 
@@ -186,7 +189,7 @@ void GeneratorWindowTest::everyTaskOnceWhenAllAreUsed() {
     }
     program.random.script.insert(program.random.script.end(), {5, 5, 2, 6, 1, 2, 3, 1, 4});
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"3", "2"}));
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral("3"), QStringLiteral("2")}));
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QStringList questions;
@@ -195,9 +198,11 @@ void GeneratorWindowTest::everyTaskOnceWhenAllAreUsed() {
             questions << line;
         }
     }
-    QCOMPARE(questions,
-             (QStringList{"Задача 1  Вопрос 5", "Задача 2  Вопрос 2", "Задача 1  Вопрос 6",
-                          "Задача 2  Вопрос 1", "Задача 1  Вопрос 3", "Задача 2  Вопрос 4"}));
+    QCOMPARE(
+        questions,
+        (QStringList{QStringLiteral("Задача 1  Вопрос 5"), QStringLiteral("Задача 2  Вопрос 2"),
+                     QStringLiteral("Задача 1  Вопрос 6"), QStringLiteral("Задача 2  Вопрос 1"),
+                     QStringLiteral("Задача 1  Вопрос 3"), QStringLiteral("Задача 2  Вопрос 4")}));
 }
 
 void GeneratorWindowTest::tooFewTasks() {
@@ -209,12 +214,14 @@ void GeneratorWindowTest::tooFewTasks() {
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4};
     QString message;
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"2", "2", true})).then([&message](QWidget* shown) {
-        auto* dialog = qobject_cast<TooFewTasksMessage*>(shown);
-        QVERIFY(dialog != nullptr);
-        message = widget<QLabel>(*dialog, "messageText").text();
-        widget<QPushButton>(*dialog, "okButton").click();
-    });
+    driver.thenPassword(QString())
+        .then(fillIn({QStringLiteral("2"), QStringLiteral("2"), true}))
+        .then([&message](QWidget* shown) {
+            auto* dialog = qobject_cast<TooFewTasksMessage*>(shown);
+            QVERIFY(dialog != nullptr);
+            message = widget<QLabel>(*dialog, "messageText").text();
+            widget<QPushButton>(*dialog, "okButton").click();
+        });
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -234,7 +241,9 @@ void GeneratorWindowTest::bankWithOnlyPictures() {
     program.start();
     QString label;
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"1", "1"}, &label)).thenAccept();
+    driver.thenPassword(QString())
+        .then(fillIn({QStringLiteral("1"), QStringLiteral("1")}, &label))
+        .thenAccept();
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.pending(), std::size_t(0));
@@ -250,7 +259,7 @@ void GeneratorWindowTest::emptyFieldBeepsAndCountsZero() {
     program.start();
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"", "2", true}));
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral(""), QStringLiteral("2"), true}));
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(program.fakes.tone.beeps, (std::vector<std::pair<int, int>>{{1000, 200}}));
@@ -266,7 +275,9 @@ void GeneratorWindowTest::countThatIsNotANumber() {
     program.editor().appendLine(QStringLiteral("как было"));
     program.random.script = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
     ModalDriver driver;
-    driver.thenPassword(QString()).then(fillIn({"1", "два"})).thenAccept();
+    driver.thenPassword(QString())
+        .then(fillIn({QStringLiteral("1"), QStringLiteral("два")}))
+        .thenAccept();
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.last().title, QStringLiteral("Ошибка"));

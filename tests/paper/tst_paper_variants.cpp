@@ -243,10 +243,14 @@ void PaperVariantsTest::nothingIsDrawnForCountsOfZeroOrLess() {
 void PaperVariantsTest::oneVariantOfTwoTasksLineByLine_data() {
     QTest::addColumn<bool>("withKey");
     QTest::addColumn<QStringList>("expected");
-    QTest::addRow("without key") << false << (kTwoTaskVariant + QStringList{"     "});
+    QTest::addRow("without key") << false
+                                 << (kTwoTaskVariant + QStringList{QStringLiteral("     ")});
     QTest::addRow("with key") << true
-                              << (kTwoTaskVariant + QStringList{"Вариант  1", "Задача  1 - 24",
-                                                                "Задача  2 - 2", "    ", "     "});
+                              << (kTwoTaskVariant + QStringList{QStringLiteral("Вариант  1"),
+                                                                QStringLiteral("Задача  1 - 24"),
+                                                                QStringLiteral("Задача  2 - 2"),
+                                                                QStringLiteral("    "),
+                                                                QStringLiteral("     ")});
 }
 
 void PaperVariantsTest::oneVariantOfTwoTasksLineByLine() {
@@ -279,23 +283,28 @@ void PaperVariantsTest::keyFollowsEveryVariantsTasks() {
     QCOMPARE(lines.at(15), QStringLiteral("Задача 1  Q6"));
     QCOMPARE(lines.at(21), QStringLiteral("Задача 2  Q2"));
     const QStringList key = lines.mid(42, 12);
-    QCOMPARE(key, (QStringList{"Вариант  1", "Задача  1 - 1", "Задача  2 - 2", "    ", "Вариант  2",
-                               "Задача  1 - 3", "Задача  2 - 3", "    ", "Вариант  3",
-                               "Задача  1 - 2", "Задача  2 - 4", "    "}));
+    QCOMPARE(key, (QStringList{QStringLiteral("Вариант  1"), QStringLiteral("Задача  1 - 1"),
+                               QStringLiteral("Задача  2 - 2"), QStringLiteral("    "),
+                               QStringLiteral("Вариант  2"), QStringLiteral("Задача  1 - 3"),
+                               QStringLiteral("Задача  2 - 3"), QStringLiteral("    "),
+                               QStringLiteral("Вариант  3"), QStringLiteral("Задача  1 - 2"),
+                               QStringLiteral("Задача  2 - 4"), QStringLiteral("    ")}));
 }
 
 void PaperVariantsTest::countsOfZeroOrLessWriteOnlyHeadings_data() {
     QTest::addColumn<QString>("variants");
     QTest::addColumn<QString>("tasks");
     QTest::addColumn<QStringList>("expected");
-    QTest::addRow("no variants") << "0"
-                                 << "3" << QStringList{"     "};
-    QTest::addRow("negative variants") << "-1"
-                                       << "-1" << QStringList{"     "};
-    QTest::addRow("no tasks") << "2"
-                              << "0" << QStringList{"Вариант  1", "    ",       "Вариант  2",
-                                                    "    ",       "Вариант  1", "    ",
-                                                    "Вариант  2", "    ",       "     "};
+    QTest::addRow("no variants") << "0" << QStringLiteral("3")
+                                 << QStringList{QStringLiteral("     ")};
+    QTest::addRow("negative variants")
+        << "-1" << QStringLiteral("-1") << QStringList{QStringLiteral("     ")};
+    QTest::addRow("no tasks") << QStringLiteral("2") << QStringLiteral("0")
+                              << QStringList{QStringLiteral("Вариант  1"), QStringLiteral("    "),
+                                             QStringLiteral("Вариант  2"), QStringLiteral("    "),
+                                             QStringLiteral("Вариант  1"), QStringLiteral("    "),
+                                             QStringLiteral("Вариант  2"), QStringLiteral("    "),
+                                             QStringLiteral("     ")};
 }
 
 void PaperVariantsTest::countsOfZeroOrLessWriteOnlyHeadings() {

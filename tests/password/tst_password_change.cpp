@@ -56,43 +56,44 @@ void PasswordChangeTest::change_data() {
     const QString twenty = repeated("w", 20);
     const QString twentyFive = repeated("abcde", 5);
     QTest::addRow("first password from the empty one")
-        << QString() << QString() << "kod7"
-        << "kod7" << false << false << QStringList{"kod7"} << QStringList{"", "Kod7"};
+        << QString() << QString() << "kod7" << QStringLiteral("kod7") << false << false
+        << QStringList{QStringLiteral("kod7")}
+        << QStringList{QStringLiteral(""), QStringLiteral("Kod7")};
     QTest::addRow("removing the password")
         << "kod7"
         << "kod7"
-        << ""
-        << "" << false << false << QStringList{""} << QStringList{"kod7"};
+        << "" << QStringLiteral("") << false << false << QStringList{QStringLiteral("")}
+        << QStringList{QStringLiteral("kod7")};
     QTest::addRow("changing to a Cyrillic password")
         << "kod7"
         << "kod7"
-        << "учитель"
-        << "учитель" << false << false << QStringList{"учитель"} << QStringList{"kod7", "Учитель"};
+        << "учитель" << QStringLiteral("учитель") << false << false
+        << QStringList{QStringLiteral("учитель")}
+        << QStringList{QStringLiteral("kod7"), QStringLiteral("Учитель")};
     QTest::addRow("25 characters stored as the first 20")
         << QString() << QString() << twentyFive << twentyFive << false << false
         << QStringList{twentyFive.left(20)} << QStringList{twentyFive, twentyFive.left(19)};
     QTest::addRow("current entry longer than 20 beginning with the stored 20")
-        << twenty << twenty + "xyz"
-        << "neu"
-        << "neu" << false << false << QStringList{"neu"} << QStringList{twenty};
+        << twenty << twenty + QStringLiteral("xyz") << "neu" << QStringLiteral("neu") << false
+        << false << QStringList{QStringLiteral("neu")} << QStringList{twenty};
     QTest::addRow("right current, confirmation differs")
         << "kod7"
         << "kod7"
-        << "neu"
-        << "Neu" << true << false << QStringList{"kod7"} << QStringList{"neu", "Neu"};
+        << "neu" << QStringLiteral("Neu") << true << false << QStringList{QStringLiteral("kod7")}
+        << QStringList{QStringLiteral("neu"), QStringLiteral("Neu")};
     QTest::addRow("wrong current, confirmation differs")
         << "kod7"
         << "kod8"
-        << "neu"
-        << "nue" << true << true << QStringList{"kod7"} << QStringList{"neu"};
+        << "neu" << QStringLiteral("nue") << true << true << QStringList{QStringLiteral("kod7")}
+        << QStringList{QStringLiteral("neu")};
     QTest::addRow("wrong current, same confirmation")
         << "kod7"
         << ""
-        << "neu"
-        << "neu" << false << true << QStringList{"kod7"} << QStringList{"neu"};
+        << "neu" << QStringLiteral("neu") << false << true << QStringList{QStringLiteral("kod7")}
+        << QStringList{QStringLiteral("neu")};
     QTest::addRow("empty current against a set password")
-        << "kod7" << QString() << QString() << QString() << false << true << QStringList{"kod7"}
-        << QStringList{""};
+        << QStringLiteral("kod7") << QString() << QString() << QString() << false << true
+        << QStringList{QStringLiteral("kod7")} << QStringList{QStringLiteral("")};
 }
 
 void PasswordChangeTest::change() {

@@ -63,17 +63,18 @@ void ResultsBackupTest::copyNameIsFree_data() {
     QTest::addRow("statistics") << results_files::kStatisticsFile << kDay << QStringList{}
                                 << QStringList{} << "statistika2-2026-12-22.dat";
     QTest::addRow("another day's copy is no obstacle")
-        << journal << kDay << QStringList{"ocenka2-2026-12-21.dat"} << QStringList{}
+        << journal << kDay << QStringList{QStringLiteral("ocenka2-2026-12-21.dat")} << QStringList{}
         << "ocenka2-2026-12-22.dat";
-    QTest::addRow("second of the day") << journal << kDay << QStringList{"ocenka2-2026-12-22.dat"}
-                                       << QStringList{} << "ocenka2-2026-12-22-2.dat";
-    QTest::addRow("fourth of the day")
-        << journal << kDay
-        << QStringList{"ocenka2-2026-12-22.dat", "ocenka2-2026-12-22-2.dat",
-                       "ocenka2-2026-12-22-3.dat"}
-        << QStringList{} << "ocenka2-2026-12-22-4.dat";
+    QTest::addRow("second of the day")
+        << journal << kDay << QStringList{QStringLiteral("ocenka2-2026-12-22.dat")} << QStringList{}
+        << "ocenka2-2026-12-22-2.dat";
+    QTest::addRow("fourth of the day") << journal << kDay
+                                       << QStringList{QStringLiteral("ocenka2-2026-12-22.dat"),
+                                                      QStringLiteral("ocenka2-2026-12-22-2.dat"),
+                                                      QStringLiteral("ocenka2-2026-12-22-3.dat")}
+                                       << QStringList{} << "ocenka2-2026-12-22-4.dat";
     QTest::addRow("a folder takes the name too")
-        << journal << kDay << QStringList{} << QStringList{"ocenka2-2026-12-22.dat"}
+        << journal << kDay << QStringList{} << QStringList{QStringLiteral("ocenka2-2026-12-22.dat")}
         << "ocenka2-2026-12-22-2.dat";
 }
 
@@ -158,7 +159,7 @@ void ResultsBackupTest::copyThenEmpty() {
     const QByteArray journal = work.bytes(results_files::kJournalFile);
     results_backup::keepCopyAndEmpty(work.folder, results_files::kStatisticsFile,
                                      QStringLiteral("statistika2-2026-12-22.dat"));
-    QCOMPARE(copies(work), QStringList{"statistika2-2026-12-22.dat"});
+    QCOMPARE(copies(work), QStringList{QStringLiteral("statistika2-2026-12-22.dat")});
     QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), old);
     QVERIFY(QFileInfo(work.file(results_files::kStatisticsFile)).isFile());
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
@@ -178,7 +179,8 @@ void ResultsBackupTest::secondClearingKeepsFirstCopy() {
     QCOMPARE(clear(), QStringLiteral("ocenka2-2026-12-22.dat"));
     work.writeBytes(results_files::kJournalFile, second);
     QCOMPARE(clear(), QStringLiteral("ocenka2-2026-12-22-2.dat"));
-    QCOMPARE(copies(work), (QStringList{"ocenka2-2026-12-22-2.dat", "ocenka2-2026-12-22.dat"}));
+    QCOMPARE(copies(work), (QStringList{QStringLiteral("ocenka2-2026-12-22-2.dat"),
+                                        QStringLiteral("ocenka2-2026-12-22.dat")}));
     QCOMPARE(work.bytes(QStringLiteral("ocenka2-2026-12-22.dat")), first);
     QCOMPARE(work.bytes(QStringLiteral("ocenka2-2026-12-22-2.dat")), second);
     QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
@@ -197,7 +199,8 @@ void ResultsBackupTest::unwritableCopyClearsNothing() {
     } catch (const RunTimeError& error) {
         message = error.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy + ": "),
+    QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy +
+                                QStringLiteral(": ")),
              qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("\nФайл ocenka2.dat не очищен.")),
              qPrintable(message));
@@ -241,9 +244,10 @@ void ResultsBackupTest::statisticsTakeTheSessionsAlong() {
                             "sessions-2026-12-22.dat."));
     const auto second = clearWith(statistics.left(StatisticsRecord::kSize), sessions.left(100));
     QCOMPARE(second.sessionsCopyName, QStringLiteral("sessions-2026-12-22-2.dat"));
-    QCOMPARE(copies(work),
-             (QStringList{"sessions-2026-12-22-2.dat", "sessions-2026-12-22.dat",
-                          "statistika2-2026-12-22-2.dat", "statistika2-2026-12-22.dat"}));
+    QCOMPARE(copies(work), (QStringList{QStringLiteral("sessions-2026-12-22-2.dat"),
+                                        QStringLiteral("sessions-2026-12-22.dat"),
+                                        QStringLiteral("statistika2-2026-12-22-2.dat"),
+                                        QStringLiteral("statistika2-2026-12-22.dat")}));
     QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
     QCOMPARE(work.bytes(QStringLiteral("sessions-2026-12-22.dat")), sessions);
     QCOMPARE(work.bytes(QStringLiteral("sessions-2026-12-22-2.dat")), sessions.left(100));
@@ -280,7 +284,7 @@ void ResultsBackupTest::unwritableSessionsCopyClearsNeither() {
              qPrintable(message));
     QCOMPARE(work.bytes(results_files::kStatisticsFile), statistics);
     QCOMPARE(work.bytes(results_files::kSessionsFile), sessions);
-    QCOMPARE(copies(work), QStringList{"sessions-2026-12-22.dat"});  // the folder
+    QCOMPARE(copies(work), QStringList{QStringLiteral("sessions-2026-12-22.dat")});  // the folder
 }
 
 void ResultsBackupTest::oldFolderGetsNoSessionsFile() {
@@ -291,7 +295,7 @@ void ResultsBackupTest::oldFolderGetsNoSessionsFile() {
     results_backup::clear(work.folder, clearing);
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
     QVERIFY(!QFileInfo::exists(work.file(results_files::kSessionsFile)));
-    QCOMPARE(copies(work), QStringList{"statistika2-2026-12-22.dat"});
+    QCOMPARE(copies(work), QStringList{QStringLiteral("statistika2-2026-12-22.dat")});
 }
 
 QTEST_MAIN(ResultsBackupTest)

@@ -158,12 +158,20 @@ void ResultsLogicTest::listSkipsAllRightQuestions() {
 void ResultsLogicTest::orderingIsTheExchangeSort_data() {
     QTest::addColumn<QList<int>>("percents");
     QTest::addColumn<QStringList>("expected");
-    QTest::addRow("50 50 20") << QList<int>{50, 50, 20} << QStringList{"C", "B", "A"};
-    QTest::addRow("40 10 30") << QList<int>{40, 10, 30} << QStringList{"B", "C", "A"};
+    QTest::addRow("50 50 20") << QList<int>{50, 50, 20}
+                              << QStringList{QStringLiteral("C"), QStringLiteral("B"),
+                                             QStringLiteral("A")};
+    QTest::addRow("40 10 30") << QList<int>{40, 10, 30}
+                              << QStringList{QStringLiteral("B"), QStringLiteral("C"),
+                                             QStringLiteral("A")};
     // A stable sort would give B D A C: the exchanges with D reverse A and C.
-    QTest::addRow("20 10 20 10") << QList<int>{20, 10, 20, 10} << QStringList{"B", "D", "C", "A"};
-    QTest::addRow("sorted") << QList<int>{0, 5, 5, 90} << QStringList{"A", "B", "C", "D"};
-    QTest::addRow("one") << QList<int>{70} << QStringList{"A"};
+    QTest::addRow("20 10 20 10") << QList<int>{20, 10, 20, 10}
+                                 << QStringList{QStringLiteral("B"), QStringLiteral("D"),
+                                                QStringLiteral("C"), QStringLiteral("A")};
+    QTest::addRow("sorted") << QList<int>{0, 5, 5, 90}
+                            << QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                           QStringLiteral("C"), QStringLiteral("D")};
+    QTest::addRow("one") << QList<int>{70} << QStringList{QStringLiteral("A")};
     QTest::addRow("empty") << QList<int>{} << QStringList{};
 }
 
@@ -372,14 +380,17 @@ void ResultsLogicTest::journalLine_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     const QString start = QStringLiteral("21.12.2006 ----- ");
-    QTest::addRow("empty name") << QString() << start + "?? ??" + QString(25, u'-') + "5";
+    QTest::addRow("empty name") << QString()
+                                << start + QStringLiteral("?? ??") + QString(25, u'-') +
+                                       QStringLiteral("5");
     QTest::addRow("11 characters")
         << QStringLiteral("Иванов Петя")
-        << start + QStringLiteral("Иванов Петя") + QString(19, u'-') + "5";
+        << start + QStringLiteral("Иванов Петя") + QString(19, u'-') + QStringLiteral("5");
     const QString thirty = QStringLiteral("Константинопольский Владислав ");
-    QTest::addRow("30 characters") << thirty << start + thirty + "5";
+    QTest::addRow("30 characters") << thirty << start + thirty + QStringLiteral("5");
     const QString forty = QStringLiteral("Александра Константиновна Преображенска");
-    QTest::addRow("40 characters") << forty + "я" << start + forty + "я5";
+    QTest::addRow("40 characters")
+        << forty + QStringLiteral("я") << start + forty + QStringLiteral("я5");
 }
 
 void ResultsLogicTest::journalLine() {

@@ -65,16 +65,18 @@ void writeJournal(TempWork& work, const QList<QStringList>& rows) {
 
 // Question A: 1 right, 1 wrong; B: all right; C: 1 wrong.
 void writeSampleStatistics(TempWork& work) {
-    writeStatistics(work, {{"Вопрос A", "y", "01.09.2026"},
-                           {"Вопрос B", "y", "01.09.2026"},
-                           {"Вопрос A", "n", "02.09.2026"},
-                           {"Вопрос C", "n", "15.09.2026"}});
+    writeStatistics(
+        work, {{QStringLiteral("Вопрос A"), QStringLiteral("y"), QStringLiteral("01.09.2026")},
+               {QStringLiteral("Вопрос B"), QStringLiteral("y"), QStringLiteral("01.09.2026")},
+               {QStringLiteral("Вопрос A"), QStringLiteral("n"), QStringLiteral("02.09.2026")},
+               {QStringLiteral("Вопрос C"), QStringLiteral("n"), QStringLiteral("15.09.2026")}});
 }
 
 void writeSampleJournal(TempWork& work) {
-    writeJournal(work, {{"01.09.2026", "Иванов", "5"},
-                        {"02.09.2026", "Петров", "4"},
-                        {"16.09.2026", "Сидоров", "4"}});
+    writeJournal(work,
+                 {{QStringLiteral("01.09.2026"), QStringLiteral("Иванов"), QStringLiteral("5")},
+                  {QStringLiteral("02.09.2026"), QStringLiteral("Петров"), QStringLiteral("4")},
+                  {QStringLiteral("16.09.2026"), QStringLiteral("Сидоров"), QStringLiteral("4")}});
 }
 
 const QString kConfirmation = QStringLiteral("Подтверждение");
@@ -88,15 +90,15 @@ const QString kStatisticsQuestion = QStringLiteral(
 // Answers the confirmation before clearing: "yes" presses Да, "no" Нет, "escape" and "enter"
 // press those keys on the box; any other answer queues nothing.
 void answerConfirmation(ModalDriver& driver, const QString& answer) {
-    if (answer == "yes") {
+    if (answer == QStringLiteral("yes")) {
         driver.then([](QWidget* dialog) {
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
-    } else if (answer == "no") {
+    } else if (answer == QStringLiteral("no")) {
         driver.thenNo();
-    } else if (answer == "escape") {
+    } else if (answer == QStringLiteral("escape")) {
         driver.then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    } else if (answer == "enter") {
+    } else if (answer == QStringLiteral("enter")) {
         driver.then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
     }
 }
@@ -212,7 +214,9 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
     QVERIFY(!form.isVisible());
 
     QCOMPARE(onOpening, (QStringList{QStringLiteral("Статистика ответов на вопросы"),
-                                     QStringLiteral("earlier range"), "", "", "", "", "", "", ""}));
+                                     QStringLiteral("earlier range"), QStringLiteral(""),
+                                     QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                     QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}));
     QCOMPARE(computed,
              list({QStringLiteral("Вопрос A"), QStringLiteral("Ответили  50%"), separator(215),
                    QStringLiteral("Вопрос C"), QStringLiteral("Ответили  0%"), separator(215)}));
@@ -222,7 +226,8 @@ void ResultsWindowsTest::statisticsShowsFiguresAndOrders() {
         (QStringList{QStringLiteral("Статистика ответов на вопросы с  01.09.2026  по  15.09.2026"),
                      QStringLiteral("с   01.09.2026  по  16.09.2026"),
                      QStringLiteral("Качество знаний - 100%"),
-                     QStringLiteral("Средний балл - 4,33"), "1", "2", "0", "0"}));
+                     QStringLiteral("Средний балл - 4,33"), QStringLiteral("1"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")}));
     QCOMPARE(ordered,
              list({QStringLiteral("Вопрос C"), QStringLiteral("Ответили  0%"), separator(213),
                    QStringLiteral("Вопрос A"), QStringLiteral("Ответили  50%"), separator(213)}));
@@ -245,9 +250,10 @@ void ResultsWindowsTest::statisticsOfEmptyFiles() {
     program.click(Button::Statistics);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(memo, QStringLiteral("    Нет данных опроса"));
-    QCOMPARE(labels,
-             (QStringList{QStringLiteral("Статистика ответов на вопросы"),
-                          QStringLiteral("-  нет оценок в журнале."), "", "", "0", "0", "0", "0"}));
+    QCOMPARE(labels, (QStringList{QStringLiteral("Статистика ответов на вопросы"),
+                                  QStringLiteral("-  нет оценок в журнале."), QStringLiteral(""),
+                                  QStringLiteral(""), QStringLiteral("0"), QStringLiteral("0"),
+                                  QStringLiteral("0"), QStringLiteral("0")}));
     QVERIFY(program.state.statisticsTable.entries.empty());
 }
 
@@ -287,18 +293,22 @@ void ResultsWindowsTest::statisticsFailures() {
     QFETCH(bool, listShown);
     TempWork work;
     writeSampleStatistics(work);
-    writeJournal(work, {{"01.09.2026", "Иванов", "2"}});
+    writeJournal(work,
+                 {{QStringLiteral("01.09.2026"), QStringLiteral("Иванов"), QStringLiteral("2")}});
     Program program(work);
     StatisticsWindow& form = program.statistics();
     widget<PanelButton>(form, "computeButton").click();
     const QStringList before = labelTexts(form);
     const QString firstList = widget<QPlainTextEdit>(form, "questionList").toPlainText();
 
-    writeStatistics(work, {{"Вопрос D", "n", "20.09.2026"}});
-    writeJournal(work, {{"20.09.2026", "Иванов", "5"}, {"21.09.2026", "Петров", ""}});
-    if (failure == "statistics") {
+    writeStatistics(
+        work, {{QStringLiteral("Вопрос D"), QStringLiteral("n"), QStringLiteral("20.09.2026")}});
+    writeJournal(work,
+                 {{QStringLiteral("20.09.2026"), QStringLiteral("Иванов"), QStringLiteral("5")},
+                  {QStringLiteral("21.09.2026"), QStringLiteral("Петров"), QStringLiteral("")}});
+    if (failure == QStringLiteral("statistics")) {
         QFile::remove(work.file(results_files::kStatisticsFile));
-    } else if (failure == "journal") {
+    } else if (failure == QStringLiteral("journal")) {
         QFile::remove(work.file(results_files::kJournalFile));
     }
     ModalDriver driver;
@@ -387,12 +397,14 @@ void ResultsWindowsTest::clearingStatistics() {
     QCOMPARE(driver.seen.at(1).title, kConfirmation);
     QCOMPARE(driver.seen.at(1).text, kStatisticsQuestion);
     QVERIFY(program.fakes.tone.beeps.empty());
-    QCOMPARE(copies(work), QStringList{"statistika2-2026-12-22.dat"});
+    QCOMPARE(copies(work), QStringList{QStringLiteral("statistika2-2026-12-22.dat")});
     QCOMPARE(work.bytes(QStringLiteral("statistika2-2026-12-22.dat")), statistics);
     QVERIFY(QFile::exists(work.file(results_files::kStatisticsFile)));
     QCOMPARE(work.bytes(results_files::kStatisticsFile), QByteArray());
     QVERIFY(widget<QPlainTextEdit>(form, "questionList").toPlainText().isEmpty());
-    QCOMPARE(labelTexts(form), (QStringList{"", before[1], "", ""} + before.mid(4)));
+    QCOMPARE(labelTexts(form),
+             (QStringList{QStringLiteral(""), before[1], QStringLiteral(""), QStringLiteral("")} +
+              before.mid(4)));
 
     // The table keeps the last computation until Статистика is pressed again.
     widget<PanelButton>(form, "orderButton").click();
@@ -407,7 +419,9 @@ void ResultsWindowsTest::clearingStatistics() {
 
 void ResultsWindowsTest::journalListsGrades() {
     TempWork work;
-    writeJournal(work, {{"21.12.2006", "Иванов Петя", "5"}, {"22.12.2006", "", "3"}});
+    writeJournal(
+        work, {{QStringLiteral("21.12.2006"), QStringLiteral("Иванов Петя"), QStringLiteral("5")},
+               {QStringLiteral("22.12.2006"), QStringLiteral(""), QStringLiteral("3")}});
     Program program(work);
     ModalDriver driver;
     int pointSize = 0;
@@ -435,7 +449,8 @@ void ResultsWindowsTest::journalListsGrades() {
 
 void ResultsWindowsTest::journalMissingFileIsNotShown() {
     TempWork work;
-    writeJournal(work, {{"21.12.2006", "Иванов", "5"}});
+    writeJournal(work,
+                 {{QStringLiteral("21.12.2006"), QStringLiteral("Иванов"), QStringLiteral("5")}});
     Program program(work);
     widget<QPlainTextEdit>(program.journal(), "journalList")
         .setPlainText(QStringLiteral("earlier"));
@@ -520,7 +535,7 @@ void ResultsWindowsTest::clearingJournal() {
     QCOMPARE(driver.seen.at(3).text, kJournalQuestion);
     QVERIFY(listAfterGuard.isEmpty());
     QCOMPARE(work.bytes(results_files::kJournalFile), QByteArray());
-    QCOMPARE(copies(work), QStringList{"ocenka2-2026-12-22.dat"});
+    QCOMPARE(copies(work), QStringList{QStringLiteral("ocenka2-2026-12-22.dat")});
     QCOMPARE(work.bytes(QStringLiteral("ocenka2-2026-12-22.dat")), journal);
 
     // The next filling shows only sessions finished after the clear.
@@ -672,9 +687,11 @@ void ResultsWindowsTest::secondClearingWritesNextCopy() {
     const QByteArray first = work.bytes(window.fileName);
     clearWithYes();
     if (journal) {
-        writeJournal(work, {{"08.03.2027", "Новиков", "3"}});
+        writeJournal(
+            work, {{QStringLiteral("08.03.2027"), QStringLiteral("Новиков"), QStringLiteral("3")}});
     } else {
-        writeStatistics(work, {{"Вопрос D", "y", "08.03.2027"}});
+        writeStatistics(work, {{QStringLiteral("Вопрос D"), QStringLiteral("y"),
+                                QStringLiteral("08.03.2027")}});
     }
     const QByteArray second = work.bytes(window.fileName);
     QCOMPARE(clearWithYes(), secondQuestion);
@@ -718,7 +735,8 @@ void ResultsWindowsTest::unwritableCopyClearsNothing() {
     QVERIFY2(driver.seen[1].text.contains(copy), qPrintable(driver.seen[1].text));
     QCOMPARE(driver.seen[2].title, QStringLiteral("Ошибка"));
     const QString message = driver.seen[2].text;
-    QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy + ": "),
+    QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл ") + copy +
+                                QStringLiteral(": ")),
              qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("\nФайл ") + window.fileName +
                               QStringLiteral(" не очищен.")),
@@ -750,11 +768,11 @@ void ResultsWindowsTest::failuresLeaveNoWaitCursor() {
         waitingAtError = QGuiApplication::overrideCursor() != nullptr;
         QTest::keyClick(dialog, Qt::Key_Escape);
     };
-    if (step == "statistics") {
+    if (step == QStringLiteral("statistics")) {
         QFile::remove(work.file(results_files::kStatisticsFile));
         driver.then(atError);
         widget<PanelButton>(program.statistics(), "computeButton").click();
-    } else if (step == "journal") {
+    } else if (step == QStringLiteral("journal")) {
         QFile::remove(work.file(results_files::kJournalFile));
         driver.thenPassword(QString()).then(atError);
         program.click(Button::Journal);

@@ -33,15 +33,16 @@ QStringList blockTexts(const QTextDocument& document) {
 // What a reader sees of a character: font, size, styles and colour.
 QString describe(const QTextCharFormat& format, const QFont& defaultFont) {
     const QFont font = format.font().resolve(defaultFont);
-    QString description = font.family() + u' ' + QString::number(font.pointSizeF()) + "pt";
+    QString description =
+        font.family() + u' ' + QString::number(font.pointSizeF()) + QStringLiteral("pt");
     if (font.bold())
-        description += " bold";
+        description += QStringLiteral(" bold");
     if (font.italic())
-        description += " italic";
+        description += QStringLiteral(" italic");
     if (format.fontUnderline())
-        description += " underline";
+        description += QStringLiteral(" underline");
     if (font.strikeOut())
-        description += " strike";
+        description += QStringLiteral(" strike");
     description += format.foreground().style() == Qt::NoBrush
                        ? QStringLiteral(" auto")
                        : u' ' + format.foreground().color().name();
@@ -64,7 +65,7 @@ QStringList describeRuns(const QTextDocument& document) {
     }
     QStringList described;
     for (const auto& [text, format] : runs)
-        described << text + ": " + format;
+        described << text + QStringLiteral(": ") + format;
     return described;
 }
 
@@ -105,17 +106,17 @@ QString listPattern(const QTextDocument& document) {
 
 QString propertyValue(const QTextCharFormat& format, const QString& property) {
     if (property == u"bold")
-        return format.fontWeight() >= QFont::Bold ? "yes" : "no";
+        return format.fontWeight() >= QFont::Bold ? QStringLiteral("yes") : QStringLiteral("no");
     if (property == u"italic")
-        return format.fontItalic() ? "yes" : "no";
+        return format.fontItalic() ? QStringLiteral("yes") : QStringLiteral("no");
     if (property == u"underline")
-        return format.fontUnderline() ? "yes" : "no";
+        return format.fontUnderline() ? QStringLiteral("yes") : QStringLiteral("no");
     if (property == u"size")
         return QString::number(format.fontPointSize());
     if (property == u"family")
         return format.property(QTextFormat::FontFamilies).toStringList().value(0);
     if (property == u"colour")
-        return format.foreground().style() == Qt::NoBrush ? "auto"
+        return format.foreground().style() == Qt::NoBrush ? QStringLiteral("auto")
                                                           : format.foreground().color().name();
     return QStringLiteral("unknown property ") + property;
 }
@@ -225,7 +226,8 @@ void RtfTest::characterFormatSurvivesRoundTrip_data() {
     QTest::addRow("small size") << with([](auto& f) { f.setFontPointSize(8); });
     QTest::addRow("half-point size") << with([](auto& f) { f.setFontPointSize(15.5); });
     QTest::addRow("large size") << with([](auto& f) { f.setFontPointSize(72); });
-    QTest::addRow("family") << with([](auto& f) { f.setFontFamilies({"Courier New"}); });
+    QTest::addRow("family") << with(
+        [](auto& f) { f.setFontFamilies({QStringLiteral("Courier New")}); });
     QTest::addRow("Cyrillic family name")
         << with([](auto& f) { f.setFontFamilies({QStringLiteral("Школьный шрифт")}); });
     QTest::addRow("colour") << with([](auto& f) { f.setForeground(QColor(200, 30, 40)); });
@@ -400,15 +402,15 @@ void RtfTest::formatsFollowTablesDeclaredLate() {
     rtf_reader::readRtf(QByteArray("{\\rtf1\\f1\\cf1 before{\\fonttbl{\\f1 Arial;}}"
                                    "{\\colortbl;\\red255\\green0\\blue0;}after}"),
                         document);
-    QCOMPARE(blockTexts(document), QStringList{"beforeafter"});
+    QCOMPARE(blockTexts(document), QStringList{QStringLiteral("beforeafter")});
     QStringList formats;
     for (const int position : {1, 7}) {
         QTextCursor at(&document);
         at.setPosition(position);
-        formats << propertyValue(at.charFormat(), "family") + u' ' +
-                       propertyValue(at.charFormat(), "colour");
+        formats << propertyValue(at.charFormat(), QStringLiteral("family")) + u' ' +
+                       propertyValue(at.charFormat(), QStringLiteral("colour"));
     }
-    QCOMPARE(formats, (QStringList{" auto", "Arial #ff0000"}));
+    QCOMPARE(formats, (QStringList{QStringLiteral(" auto"), QStringLiteral("Arial #ff0000")}));
 }
 
 void RtfTest::writerSpellsTextForWordProcessors_data() {
@@ -505,65 +507,70 @@ void RtfTest::readsWordProcessorFiles_data() {
     QTest::addColumn<QStringList>("formats");         // "text|property|value"
 
     QTest::addRow("LibreOffice Writer")
-        << "libreoffice_writer.rtf" << QStringList{"Контрольная работа",
-                                                   "Вариант первый, важно.",
-                                                   "Первый вопрос",
-                                                   "Второй вопрос",
-                                                   "Ответ",
-                                                   "Сайт: школа"}
-        << "cllllr"
-        << "- - •1 •1 12 -"
-        << QStringList{"Контрольная работа|bold|yes",
-                       "Контрольная работа|size|16",
-                       "Контрольная работа|family|Liberation Sans",
-                       "Вариант|italic|no",
-                       "первый|italic|yes",
-                       "важно|colour|#ff0000",
-                       "Вариант|colour|auto",
-                       "школа|underline|yes",
-                       "школа|colour|#0000ff",
-                       "Сайт|size|12"};
-    QTest::addRow("Word 2003") << "word_2003.rtf"
-                               << QStringList{"Тест по физике",
-                                              "Фамилия:\tИмя:",
-                                              "Сила — это векторная величина",
-                                              "Единица силы ≈ 1 Н",
-                                              "ответ а",
-                                              "ответ б",
+        << QStringLiteral("libreoffice_writer.rtf")
+        << QStringList{QStringLiteral("Контрольная работа"),
+                       QStringLiteral("Вариант первый, важно."),
+                       QStringLiteral("Первый вопрос"),
+                       QStringLiteral("Второй вопрос"),
+                       QStringLiteral("Ответ"),
+                       QStringLiteral("Сайт: школа")}
+        << QStringLiteral("cllllr") << QStringLiteral("- - •1 •1 12 -")
+        << QStringList{QStringLiteral("Контрольная работа|bold|yes"),
+                       QStringLiteral("Контрольная работа|size|16"),
+                       QStringLiteral("Контрольная работа|family|Liberation Sans"),
+                       QStringLiteral("Вариант|italic|no"),
+                       QStringLiteral("первый|italic|yes"),
+                       QStringLiteral("важно|colour|#ff0000"),
+                       QStringLiteral("Вариант|colour|auto"),
+                       QStringLiteral("школа|underline|yes"),
+                       QStringLiteral("школа|colour|#0000ff"),
+                       QStringLiteral("Сайт|size|12")};
+    QTest::addRow("Word 2003") << QStringLiteral("word_2003.rtf")
+                               << QStringList{QStringLiteral("Тест по физике"),
+                                              QStringLiteral("Фамилия:\tИмя:"),
+                                              QStringLiteral("Сила — это векторная величина"),
+                                              QStringLiteral("Единица силы ≈ 1 Н"),
+                                              QStringLiteral("ответ а"),
+                                              QStringLiteral("ответ б"),
                                               QStringLiteral("Строка один") +
                                                   QChar(QChar::LineSeparator) +
                                                   QStringLiteral("строка два")}
-                               << "cjlllll"
-                               << "- - 11 11 •2 •2 -"
-                               << QStringList{"Тест по физике|bold|yes",
-                                              "Тест по физике|size|14",
-                                              "Тест по физике|family|Arial",
-                                              "Фамилия|family|Times New Roman",
-                                              "Фамилия|bold|no",
-                                              "ответ а|underline|yes",
-                                              "ответ б|colour|#ff0000",
-                                              "ответ б|underline|no",
-                                              "два|italic|yes",
-                                              "строка|italic|no"};
-    QTest::addRow("WordPad") << "wordpad.rtf"
-                             << QStringList{"Заголовок",  "Обычный курсив и подчёркнутый, синий.",
-                                            "Пункт один", "Пункт два",
-                                            "Справа",     "Новый список"}
-                             << "clllrl"
-                             << "- - •1 •1 - •2" << QStringList{"Заголовок|bold|yes",
-                                                                "Заголовок|size|14",
-                                                                "Заголовок|family|Calibri",
-                                                                "Обычный|bold|no",
-                                                                "Обычный|size|11",
-                                                                "курсив|italic|yes",
-                                                                "подчёркнутый|underline|yes",
-                                                                "синий|colour|#0000ff",
-                                                                "Пункт|size|11"};
+                               << QStringLiteral("cjlllll") << QStringLiteral("- - 11 11 •2 •2 -")
+                               << QStringList{QStringLiteral("Тест по физике|bold|yes"),
+                                              QStringLiteral("Тест по физике|size|14"),
+                                              QStringLiteral("Тест по физике|family|Arial"),
+                                              QStringLiteral("Фамилия|family|Times New Roman"),
+                                              QStringLiteral("Фамилия|bold|no"),
+                                              QStringLiteral("ответ а|underline|yes"),
+                                              QStringLiteral("ответ б|colour|#ff0000"),
+                                              QStringLiteral("ответ б|underline|no"),
+                                              QStringLiteral("два|italic|yes"),
+                                              QStringLiteral("строка|italic|no")};
+    QTest::addRow("WordPad") << QStringLiteral("wordpad.rtf")
+                             << QStringList{QStringLiteral("Заголовок"),
+                                            QStringLiteral("Обычный курсив и подчёркнутый, синий."),
+                                            QStringLiteral("Пункт один"),
+                                            QStringLiteral("Пункт два"),
+                                            QStringLiteral("Справа"),
+                                            QStringLiteral("Новый список")}
+                             << QStringLiteral("clllrl") << QStringLiteral("- - •1 •1 - •2")
+                             << QStringList{QStringLiteral("Заголовок|bold|yes"),
+                                            QStringLiteral("Заголовок|size|14"),
+                                            QStringLiteral("Заголовок|family|Calibri"),
+                                            QStringLiteral("Обычный|bold|no"),
+                                            QStringLiteral("Обычный|size|11"),
+                                            QStringLiteral("курсив|italic|yes"),
+                                            QStringLiteral("подчёркнутый|underline|yes"),
+                                            QStringLiteral("синий|colour|#0000ff"),
+                                            QStringLiteral("Пункт|size|11")};
     QTest::addRow("Western code page")
         << "western_cp1252.rtf"
-        << QStringList{"Café naïve “quoted”", "Привет and ☃ € № \u00a0—\u00a0x", "hidden text ‘ok’"}
-        << "lll"
-        << "- - -" << QStringList{"Café|family|Times New Roman", "Привет|family|Arial"};
+        << QStringList{QStringLiteral("Café naïve “quoted”"),
+                       QStringLiteral("Привет and ☃ € № \u00a0—\u00a0x"),
+                       QStringLiteral("hidden text ‘ok’")}
+        << "lll" << QStringLiteral("- - -")
+        << QStringList{QStringLiteral("Café|family|Times New Roman"),
+                       QStringLiteral("Привет|family|Arial")};
 }
 
 void RtfTest::readsWordProcessorFiles() {
@@ -599,64 +606,73 @@ void RtfTest::damagedInputLoadsWhatItCan_data() {
     QTest::addColumn<QStringList>("paragraphs");
     const int deep = 100000;
     QTest::addRow("cut off in a word")
-        << QByteArray("{\\rtf1\\ansi Hello \\b wor") << QStringList{"Hello wor"};
-    QTest::addRow("cut off in an escape") << QByteArray("{\\rtf1 abc\\'e") << QStringList{"abc"};
-    QTest::addRow("cut off after a backslash") << QByteArray("{\\rtf1 abc\\") << QStringList{"abc"};
+        << QByteArray("{\\rtf1\\ansi Hello \\b wor") << QStringList{QStringLiteral("Hello wor")};
+    QTest::addRow("cut off in an escape")
+        << QByteArray("{\\rtf1 abc\\'e") << QStringList{QStringLiteral("abc")};
+    QTest::addRow("cut off after a backslash")
+        << QByteArray("{\\rtf1 abc\\") << QStringList{QStringLiteral("abc")};
     QTest::addRow("cut off in a control word")
-        << QByteArray("{\\rtf1 abc\\pa") << QStringList{"abc"};
+        << QByteArray("{\\rtf1 abc\\pa") << QStringList{QStringLiteral("abc")};
     QTest::addRow("cut off in the font table")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Ari") << QStringList{""};
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Ari") << QStringList{QStringLiteral("")};
     QTest::addRow("cut off in a skipped group")
-        << QByteArray("{\\rtf1 a{\\*\\generator b") << QStringList{"a"};
+        << QByteArray("{\\rtf1 a{\\*\\generator b") << QStringList{QStringLiteral("a")};
     QTest::addRow("closing braces missing")
-        << QByteArray("{\\rtf1{\\b one\\par{\\i two") << QStringList{"one", "two"};
+        << QByteArray("{\\rtf1{\\b one\\par{\\i two")
+        << QStringList{QStringLiteral("one"), QStringLiteral("two")};
     QTest::addRow("stray closing braces")
-        << QByteArray("{\\rtf1 one}} two}}") << QStringList{"one two"};
+        << QByteArray("{\\rtf1 one}} two}}") << QStringList{QStringLiteral("one two")};
     QTest::addRow("huge font size")
         << QByteArray("{\\rtf1\\fs99999999999 Big\\fs-99999999999 small}")
-        << QStringList{"Bigsmall"};
+        << QStringList{QStringLiteral("Bigsmall")};
     QTest::addRow("huge Unicode values")
-        << QByteArray("{\\rtf1 a\\u99999999999?b\\u-99999999999?c}") << QStringList{"abc"};
+        << QByteArray("{\\rtf1 a\\u99999999999?b\\u-99999999999?c}")
+        << QStringList{QStringLiteral("abc")};
     QTest::addRow("huge fallback count")
         << QByteArray("{\\rtf1 {\\uc99999999999\\u1046 lost\\par lost} kept}")
-        << QStringList{"Ж kept"};
+        << QStringList{QStringLiteral("Ж kept")};
     QTest::addRow("huge binary length")
-        << QByteArray("{\\rtf1 A{\\pict\\bin99999999999 xyz}") << QStringList{"A"};
+        << QByteArray("{\\rtf1 A{\\pict\\bin99999999999 xyz}") << QStringList{QStringLiteral("A")};
     QTest::addRow("binary data that looks like RTF")
-        << QByteArray("{\\rtf1 A{\\*\\shppict{\\pict\\bin5 {\\par}}B}") << QStringList{"AB"};
+        << QByteArray("{\\rtf1 A{\\*\\shppict{\\pict\\bin5 {\\par}}B}")
+        << QStringList{QStringLiteral("AB")};
     QTest::addRow("negative binary length")
-        << QByteArray("{\\rtf1 A\\bin-5 B}") << QStringList{"AB"};
+        << QByteArray("{\\rtf1 A\\bin-5 B}") << QStringList{QStringLiteral("AB")};
     QTest::addRow("huge list numbers")
         << QByteArray(
                "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc99999999999}"
                "\\listid-99999999999}}\\ls99999999999\\ilvl99999999999 item\\par}")
-        << QStringList{"item"};
+        << QStringList{QStringLiteral("item")};
     QTest::addRow("colour and font out of range")
         << QByteArray("{\\rtf1{\\colortbl;\\red999;}\\cf99 a\\cf-3 b\\f77 c}")
-        << QStringList{"abc"};
+        << QStringList{QStringLiteral("abc")};
     QTest::addRow("deep nesting") << QByteArray("{\\rtf1") + QByteArray(deep, '{') + "deep" +
                                          QByteArray(deep, '}') + "}"
-                                  << QStringList{"deep"};
+                                  << QStringList{QStringLiteral("deep")};
     QTest::addRow("deep nesting never closed")
         << QByteArray("{\\rtf1") + QByteArray("{\\b ").repeated(deep) + "deep"
-        << QStringList{"deep"};
+        << QStringList{QStringLiteral("deep")};
     QTest::addRow("very long control word")
-        << QByteArray("{\\rtf1 a\\") + QByteArray(deep, 'x') + " b}" << QStringList{"ab"};
+        << QByteArray("{\\rtf1 a\\") + QByteArray(deep, 'x') + " b}"
+        << QStringList{QStringLiteral("ab")};
     QTest::addRow("NUL and control bytes") << QByteArray(
                                                   "{\\rtf1 a\0b\x01\x1f"
                                                   "c}",
                                                   14)
-                                           << QStringList{"abc"};
+                                           << QStringList{QStringLiteral("abc")};
     QTest::addRow("DEL") << QByteArray(
                                 "{\\rtf1 a\x7f"
                                 "b}")
-                         << QStringList{"ab"};
+                         << QStringList{QStringLiteral("ab")};
     QTest::addRow("the document's own frame marks")
-        << QByteArray("{\\rtf1 a\\u64976?b\\u64977?c}") << QStringList{"abc"};
-    QTest::addRow("\\* before text") << QByteArray("{\\rtf1 a{\\* b}c}") << QStringList{"ac"};
-    QTest::addRow("broken hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << QStringList{"azzb"};
-    QTest::addRow("not RTF at all") << QByteArray("just text") << QStringList{"just text"};
-    QTest::addRow("empty input") << QByteArray() << QStringList{""};
+        << QByteArray("{\\rtf1 a\\u64976?b\\u64977?c}") << QStringList{QStringLiteral("abc")};
+    QTest::addRow("\\* before text")
+        << QByteArray("{\\rtf1 a{\\* b}c}") << QStringList{QStringLiteral("ac")};
+    QTest::addRow("broken hex escape")
+        << QByteArray("{\\rtf1 a\\'zzb}") << QStringList{QStringLiteral("azzb")};
+    QTest::addRow("not RTF at all")
+        << QByteArray("just text") << QStringList{QStringLiteral("just text")};
+    QTest::addRow("empty input") << QByteArray() << QStringList{QStringLiteral("")};
 }
 
 void RtfTest::damagedInputLoadsWhatItCan() {
@@ -678,8 +694,8 @@ void RtfTest::failureWhileReading_data() {
 
 void RtfTest::failureWhileReading() {
     QFETCH(FailingAllocation::Failure, failure);
-    const QByteArray rtf = "{\\rtf1 before\\par " + QByteArray(500, '{') + "deep" +
-                           QByteArray(500, '}') + "}";
+    const QByteArray rtf =
+        "{\\rtf1 before\\par " + QByteArray(500, '{') + "deep" + QByteArray(500, '}') + "}";
     QTextDocument document;
     document.setUndoRedoEnabled(true);
     QString message;

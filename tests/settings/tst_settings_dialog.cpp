@@ -187,19 +187,26 @@ void SettingsDialogTest::okSavesOrRejects_data() {
     QTest::addColumn<bool>("bankGone");    // danye.dat removed while the dialog is open
     QTest::addColumn<QString>("shown");    // the window after OK: none, the error window, a box
     QTest::addColumn<bool>("saved");
-    const QStringList valid{"10", "9-10", "7-8", "05-06", "0-4"};
+    const QStringList valid{QStringLiteral("10"), QStringLiteral("9-10"), QStringLiteral("7-8"),
+                            QStringLiteral("05-06"), QStringLiteral("0-4")};
     const QString minutesRefused = QStringLiteral(
         "В поле \"Минуты\" должно быть целое число от 0 до 100.\n"
         "Исправьте его и нажмите OK снова: настройка не сохранена.");
     QTest::addRow("accepted") << valid << QString() << false << QString() << true;
     QTest::addRow("accepted with a limit") << valid << "1" << false << QString() << true;
     QTest::addRow("too many questions")
-        << QStringList{"11", "9-10", "7-8", "05-06", "0-4"} << "1" << false << kErrorLines << false;
+        << QStringList{QStringLiteral("11"), QStringLiteral("9-10"), QStringLiteral("7-8"),
+                       QStringLiteral("05-06"), QStringLiteral("0-4")}
+        << QStringLiteral("1") << false << kErrorLines << false;
     QTest::addRow("empty grade field")
-        << QStringList{"10", "9-10", "", "05-06", "0-4"} << "1" << false << kErrorLines << false;
+        << QStringList{QStringLiteral("10"), QStringLiteral("9-10"), QStringLiteral(""),
+                       QStringLiteral("05-06"), QStringLiteral("0-4")}
+        << QStringLiteral("1") << false << kErrorLines << false;
     QTest::addRow("conversion error")
-        << QStringList{"10", "9-10", "7", "05-06", "0-4"} << "1" << false
-        << QStringLiteral("'' is not a valid integer value") << false;
+        << QStringList{QStringLiteral("10"), QStringLiteral("9-10"), QStringLiteral("7"),
+                       QStringLiteral("05-06"), QStringLiteral("0-4")}
+        << QStringLiteral("1") << false << QStringLiteral("'' is not a valid integer value")
+        << false;
     QTest::addRow("minutes beyond the maximum")
         << valid << "150" << false << minutesRefused << false;
     QTest::addRow("minutes no number") << valid << "5 min" << false << minutesRefused << false;
@@ -322,7 +329,9 @@ void SettingsDialogTest::okStoresTheTimeShownAndReopeningShowsIt() {
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    QCOMPARE(fields, (QStringList{"10", "9-10", "7-8", "5-6", "0-4"}));
+    QCOMPARE(fields,
+             (QStringList{QStringLiteral("10"), QStringLiteral("9-10"), QStringLiteral("7-8"),
+                          QStringLiteral("5-6"), QStringLiteral("0-4")}));
     QCOMPARE(driver.seen.last().text,
              QStringLiteral("Сохранено время ответа: 1 мин.\nУченик видит оставшееся время."));
     QCOMPARE(storedTimeSettings(work), (TimeSettingsRecord{1, true, true, true}));
@@ -531,7 +540,9 @@ void SettingsDialogTest::dialogShowsWhatIsStored() {
     program.openSettings();
     QCOMPARE(driver.pending(), std::size_t(0));
     QVERIFY(driver.unexpected.isEmpty());
-    const QStringList storedFields{"09", "8-9", "6-7", "3-5", "0-2"};
+    const QStringList storedFields{QStringLiteral("09"), QStringLiteral("8-9"),
+                                   QStringLiteral("6-7"), QStringLiteral("3-5"),
+                                   QStringLiteral("0-2")};
     QCOMPARE(fields, settingsStored ? storedFields : QStringList(5, QString()));
     QCOMPARE(work.bytes(QStringLiteral("timdat.dat")), stored.encode());
 }

@@ -158,7 +158,8 @@ void ModuleLoaderTest::toneWithoutSoundServerFallsBack() {
 void ModuleLoaderTest::unusableModules_data() {
     QTest::addColumn<QByteArray>("contents");  // null: no module file at all
     QTest::addColumn<QString>("errorPart");
-    QTest::addRow("missing") << QByteArray() << module_loader::fileName("zachet_tone");
+    QTest::addRow("missing") << QByteArray()
+                             << module_loader::fileName(QStringLiteral("zachet_tone"));
     QTest::addRow("not a library") << QByteArray("not an ELF file") << QString();
 }
 
@@ -168,7 +169,7 @@ void ModuleLoaderTest::unusableModules() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     if (!contents.isNull()) {
-        QFile file(folder.filePath(module_loader::fileName("zachet_tone")));
+        QFile file(folder.filePath(module_loader::fileName(QStringLiteral("zachet_tone"))));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }

@@ -113,8 +113,9 @@ void WordLauncherTest::commandsInOrder() {
     const QStringList writer{QStringLiteral("--writer")};
 
     // libreoffice comes first even from a later PATH folder; xdg-open is the last resort.
-    QCOMPARE(word_launcher::commandsToTry(environment(first.path() + ":" + second.path())),
-             (std::vector<Command>{{libreoffice, writer}, {opener, {}}}));
+    QCOMPARE(
+        word_launcher::commandsToTry(environment(first.path() + QLatin1Char(':') + second.path())),
+        (std::vector<Command>{{libreoffice, writer}, {opener, {}}}));
     QCOMPARE(word_launcher::commandsToTry(environment(first.path())),
              (std::vector<Command>{{soffice, writer}, {QStringLiteral("xdg-open"), {}}}));
     QFile::remove(soffice);
@@ -154,7 +155,8 @@ void WordLauncherTest::namedProgramThatCannotStartTriesNothingElse() {
     // Without the variable the same PATH leads to xdg-open.
     qunsetenv("ZACHET_WORD_PROCESSOR");
     QVERIFY(launcher.open(dir.filePath(QStringLiteral("a.rtf"))));
-    QCOMPARE(waitForArguments(opener), QFile::encodeName(dir.filePath("a.rtf")) + '\n');
+    QCOMPARE(waitForArguments(opener),
+             QFile::encodeName(dir.filePath(QStringLiteral("a.rtf"))) + '\n');
 }
 
 void WordLauncherTest::desktopEntryCommands_data() {
@@ -169,13 +171,14 @@ void WordLauncherTest::desktopEntryCommands_data() {
     const auto refused = [](const char* name, const QByteArray& lines) {
         QTest::addRow("%s", name) << lines << false << QStringList() << QStringList();
     };
-    starts("file last", "Exec=writer --view %U", {"--view"});
+    starts("file last", "Exec=writer --view %U", {QStringLiteral("--view")});
     starts("file in the middle, quoting and escapes",
-           R"(Exec=writer "two words" "a\\"b" %f --tail\s1 100%%)", {"two words", "a\"b"},
-           {"--tail", "1", "100%"});
-    starts("no file code: the file goes last", "Exec=writer -n", {"-n"});
+           R"(Exec=writer "two words" "a\\"b" %f --tail\s1 100%%)",
+           {QStringLiteral("two words"), QStringLiteral("a\"b")},
+           {QStringLiteral("--tail"), QStringLiteral("1"), QStringLiteral("100%")});
+    starts("no file code: the file goes last", "Exec=writer -n", {QStringLiteral("-n")});
     starts("icon, name and deprecated codes", "Icon=wp\nExec=writer %i --class=%c %d %F",
-           {"--icon", "wp", "--class=Writer"});
+           {QStringLiteral("--icon"), QStringLiteral("wp"), QStringLiteral("--class=Writer")});
     starts("a localised Exec is not the Exec", "Exec[ru]=missing %f\nExec=writer %f", {});
     refused("program not on the PATH", "Exec=missing %f");
     refused("TryExec not on the PATH", "TryExec=missing\nExec=writer %f");
@@ -234,7 +237,8 @@ void WordLauncherTest::defaultProgramComesFirst() {
              (std::vector<Command>{own, fallbackWriter, fallbackOpener}));
     // The variable still names the one program.
     env.insert(word_launcher::kProgramVariable, QStringLiteral("/opt/wp"));
-    QCOMPARE(word_launcher::commandsToTry(env), (std::vector<Command>{{"/opt/wp", {}}}));
+    QCOMPARE(word_launcher::commandsToTry(env),
+             (std::vector<Command>{{QStringLiteral("/opt/wp"), {}}}));
     env.remove(word_launcher::kProgramVariable);
 
     // A default without an entry, with an entry that cannot start, a failing or an empty

@@ -240,16 +240,24 @@ void SessionTest::grading_data() {
     QTest::addColumn<int>("questions");
     QTest::addColumn<QStringList>("ranges");
     QTest::addColumn<QString>("grade");
-    const QStringList usual{"9-10", "7-8", "5-6", "0-4"};
+    const QStringList usual{QStringLiteral("9-10"), QStringLiteral("7-8"), QStringLiteral("5-6"),
+                            QStringLiteral("0-4")};
     QTest::addRow("in the 5 range") << 9 << 10 << usual << "5";
     QTest::addRow("in the 4 range") << 8 << 10 << usual << "4";
     QTest::addRow("in the 2 range") << 0 << 10 << usual << "2";
     // Ranges made for twenty questions while ten are asked: all right is still a 5.
     QTest::addRow("all right, 5 range above N")
-        << 10 << 10 << QStringList{"18-20", "15-17", "10-14", "0-9"} << "5";
+        << 10 << 10
+        << QStringList{QStringLiteral("18-20"), QStringLiteral("15-17"), QStringLiteral("10-14"),
+                       QStringLiteral("0-9")}
+        << QStringLiteral("5");
     QTest::addRow("one wrong, same ranges")
-        << 9 << 10 << QStringList{"18-20", "15-17", "10-14", "0-9"} << "2";
-    const QStringList gaps{"9-10", "6-7", "4-4", "1-2"};
+        << 9 << 10
+        << QStringList{QStringLiteral("18-20"), QStringLiteral("15-17"), QStringLiteral("10-14"),
+                       QStringLiteral("0-9")}
+        << QStringLiteral("2");
+    const QStringList gaps{QStringLiteral("9-10"), QStringLiteral("6-7"), QStringLiteral("4-4"),
+                           QStringLiteral("1-2")};
     QTest::addRow("gap below 5") << 8 << 10 << gaps << "4";
     QTest::addRow("gap below 4") << 5 << 10 << gaps << "3";
     QTest::addRow("gap below 3") << 3 << 10 << gaps << "2";
@@ -450,10 +458,12 @@ void SessionTest::timeOutRecordsOnlyAnsweredQuestions() {
 void SessionTest::finishWithResultsFileGoneRecordsNothing_data() {
     QTest::addColumn<QString>("gone");  // a results file, or the whole working folder
     QTest::addColumn<QStringList>("calls");
-    QTest::addRow("statistics") << results_files::kStatisticsFile << QStringList{"stop"};
+    QTest::addRow("statistics") << results_files::kStatisticsFile
+                                << QStringList{QStringLiteral("stop")};
     QTest::addRow("journal") << results_files::kJournalFile
-                             << QStringList{"stop", "close", "grade 4"};
-    QTest::addRow("working folder") << QString() << QStringList{"stop"};
+                             << QStringList{QStringLiteral("stop"), QStringLiteral("close"),
+                                            QStringLiteral("grade 4")};
+    QTest::addRow("working folder") << QString() << QStringList{QStringLiteral("stop")};
 }
 
 // A results file or the whole folder (an unmounted stick) gone between the start and the
@@ -625,7 +635,9 @@ void SessionTest::countdownAnnouncements() {
     }
     QVERIFY(tick.timeUp);
     QCOMPARE(announced,
-             (QStringList{"02:00", "01:00", "00:50", "00:40", "00:30", "00:20", "00:10"}));
+             (QStringList{QStringLiteral("02:00"), QStringLiteral("01:00"), QStringLiteral("00:50"),
+                          QStringLiteral("00:40"), QStringLiteral("00:30"), QStringLiteral("00:20"),
+                          QStringLiteral("00:10")}));
 }
 
 void SessionTest::remainingTimeText_data() {

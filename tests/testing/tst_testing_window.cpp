@@ -225,7 +225,8 @@ void TestingWindowTest::sessionWithReview() {
     QCOMPARE(program.shownText(2), QStringLiteral("A1"));
     QCOMPARE(program.shownText(5), QStringLiteral("D1"));
     QVERIFY(radiosShown(form));
-    QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(numbersShown(form), QStringList({QStringLiteral("1"), QStringLiteral("2"),
+                                              QStringLiteral("3"), QStringLiteral("4")}));
     QCOMPARE(ui.radio(1)->accessibleName(), QStringLiteral("Ответ 1: A1"));
     QCOMPARE(ui.questionText->accessibleName(), QStringLiteral("Вопрос"));
     QCOMPARE(ui.gradeField->accessibleName(), QStringLiteral("ОЦЕНКА"));
@@ -259,7 +260,8 @@ void TestingWindowTest::sessionWithReview() {
     // are not in the places they were shown in.
     QCOMPARE(program.shownText(1), QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО "
                                                   "ОТВЕТИЛИ\nQuestion 2\nВаш ответ: A2; C2"));
-    QCOMPARE(numbersShown(form), QStringList({"", "", "", ""}));
+    QCOMPARE(numbersShown(form), QStringList({QStringLiteral(""), QStringLiteral(""),
+                                              QStringLiteral(""), QStringLiteral("")}));
     QCOMPARE(program.shownText(2), QStringLiteral("A2"));
     QCOMPARE(program.shownText(3), QStringLiteral("C2"));
     QCOMPARE(program.shownText(4), QStringLiteral("D2"));
@@ -284,7 +286,8 @@ void TestingWindowTest::sessionWithReview() {
 
     // The next session starts black and with an empty grade; the name is asked again.
     program.startSession(QStringLiteral("Second"));
-    QCOMPARE(numbersShown(form), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(numbersShown(form), QStringList({QStringLiteral("1"), QStringLiteral("2"),
+                                              QStringLiteral("3"), QStringLiteral("4")}));
     QCOMPARE(ui.answerText(1)->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(ui.gradeField->toPlainText().isEmpty());
     QCOMPARE(program.shownText(1), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));

@@ -148,8 +148,8 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
 
     driver.thenPassword(QString());
     program.click(Button::Create);
-    program.testText().setPlainText(typedQuestion(1, "2") + QLatin1Char('\n') +
-                                    typedQuestion(2, "2"));
+    program.testText().setPlainText(typedQuestion(1, QStringLiteral("2")) + QLatin1Char('\n') +
+                                    typedQuestion(2, QStringLiteral("2")));
     NamelessAttempt attempt;
     driver.then(tryWithoutName(attempt, QStringLiteral("География"))).thenAccept();
     program.click(Button::Save);
@@ -172,7 +172,7 @@ void TopicsWindowsTest::createNameCorrectRoundTrip() {
     // A correction: the name is shown in a disabled field and the stored copy is replaced.
     driver.thenPassword(QString());
     program.click(Button::Correct);
-    program.testText().appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, QStringLiteral("2")));
     QString shownName;
     bool fieldEnabled = true;
     driver.then([&](QWidget* dialog) {
@@ -224,7 +224,7 @@ void TopicsWindowsTest::namingErrorsCloseTheDialog() {
     ModalDriver driver;
     driver.thenPassword(QString());
     program.click(correction ? Button::Correct : Button::Create);
-    program.testText().appendPlainText(typedQuestion(3, "2"));
+    program.testText().appendPlainText(typedQuestion(3, QStringLiteral("2")));
     if (correction) {
         driver.thenAccept();
     } else {
@@ -352,10 +352,13 @@ void TopicsWindowsTest::choosingATest() {
     QVERIFY(!program.main().isEnabled());
     widget<QPushButton>(program.topics(), "exitButton").click();
     QVERIFY(program.main().isEnabled());
-    QCOMPARE(
-        program.enabledButtons(),
-        (QStringList{"Создать", "Корректировать", "Пароль", "Темы", "Журнал", "Тестировать",
-                     "О программе", "Статистика", "Настройка", "Генератор", "Справка", "Выход"}));
+    QCOMPARE(program.enabledButtons(),
+             (QStringList{QStringLiteral("Создать"), QStringLiteral("Корректировать"),
+                          QStringLiteral("Пароль"), QStringLiteral("Темы"),
+                          QStringLiteral("Журнал"), QStringLiteral("Тестировать"),
+                          QStringLiteral("О программе"), QStringLiteral("Статистика"),
+                          QStringLiteral("Настройка"), QStringLiteral("Генератор"),
+                          QStringLiteral("Справка"), QStringLiteral("Выход")}));
 }
 
 void TopicsWindowsTest::choosingAMissingTopicFileChangesNothing() {
@@ -461,7 +464,9 @@ void TopicsWindowsTest::deletingAskedTwiceForTheActiveTest() {
     QVERIFY(widget<QLabel>(program.main(), "topicLabel").text().isEmpty());
     QCOMPARE(program.main().windowTitle(), QStringLiteral("A"));
     widget<QPushButton>(program.topics(), "exitButton").click();
-    QCOMPARE(program.enabledButtons(), (QStringList{"Создать", "Темы", "Справка", "Выход"}));
+    QCOMPARE(program.enabledButtons(),
+             (QStringList{QStringLiteral("Создать"), QStringLiteral("Темы"),
+                          QStringLiteral("Справка"), QStringLiteral("Выход")}));
 
     // A merge made now is a test at once: its buttons follow it.
     program.openTopics(driver);
@@ -660,8 +665,9 @@ void TopicsWindowsTest::cancelledMergeLeavesEverythingAsBefore() {
     active_test::writeName(work.folder, "Active");
     Program program(work);
     program.start();
-    const QStringList files{"danye.dat", "fat.dat",     "kv.dat",
-                            "temy.dat",  "dannye1.dat", "dannye2.dat"};
+    const QStringList files{QStringLiteral("danye.dat"),   QStringLiteral("fat.dat"),
+                            QStringLiteral("kv.dat"),      QStringLiteral("temy.dat"),
+                            QStringLiteral("dannye1.dat"), QStringLiteral("dannye2.dat")};
     QMap<QString, QByteArray> before;
     for (const QString& file : files) {
         before[file] = work.bytes(file);
@@ -881,7 +887,7 @@ void TopicsWindowsTest::escapeLeavesTheTestUnnamed() {
     } else {
         driver.thenPassword(QString());
         program.click(correction ? Button::Correct : Button::Create);
-        program.testText().setPlainText(typedQuestion(7, "2"));
+        program.testText().setPlainText(typedQuestion(7, QStringLiteral("2")));
         driver.then(leave);
         program.click(Button::Save);
     }
