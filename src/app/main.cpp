@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
     const WorkFolder folder = WorkFolder::current();
     const auto lock = folder_lock::take(folder.path());
     if (!lock) {
-        inform(folder_lock::alreadyOpenMessage());
+        inform(folder_lock::alreadyOpenMessage(folder.path()));
         return 1;
     }
     if (!laidMessage.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 #include <algorithm>
 #include <map>
@@ -14,6 +15,7 @@
 #include "app/start_mend.h"
 #include "core/atomic_write.h"
 #include "core/change_intent.h"
+#include "file_size_limit.h"
 #include "kill_steps.h"
 #include "work_fixture.h"
 
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void mendLeavesAFolderWithoutAnIntentAlone_data();
     void mendLeavesAFolderWithoutAnIntentAlone();
     void oneProgramPerFolder();
+    void lockOfAnotherComputerOrAFullDisk();
 };
 
 // A child changes the folder step after step and is killed a few hundred microseconds to a few
@@ -232,6 +235,29 @@ void KillsTest::oneProgramPerFolder() {
     const auto lock = folder_lock::take(folder);
     QVERIFY(lock);
 
+    QProcess second;
+    second.start(QStringLiteral(LOCK_HOLDER), {folder});
+    QVERIFY(second.waitForFinished(kHelperWaitMilliseconds));
+    QCOMPARE(second.exitCode(), 3);
+    // The refusal says who holds the folder.
+    const QString refusal = folder_lock::alreadyOpenMessage(folder);
+    QVERIFY2(refusal.contains(QSysInfo::machineHostName()), qPrintable(refusal));
+}
+
+// A lock file that names another computer (a folder carried on a stick after an unclean stop,
+// or written by a lock of the old kind) keeps nobody out; with no room to write the record, the
+// folder is still held against a second copy.
+void KillsTest::lockOfAnotherComputerOrAFullDisk() {
+    TempWork work;
+    const QString folder = work.folder.path();
+    work.writeBytes(folder_lock::kLockFile, "4242\nzachet\nanother-computer\n");
+    {
+        const auto lock = folder_lock::take(folder);
+        QVERIFY(lock);
+    }
+    const FileSizeLimit fullDisk(0);
+    const auto lock = folder_lock::take(folder);
+    QVERIFY(lock);
     QProcess second;
     second.start(QStringLiteral(LOCK_HOLDER), {folder});
     QVERIFY(second.waitForFinished(kHelperWaitMilliseconds));
