@@ -17,6 +17,7 @@ build=(
 tests=(
     poppler-utils  # pdftotext reads the printed and exported PDFs back
     adwaita-qt6    # the contrast test also runs under the adwaita and adwaita-dark styles
+    appstream desktop-file-utils  # the installed files' test checks the metadata and menu entry
 )
 sanitizer=(clang libclang-rt-dev)
 

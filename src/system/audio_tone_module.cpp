@@ -98,13 +98,13 @@ private:
     }
 
     static pa_simple* connect() {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16NE;
-        spec.rate = kSampleRate;
-        spec.channels = 1;
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16NE;
+        sampleFormat.rate = kSampleRate;
+        sampleFormat.channels = 1;
         int error = 0;
-        return pa_simple_new(nullptr, "zachet", PA_STREAM_PLAYBACK, nullptr, "warning tone", &spec,
-                             nullptr, nullptr, &error);
+        return pa_simple_new(nullptr, "zachet", PA_STREAM_PLAYBACK, nullptr, "warning tone",
+                             &sampleFormat, nullptr, nullptr, &error);
     }
 
     static void play(std::shared_ptr<Shared> shared, tone_module::Fallback fallback,

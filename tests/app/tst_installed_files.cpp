@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -138,11 +137,11 @@ private slots:
                  qPrintable(notices));
     }
 
-    // The desktop's own checkers, where the machine has them.
+    // The desktop's own checkers, installed for the tests.
     void validatorsAccept_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addRow("appstreamcli") << QStringLiteral("appstreamcli")
+        QTest::addRow("appstreamcli") << QStringLiteral(ZACHET_APPSTREAMCLI)
                                       << QStringList{QStringLiteral("validate-tree"),
                                                      QStringLiteral("--no-net"), prefix_.path()};
         QDirIterator entries(share(QStringLiteral("applications")), {QStringLiteral("*.desktop")});
@@ -151,19 +150,15 @@ private slots:
             entryFiles.append(entries.next());
         }
         QTest::addRow("desktop-file-validate")
-            << QStringLiteral("desktop-file-validate") << entryFiles;
+            << QStringLiteral(ZACHET_DESKTOP_FILE_VALIDATE) << entryFiles;
     }
 
     void validatorsAccept() {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
-        const QString path = QStandardPaths::findExecutable(program);
-        if (path.isEmpty()) {
-            QSKIP("not installed");
-        }
         QProcess validator;
         validator.setProcessChannelMode(QProcess::MergedChannels);
-        validator.start(path, arguments);
+        validator.start(program, arguments);
         QVERIFY(validator.waitForFinished(120'000));
         const QByteArray output = validator.readAll();
         QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
