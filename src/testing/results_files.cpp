@@ -201,4 +201,12 @@ void SessionRecording::commit() {
     }
 }
 
+void record(const WorkFolder& folder, const FinishedSession& finished) {
+    SessionRecording recording(folder);
+    recording.appendStatistics(finished.statistics);
+    recording.appendJournalEntry(finished.journal);
+    recording.appendSession(finished.session);
+    recording.commit();
+}
+
 }  // namespace results_files

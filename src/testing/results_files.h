@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/change_intent.h"
+#include "testing/finished_session.h"
 #include "testing/results_records.h"
 #include "testing/session_record.h"
 
@@ -73,5 +74,8 @@ private:
     bool createdSessions_ = false;
     std::vector<change_intent::InPlaceWrite> pending_;
 };
+
+// Records one finished session in the working folder as one change, as SessionRecording does.
+void record(const WorkFolder& folder, const FinishedSession& finished);
 
 }  // namespace results_files

@@ -288,6 +288,16 @@ JournalRecord journalRecord(const SessionState& state) {
     return record;
 }
 
+FinishedSession finishedSession(const SessionState& state, const Calendar& calendar) {
+    FinishedSession finished;
+    finished.statistics = statisticsRecords(state, calendar);
+    finished.journal = journalRecord(state);
+    finished.session = sessionRecord(state);
+    const int asked = std::min(state.answered, static_cast<int>(state.drawn.size()));
+    finished.bankNumbers.assign(state.drawn.begin(), state.drawn.begin() + asked);
+    return finished;
+}
+
 FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
                     const FinishSteps& steps) {
     if (state.phase != SessionPhase::Answering ||
@@ -296,15 +306,21 @@ FinishResult finish(SessionState& state, const WorkFolder& folder, const Calenda
     }
     state.phase = SessionPhase::Idle;
     steps.stopCountdown();
-    results_files::SessionRecording recording(folder);
-    recording.appendStatistics(statisticsRecords(state, calendar));
+    // A working folder that has lost its results files is told before the grade, as nothing
+    // of this session can be recorded there.
+    if (!steps.record) {
+        results_files::SessionRecording(folder).appendStatistics({});
+    }
     steps.closeAnswers();
     state.gradeText = grading::gradeFor(state.rightCount, state.questionsPerStudent,
                                         grading::parseGradeRanges(state.gradeRanges));
     steps.showGrade(state.gradeText);
-    recording.appendJournalEntry(journalRecord(state));
-    recording.appendSession(sessionRecord(state));
-    recording.commit();
+    const FinishedSession finished = finishedSession(state, calendar);
+    if (steps.record) {
+        steps.record(finished);
+    } else {
+        results_files::record(folder, finished);
+    }
     if (state.gradeText == "5") {
         return FinishResult::Praise;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "testing/finished_session.h"
 #include "testing/results_records.h"
 #include "testing/session_record.h"
 #include "testing/session_state.h"
@@ -81,12 +82,18 @@ JournalRecord journalRecord(const SessionState& state);
 // and each scored question with its answers in the bank's order, what was chosen and whether
 // it was right (as its statistics record says).
 SessionRecord sessionRecord(const SessionState& state);
+// Everything the finished session leaves in the results files, with the bank position of each
+// answered question.
+FinishedSession finishedSession(const SessionState& state, const Calendar& calendar);
 
 // What the window does at its places in the finish.
 struct FinishSteps {
     std::function<void()> stopCountdown;  // before anything is written
     std::function<void()> closeAnswers;   // after the statistics
     std::function<void(const std::string& grade)> showGrade;
+    // Records the finished session, after the grade is shown; throws when it cannot. Empty:
+    // the session is written to the working folder given to finish().
+    std::function<void(const FinishedSession& finished)> record;
 };
 
 enum class FinishResult {
@@ -95,10 +102,11 @@ enum class FinishResult {
     Review,           // the wrong answers are to be shown first
 };
 
-// Finishes an answering session once: stops the countdown, records the statistics, grades,
-// records the journal entry and the session record. The session leaves Answering before
-// anything is written, so a failed write ends it ready for the next start; a failed write of
-// any of the three files leaves the session in none.
+// Finishes an answering session once: stops the countdown, grades, and records the statistics,
+// the journal entry and the session record through steps.record, or, when that is empty, in
+// folder as one change. The session leaves Answering before anything is written, so a failed
+// write ends it ready for the next start; a failed write of any of the three files leaves the
+// session in none.
 FinishResult finish(SessionState& state, const WorkFolder& folder, const Calendar& calendar,
                     const FinishSteps& steps);
 

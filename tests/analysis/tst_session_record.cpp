@@ -93,7 +93,7 @@ struct Student {
         if (session::currentQuestion(state) != nullptr) {
             session::timeOut(state);
         }
-        session::finish(state, work.folder, calendar, {[] {}, [] {}, [](const std::string&) {}});
+        session::finish(state, work.folder, calendar, {[] {}, [] {}, [](const std::string&) {}, {}});
     }
 
     const TempWork& work;
@@ -322,7 +322,7 @@ void SessionRecordTest::damagedSessionsFileAtFinishRecordsNothing() {
     work.writeBytes(results_files::kSessionsFile, damaged);
     const QString message = messageOf([&] {
         session::finish(second.state, work.folder, second.calendar,
-                        {[] {}, [] {}, [](const std::string&) {}});
+                        {[] {}, [] {}, [](const std::string&) {}, {}});
     });
     QVERIFY2(message.startsWith(QStringLiteral("Файл sessions.dat повреждён: ")),
              qPrintable(message));

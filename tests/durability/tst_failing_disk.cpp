@@ -56,7 +56,7 @@ void finishSession(const WorkFolder& folder) {
         session::prepareCurrentQuestion(state);
         session::answer(state, 1);
     }
-    session::finish(state, folder, calendar, {[] {}, [] {}, [](const std::string&) {}});
+    session::finish(state, folder, calendar, {[] {}, [] {}, [](const std::string&) {}, {}});
 }
 
 struct Writer {

@@ -92,7 +92,7 @@ void LongUseTest::thousandsOfSessionsAddUpExactly() {
         ++expected.grades[grade];
 
         const auto result = session::finish(state, work.folder, calendar,
-                                            {[] {}, [] {}, [](const std::string&) {}});
+                                            {[] {}, [] {}, [](const std::string&) {}, {}});
         QCOMPARE(result,
                  grade == "5" ? session::FinishResult::Praise : session::FinishResult::Review);
         while (state.phase == SessionPhase::Reviewing) {

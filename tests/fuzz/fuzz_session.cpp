@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         recordCount(folder, results_files::kJournalFile, JournalRecord::kSize);
     session::FinishResult result = session::FinishResult::AlreadyFinished;
     const FixedCalendar calendar;
-    const session::FinishSteps steps{[] {}, [] {}, [](const std::string&) {}};
+    const session::FinishSteps steps{[] {}, [] {}, [](const std::string&) {}, {}};
     if (!fuzz::runStep([&] { result = session::finish(state, folder, calendar, steps); })) {
         return 0;
     }

@@ -59,7 +59,7 @@ void sitSession(const WorkFolder& folder, const std::string& g, std::mt19937& en
         session::prepareCurrentQuestion(state);
         session::answer(state, random.uniform(1, 4));
     }
-    session::finish(state, folder, FixedDay(), {[] {}, [] {}, [](const std::string&) {}});
+    session::finish(state, folder, FixedDay(), {[] {}, [] {}, [](const std::string&) {}, {}});
 }
 
 }  // namespace

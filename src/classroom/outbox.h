@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Finished sessions that are not yet where they belong: at a station, sessions not yet in the
+// class's inbox; at the teacher's computer, sessions not yet written to the working folder. A
+// session is kept (written, synced) before the student sees the grade, and removed only after
+// it is stored for good. Beside the outbox lies the station's id, chosen once.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct ClassSession;
+class ClassTransport;
+
+class Outbox {
+public:
+    // folder: the outbox's own folder, made when missing.
+    explicit Outbox(const QString& folder);
+
+    QString folder() const { return folder_; }
+
+    // Keeps the session durably under its id. Throws a RunTimeError when it cannot.
+    void keep(const ClassSession& session);
+    // The ids of the kept sessions, oldest first.
+    std::vector<QString> ids() const;
+    // The kept session's file; empty when it is gone.
+    QByteArray read(const QString& id) const;
+    void remove(const QString& id);
+
+private:
+    QString folder_;
+};
+
+namespace outbox {
+
+// Where a station keeps its outbox and id: the folder the administrator set in the class
+// configuration, else zachet/station in the user's XDG state folder (~/.local/state).
+QString defaultStationFolder();
+// The station's id in stationFolder, chosen and written the first time it is asked for.
+QString stationId(const QString& stationFolder);
+// False when path lies on a network or FUSE file system (or one of unknown kind), where an
+// outbox could vanish with the share it was to outlast.
+bool isOnLocalDisk(const QString& path);
+
+struct SendOutcome {
+    int sent = 0;
+    int left = 0;
+    QString error;  // the first failure's message; empty when every session went
+};
+// Sends every kept session through the transport, oldest first, removing each once it is
+// stored there; stops at the first failure.
+SendOutcome sendKept(Outbox& box, ClassTransport& transport);
+
+}  // namespace outbox

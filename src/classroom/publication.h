@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A published test: the active test's bank and line count, its settings with the grade ranges
+// and the time limit, the pictures its questions name, its name, an id and the format version.
+// The data files travel as their bytes, so that a station draws, times and grades a session
+// exactly as the teacher's own computer does.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <vector>
+
+class WorkFolder;
+
+struct PublishedPicture {
+    QString name;  // the picture's file name in the working folder
+    QByteArray contents;
+    bool operator==(const PublishedPicture&) const = default;
+};
+
+struct Publication {
+    int formatVersion = 0;
+    QString id;
+    std::string testName;     // CP1251, the active test's name
+    QByteArray bank;          // danye.dat
+    QByteArray lineCount;     // kv.dat
+    QByteArray testSettings;  // fn.dat: the question count and the grade ranges
+    QByteArray timeSettings;  // timdat.dat
+    std::vector<PublishedPicture> pictures;
+
+    bool operator==(const Publication&) const = default;
+};
+
+namespace publication {
+
+// The active test of the working folder as a publication with the given id. Throws a
+// RunTimeError with a message for the teacher when no test is active, the bank is empty or
+// damaged, or the settings do not hold (as a start of testing would refuse them). A picture a
+// question names that is missing is left out, as a missing picture is shown as missing.
+Publication gather(const WorkFolder& folder, const QString& id);
+
+// The publication as one self-describing file.
+QByteArray encode(const Publication& publication);
+// Throws a RunTimeError naming what is wrong: not a publication of this program, another
+// format version, damaged or cut short, a picture name that is not a plain file name.
+Publication decode(const QByteArray& bytes);
+
+// Lays the publication's files into folder, a station's own copy (replacing what is there),
+// with empty results files so that a session can start there. Throws a RunTimeError when a
+// file cannot be written.
+void layInto(const Publication& publication, const WorkFolder& folder);
+
+}  // namespace publication
