@@ -38,7 +38,9 @@ class QWidget;
     WINDOW(ItemAnalysisWindow, itemAnalysis, itemAnalysisWindow)                   \
     WINDOW(ItemAnalysisGuard, itemAnalysisGuard, itemAnalysisGuard)                \
     WINDOW(ExportGuard, exportGuard, exportGuard)                                  \
-    WINDOW(JournalViewGuard, journalViewGuard, journalViewGuard)
+    WINDOW(JournalViewGuard, journalViewGuard, journalViewGuard)                   \
+    WINDOW(ClassWindow, classWindow, classWindow)                                  \
+    WINDOW(ClassGuard, classGuard, classGuard)
 
 #define PROGRAM_WINDOW_CLASS(Class, form, builder) class Class;
 PROGRAM_WINDOWS(PROGRAM_WINDOW_CLASS)

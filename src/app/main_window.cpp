@@ -55,6 +55,7 @@ constexpr Caption kCaptions[] = {
     {"statisticsButton", u"Ст&атистика", nullptr},
     {"settingsButton", u"&Настройка", nullptr},
     {"generatorButton", u"&Генератор", u"Создается тест с выводом на печать."},
+    {"classButton", u"К&ласс", u"Один тест на все компьютеры класса через общую папку."},
     {"helpButton", u"Сп&равка", nullptr},
     {"exitButton", u" &Выход", nullptr},
 };
@@ -118,8 +119,9 @@ void MainWindow::buildLayout() {
     statisticsButton = buttons_[8];
     settingsButton = buttons_[9];
     generatorButton = buttons_[10];
-    helpButton = buttons_[11];
-    exitButton = buttons_[12];
+    classButton = buttons_[11];
+    helpButton = buttons_[12];
+    exitButton = buttons_[13];
 
     topicCaption = new QLabel(QStringLiteral("Тема:"), this);
     topicCaption->setObjectName(QStringLiteral("topicCaption"));
@@ -199,6 +201,7 @@ void MainWindow::connectHandlers() {
     onEvent(generatorButton, &QPushButton::clicked, this, [this] { showGenerator(); });
     onEvent(statisticsButton, &QPushButton::clicked, this, [this] { showStatistics(); });
     onEvent(settingsButton, &QPushButton::clicked, this, [this] { showSettings(); });
+    onEvent(classButton, &QPushButton::clicked, this, [this] { showClass(); });
     onEvent(helpButton, &QPushButton::clicked, this, [this] { showHelpWindow(); });
     onEvent(exitButton, &QPushButton::clicked, this, [this] { exitProgram(); });
     onEvent(importButton, &QPushButton::clicked, this, [this] { requests_.importTest(testText); });
@@ -330,7 +333,8 @@ void MainWindow::leaveEditMode(bool usableTest) {
     testText->setEnabled(false);
     setButtonEnabled(Button::Save, false);
     for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
-                         Button::Topics, Button::About, Button::Statistics, Button::Help}) {
+                         Button::Topics, Button::About, Button::Statistics, Button::Class,
+                         Button::Help}) {
         setButtonEnabled(which, true);
     }
     // Only a named test can be corrected: its stored copy is what a correction writes over.
@@ -440,6 +444,11 @@ void MainWindow::showStatistics() {
 // Настройка
 void MainWindow::showSettings() {
     requests_.showSettings();
+}
+
+// Класс: the class window behind its password.
+void MainWindow::showClass() {
+    requests_.showClass();
 }
 
 // Справка

@@ -32,6 +32,7 @@ public:
         Statistics,
         Settings,
         Generator,
+        Class,
         Help,
         Exit,
     };
@@ -62,6 +63,8 @@ public:
         std::function<void(QPlainTextEdit* testText)> importTest = [](QPlainTextEdit*) {};
         // Экспорт…: the active test into another tool's file.
         std::function<void()> exportTest = [] {};
+        // Класс: the guard in front of the class window.
+        std::function<void()> showClass = [] {};
     };
 
     MainWindow(const WorkFolder& folder, TopicsState& topics, EditGuardState& editGuard);
@@ -113,6 +116,7 @@ private:
     void showGenerator();
     void showStatistics();
     void showSettings();
+    void showClass();
     void showHelpWindow();
     void exitProgram();
 
@@ -143,6 +147,7 @@ private:
     PanelButton* generatorButton = nullptr;
     PanelButton* statisticsButton = nullptr;
     PanelButton* settingsButton = nullptr;
+    PanelButton* classButton = nullptr;
     PanelButton* helpButton = nullptr;
     PanelButton* exitButton = nullptr;
     QLabel* topicCaption = nullptr;  // "Тема:"
@@ -157,11 +162,11 @@ private:
     TopicsState& topics_;
     EditGuardState& editGuard_;
     Requests requests_;
-    std::array<PanelButton*, 13> buttons_{};
+    std::array<PanelButton*, 14> buttons_{};
     // Whether each panel can be pressed and whether the test text is being edited, kept here:
     // a widget's isEnabled() is false for every control while the whole window is disabled, as
     // it is while Темы is open, and so says nothing about the program's state.
-    std::array<bool, 13> pressable_{};
+    std::array<bool, 14> pressable_{};
     bool editing_ = false;
     // The first session of the run without a password has said that students can reach every
     // teacher function.

@@ -10,6 +10,10 @@
 #include "analysis/item_analysis_window.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "classroom/class_guard.h"
+#include "classroom/class_link.h"
+#include "classroom/class_window.h"
+#include "classroom/folder_transport.h"
 #include "exchange/exchange_actions.h"
 #include "exports/export_actions.h"
 #include "help/about_window.h"
@@ -144,6 +148,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
                 exchange_actions::importTestInto(mainWindow_.get(), testText);
             },
         .exportTest = [this] { exportGuard().exec(); },
+        .showClass = [this] { classGuard().exec(); },
     });
     helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });
 }
@@ -486,4 +491,26 @@ JournalViewGuard& ProgramWindows::journalViewGuard() {
         }});
     }
     return *journalViewGuard_;
+}
+
+// Класс: the link takes its sessions into the working folder's results files, which the journal,
+// the statistics and the question analysis read afresh each time they are opened or computed.
+ClassWindow& ProgramWindows::classWindow() {
+    if (!classWindow_) {
+        auto link = std::make_unique<ClassLink>(
+            state_.folder, [](const QString& classFolder) -> std::shared_ptr<ClassTransport> {
+                return std::make_shared<FolderTransport>(classFolder);
+            });
+        classWindow_ = std::make_unique<ClassWindow>(std::move(link));
+    }
+    return *classWindow_;
+}
+
+ClassGuard& ProgramWindows::classGuard() {
+    if (!classGuard_) {
+        classGuard_ = std::make_unique<ClassGuard>(state_.folder, services_);
+        classGuard_->setShowWrongPasswordMessage([this] { wrongPasswordMessage().exec(); });
+        classGuard_->setRequests({.open = [this] { showBeside(&classWindow()); }});
+    }
+    return *classGuard_;
 }
