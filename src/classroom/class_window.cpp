@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -23,7 +23,8 @@ namespace {
 constexpr int kCallCheckMilliseconds = 100;
 const QSize kStartSize(760, 520);
 
-enum Column { Computer, Student, Question, TimeLeft, State, ColumnCount };
+// Компьютер, Ученик, Вопрос, Осталось, Состояние.
+constexpr int kColumnCount = 5;
 
 const QString kNone = QStringLiteral("—");
 
@@ -60,12 +61,6 @@ QString stateText(const StationProgress& station) {
         text += QStringLiteral(", не отправлено: %1").arg(station.unsent);
     }
     return text;
-}
-
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
 }
 
 QString summaryText(const ClassLink::Summary& summary) {
@@ -127,17 +122,23 @@ void ClassWindow::buildLayout() {
     buttonRow->addStretch(1);
 
     auto* stationsLabel = new QLabel(QStringLiteral("&Компьютеры класса:"), this);
-    stationTable = new QTableWidget(0, ColumnCount, this);
+    stationTable = new QTreeWidget(this);
     stationTable->setObjectName(QStringLiteral("stationTable"));
-    stationTable->setHorizontalHeaderLabels({QStringLiteral("Компьютер"), QStringLiteral("Ученик"),
-                                             QStringLiteral("Вопрос"), QStringLiteral("Осталось"),
-                                             QStringLiteral("Состояние")});
-    stationTable->horizontalHeader()->setStretchLastSection(true);
-    stationTable->verticalHeader()->hide();
-    stationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stationTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    stationTable->setTabKeyNavigation(false);
+    stationTable->setColumnCount(kColumnCount);
+    stationTable->setHeaderLabels({QStringLiteral("Компьютер"), QStringLiteral("Ученик"),
+                                   QStringLiteral("Вопрос"), QStringLiteral("Осталось"),
+                                   QStringLiteral("Состояние")});
+    stationTable->setRootIsDecorated(false);
+    stationTable->setUniformRowHeights(true);
+    stationTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    stationTable->header()->setStretchLastSection(true);
     stationsLabel->setBuddy(stationTable);
+    // The column header is a control of its own, so that a screen reader can read what each
+    // column holds.
+    QHeaderView* columnHeader = stationTable->header();
+    columnHeader->setObjectName(QStringLiteral("columnHeader"));
+    columnHeader->setAccessibleName(QStringLiteral("Столбцы таблицы компьютеров"));
+    columnHeader->setFocusPolicy(Qt::TabFocus);
 
     auto* asideLabel = new QLabel(QStringLiteral("&Отложенные результаты:"), this);
     setAsideList = new QListWidget(this);
@@ -161,6 +162,8 @@ void ClassWindow::buildLayout() {
     layout->addWidget(setAsideList);
     layout->addWidget(collectedLine);
     layout->addWidget(statusLine);
+    setTabOrder(stationTable, columnHeader);
+    setTabOrder(columnHeader, setAsideList);
 
     looks::resizeWithinScreen(this, kStartSize);
 }
@@ -236,14 +239,11 @@ void ClassWindow::showStarted() {
 }
 
 void ClassWindow::showStations(const std::vector<StationProgress>& stations) {
-    stationTable->setRowCount(static_cast<int>(stations.size()));
-    for (int row = 0; row < static_cast<int>(stations.size()); ++row) {
-        const StationProgress& station = stations[static_cast<std::size_t>(row)];
-        stationTable->setItem(row, Computer, cell(station.computer));
-        stationTable->setItem(row, Student, cell(station.student));
-        stationTable->setItem(row, Question, cell(questionText(station)));
-        stationTable->setItem(row, TimeLeft, cell(timeLeftText(station)));
-        stationTable->setItem(row, State, cell(stateText(station)));
+    stationTable->clear();
+    for (const StationProgress& station : stations) {
+        stationTable->addTopLevelItem(new QTreeWidgetItem(
+            QStringList{station.computer, station.student, questionText(station),
+                        timeLeftText(station), stateText(station)}));
     }
 }
 

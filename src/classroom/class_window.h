@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTreeWidget;
 
 class ClassWindow : public QWidget {
     Q_OBJECT
@@ -53,7 +53,7 @@ private:
     QPushButton* startButton = nullptr;
     QPushButton* finishButton = nullptr;
     QPushButton* collectButton = nullptr;
-    QTableWidget* stationTable = nullptr;
+    QTreeWidget* stationTable = nullptr;
     QListWidget* setAsideList = nullptr;
     QLabel* collectedLine = nullptr;
     QLabel* statusLine = nullptr;

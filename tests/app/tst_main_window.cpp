@@ -84,6 +84,8 @@ void MainWindowTest::panelsLeftToRight_data() {
         QStringLiteral("Количество вопросов.\nКритерии отметки.\nВремя тестирования."));
     row("generatorButton", QStringLiteral("Генератор"),
         QStringLiteral("Создается тест с выводом на печать."));
+    row("classButton", QStringLiteral("Класс"),
+        QStringLiteral("Один тест на все компьютеры класса через общую папку."));
     row("helpButton", QStringLiteral("Справка"), QString());
     row("exitButton", QStringLiteral(" Выход"), QString());
 }
@@ -100,7 +102,7 @@ void MainWindowTest::panelsLeftToRight() {
     program.main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&program.main(), 30000));
     QList<PanelButton*> panels = program.main().findChildren<PanelButton*>();
-    QCOMPARE(panels.size(), 13);
+    QCOMPARE(panels.size(), 14);
     std::sort(panels.begin(), panels.end(),
               [](const PanelButton* a, const PanelButton* b) { return a->x() < b->x(); });
     const auto it = std::find_if(panels.begin(), panels.end(),
@@ -112,8 +114,8 @@ void MainWindowTest::panelsLeftToRight() {
         QStringLiteral("topicsButton"),     QStringLiteral("journalButton"),
         QStringLiteral("testingButton"),    QStringLiteral("aboutButton"),
         QStringLiteral("statisticsButton"), QStringLiteral("settingsButton"),
-        QStringLiteral("generatorButton"),  QStringLiteral("helpButton"),
-        QStringLiteral("exitButton")};
+        QStringLiteral("generatorButton"),  QStringLiteral("classButton"),
+        QStringLiteral("helpButton"),       QStringLiteral("exitButton")};
     QCOMPARE(int(it - panels.begin()), int(leftToRight.indexOf(name)));
     const PanelButton* panel = *it;
     QCOMPARE(panel->text().remove(QLatin1Char('&')), caption);
