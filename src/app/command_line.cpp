@@ -55,6 +55,7 @@ QString optionTable(const QList<Entry>& entries) {
 QString helpText() {
     return QStringLiteral(
                "Использование: zachet [--folder <папка> | --user-folder]\n"
+               "       zachet --class <папка класса> | --station\n"
                "Зачёт: тесты с выбором ответа, журнал оценок и статистика.\n"
                "Без параметров данные берутся из папки, в которой программа запущена.\n"
                "\n"
@@ -69,6 +70,13 @@ QString helpText() {
                {QStringLiteral("--user-folder"),
                 QStringLiteral("Работать с данными в личной папке пользователя (%1).")
                     .arg(QDir::toNativeSeparators(userFolder()))},
+               {QStringLiteral("--class <папка>"),
+                QStringLiteral("Компьютер ученика в классе: только окно тестирования, тест "
+                               "из папки класса <папка>, результаты уходят туда же.")},
+               {QStringLiteral("--station"),
+                QStringLiteral("То же с папкой класса из настройки класса (её задаёт "
+                               "администратор школы); без настройки папка спрашивается один "
+                               "раз.")},
            }) +
            QStringLiteral("\nПараметры Qt (-style, -platform и другие) тоже принимаются.\n");
 }
@@ -79,6 +87,8 @@ struct Given {
     bool version = false;
     bool userFolder = false;
     std::optional<QString> folder;
+    std::optional<QString> classFolder;
+    bool station = false;
     QString firstError;
     QStringList stray;
 };
@@ -132,6 +142,16 @@ Given readArguments(const QStringList& arguments) {
             if (!given.folder || given.folder->isEmpty()) {
                 refuse(QStringLiteral("После --folder нужна папка."));
             }
+        } else if (name == QStringLiteral("class")) {
+            given.classFolder = takeValue();
+            if (!given.classFolder || given.classFolder->isEmpty()) {
+                refuse(QStringLiteral("После --class нужна папка класса."));
+            }
+        } else if (name == QStringLiteral("station")) {
+            given.station = true;
+            if (attached) {
+                refuse(QStringLiteral("Параметр --station не принимает значения."));
+            }
         } else if (kQtOptionsWithValue.contains(name)) {
             takeValue();
         } else if (!kQtFlags.contains(name)) {
@@ -163,8 +183,18 @@ Options parse(const QStringList& arguments) {
         options.text = QStringLiteral("Лишние параметры: %1").arg(given.stray.join(u' '));
     } else if (given.folder && given.userFolder) {
         options.text = QStringLiteral("Укажите что-то одно: --folder или --user-folder.");
+    } else if ((given.classFolder || given.station) && (given.folder || given.userFolder)) {
+        options.text = QStringLiteral("Компьютер ученика (--class, --station) работает без "
+                                      "рабочей папки: --folder и --user-folder к нему не "
+                                      "относятся.");
+    } else if (given.classFolder && given.station) {
+        options.text = QStringLiteral("Укажите что-то одно: --class или --station.");
     } else {
         options.action = Action::Run;
+        options.station = given.station || given.classFolder.has_value();
+        if (given.classFolder) {
+            options.classFolder = QDir(*given.classFolder).absolutePath();
+        }
         if (given.folder) {
             options.folder = QDir(*given.folder).absolutePath();
         } else if (given.userFolder) {

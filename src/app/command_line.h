@@ -17,6 +17,10 @@ struct Options {
     QString folder;
     // What --help or --version prints, or the error for a wrong command line.
     QString text;
+    // A class station: only the testing window, on the class folder given with --class, or
+    // with --station on the one the class configuration names (asked for when none does).
+    bool station = false;
+    QString classFolder;
 };
 
 // Reads the arguments, the program's name first. --help and --version win over any error.

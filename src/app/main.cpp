@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "app/program_windows.h"
 #include "app/start_mend.h"
+#include "app/station_start.h"
 #include "app/window_icon.h"
 #include "system/calendar.h"
 #include "system/random_source.h"
@@ -65,6 +66,12 @@ int main(int argc, char* argv[]) {
         font_warm_up::wait();
         message_boxes::showInformation(text);
     };
+
+    // A class station has no working folder: only the testing window, on the class's test.
+    if (options.station) {
+        font_warm_up::wait();
+        return station_start::run(options.classFolder);
+    }
 
     // A folder asked for on the command line is made and laid before it is locked.
     QString laidMessage;

@@ -9,6 +9,7 @@
 #include "analysis/item_analysis_guard.h"
 #include "analysis/item_analysis_window.h"
 #include "app/main_window.h"
+#include "app/own_sessions.h"
 #include "app/program_state.h"
 #include "exchange/exchange_actions.h"
 #include "exports/export_actions.h"
@@ -145,6 +146,7 @@ ProgramWindows::ProgramWindows(ProgramState& state, Services& services)
             },
         .exportTest = [this] { exportGuard().exec(); },
     });
+    ownSessions_ = std::make_unique<OwnSessions>(state_.folder);
     helpKey_ = std::make_unique<HelpKey>([this] { showHelp(); });
 }
 
@@ -201,6 +203,14 @@ TestingWindow& ProgramWindows::testingWindow() {
                 [this](const QStringList& lines) { settingsDialog().showThroughGuard(lines); },
             .startCountdownTimer = [this] { settingsDialog().startCountdownTimer(); },
             .stopCountdownTimer = [this] { settingsDialog().stopCountdownTimer(); },
+            .refuseStart =
+                [this] {
+                    ownSessions_->recordKept();
+                    return QString();
+                },
+            .testName = [] { return std::string(); },
+            .recordSession =
+                [this](const FinishedSession& finished) { ownSessions_->record(finished); },
         });
         runHandler([this] { testingWindow_->showCurrentStep(); });
     }

@@ -12,6 +12,7 @@
 #include "app/forms.h"
 #include "settings/settings_dialog.h"
 
+class OwnSessions;
 struct ProgramState;
 struct Services;
 
@@ -45,6 +46,8 @@ private:
 #define PROGRAM_WINDOW_OWNER(Class, form, builder) std::unique_ptr<Class> builder##_;
     PROGRAM_WINDOWS(PROGRAM_WINDOW_OWNER)
 #undef PROGRAM_WINDOW_OWNER
+    // The teacher's own sessions, with those waiting for the working folder.
+    std::unique_ptr<OwnSessions> ownSessions_;
     // F1 in every window of the program; gone before the windows are.
     std::unique_ptr<QObject> helpKey_;
 };

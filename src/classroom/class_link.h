@@ -66,6 +66,7 @@ signals:
 private:
     void pollStations();
     void collectThen(std::function<void(int taken, QStringList setAside)> done);
+    void summarizeAndRelease(int taken, const QStringList& setAside);
 
     WorkFolder folder_;
     TransportFactory factory_;

@@ -93,7 +93,7 @@ struct FinishSteps {
     std::function<void(const std::string& grade)> showGrade;
     // Records the finished session, after the grade is shown; throws when it cannot. Empty:
     // the session is written to the working folder given to finish().
-    std::function<void(const FinishedSession& finished)> record;
+    std::function<void(const FinishedSession& finished)> record = nullptr;
 };
 
 enum class FinishResult {

@@ -228,6 +228,10 @@ void TestingWindow::buildLayout() {
     layout->addWidget(answersHeading_);
     layout->addLayout(answers, 4);
     layout->addLayout(bottom);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->hide();
+    layout->addWidget(statusLine_);
     // The heading sits over the answer texts.
     answersHeading_->setIndent(radios_[0]->sizeHint().width() + numbers_[0]->maximumWidth() +
                                2 * answers->horizontalSpacing());
@@ -463,12 +467,24 @@ void TestingWindow::showPicture(const std::string& pictureName) {
     box->open();
 }
 
+void TestingWindow::setStatusText(const QString& text) {
+    statusLine_->setText(text);
+    statusLine_->setVisible(!text.isEmpty());
+}
+
 // Начать тестировать
 void TestingWindow::startTesting() {
+    if (const QString refusal = requests_.refuseStart(); !refusal.isEmpty()) {
+        message_boxes::showInformation(refusal);
+        return;
+    }
     showRadioButtons(true);
     remainingTime_->clear();
     requests_.loadTimeSettings();
-    const session::StartCheck check = session::checkStart(folder_);
+    session::StartCheck check = session::checkStart(folder_);
+    if (std::string name = requests_.testName(); !name.empty()) {
+        check.plan.testName = std::move(name);
+    }
     if (check.refusal == session::StartRefusal::NoSettings) {
         showSettingsWithMessage();
         return;
@@ -542,6 +558,7 @@ void TestingWindow::finishStep() {
     steps.showGrade = [this](const std::string& grade) {
         gradeField_->setPlainText(cp1251::decode(grade));
     };
+    steps.record = requests_.recordSession;
     switch (session::finish(testing_.session, folder_, services_.calendar, steps)) {
         case session::FinishResult::AlreadyFinished:
             return;

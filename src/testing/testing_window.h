@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "testing/finished_session.h"
+
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -37,6 +39,14 @@ public:
         // The one-second timer whose ticks come to tickCountdown.
         std::function<void()> startCountdownTimer = [] {};
         std::function<void()> stopCountdownTimer = [] {};
+        // Before the checks of a start: a text for the student when no session may begin now
+        // (a class station whose class is closed), else an empty one.
+        std::function<QString()> refuseStart = [] { return QString(); };
+        // The name of the test a session begins with; empty: the working folder's active test.
+        std::function<std::string()> testName = [] { return std::string(); };
+        // Records a finished session; empty: in the working folder, as one change. Throws when
+        // it cannot.
+        std::function<void(const FinishedSession&)> recordSession = nullptr;
     };
 
     TestingWindow(const WorkFolder& folder, TestingState& testing, SettingsState& settings,
@@ -44,6 +54,8 @@ public:
     ~TestingWindow() override;
 
     void setRequests(Requests requests);
+    // A line under the buttons (a station's class and link); hidden while empty.
+    void setStatusText(const QString& text);
 
     // The step routine: shows the current question, or finishes the session past the last one.
     // Runs at creation too.
@@ -107,6 +119,7 @@ private:
     QPushButton* exitButton_ = nullptr;            // Выход
     RemainingTimeLabel* remainingTime_ = nullptr;
     QLabel* timeUpNotice_ = nullptr;
+    QLabel* statusLine_ = nullptr;
 
     const WorkFolder& folder_;
     TestingState& testing_;

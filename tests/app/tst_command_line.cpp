@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(options.action, command_line::Action::Help);
         for (const QString& option :
              {QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
-              QStringLiteral("--folder <папка>"), QStringLiteral("--user-folder")}) {
+              QStringLiteral("--folder <папка>"), QStringLiteral("--user-folder"),
+              QStringLiteral("--class <папка>"), QStringLiteral("--station")}) {
             QVERIFY2(options.text.contains(option), qPrintable(option));
         }
         QVERIFY(options.text.contains(command_line::userFolder()));
@@ -83,6 +84,31 @@ private slots:
         QCOMPARE(options.folder, folder.isEmpty() ? QString() : QDir::current().filePath(folder));
     }
 
+    // A station works on a class folder only, never on a working folder.
+    void stationAccepted_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("classFolder");  // relative to the current folder; empty: none
+
+        QTest::addRow("class folder") << QStringList{QStringLiteral("--class"), QStringLiteral("k")}
+                                      << QStringLiteral("k");
+        QTest::addRow("class folder after =")
+            << QStringList{QStringLiteral("--class=k 2")} << QStringLiteral("k 2");
+        QTest::addRow("from the configuration") << QStringList{QStringLiteral("--station")}
+                                                << QString();
+    }
+
+    void stationAccepted() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, classFolder);
+        const auto options = parse(arguments);
+        QVERIFY2(options.action == command_line::Action::Run, qPrintable(options.text));
+        QVERIFY(options.station);
+        QVERIFY(options.folder.isEmpty());
+        QCOMPARE(options.classFolder,
+                 classFolder.isEmpty() ? QString() : QDir::current().filePath(classFolder));
+        QVERIFY(!parse({}).station);
+    }
+
     void refused_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("named");  // what the message must name
@@ -110,6 +136,17 @@ private slots:
             << QStringList{QStringLiteral("--user-folder"), QStringLiteral("--folder"),
                            QStringLiteral("x")}
             << QStringLiteral("--user-folder");
+        QTest::addRow("class without a folder")
+            << QStringList{QStringLiteral("--class")} << QStringLiteral("--class");
+        QTest::addRow("class with a working folder")
+            << QStringList{QStringLiteral("--class"), QStringLiteral("k"), QStringLiteral("--folder"),
+                           QStringLiteral("w")}
+            << QStringLiteral("--folder");
+        QTest::addRow("class and station")
+            << QStringList{QStringLiteral("--class=k"), QStringLiteral("--station")}
+            << QStringLiteral("--station");
+        QTest::addRow("value for station")
+            << QStringList{QStringLiteral("--station=k")} << QStringLiteral("--station");
     }
 
     void refused() {

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/class_link.h"
+
+#include <QSysInfo>
+
+#include "classroom/background_queue.h"
+#include "classroom/class_names.h"
+#include "core/run_time_error.h"
+
+namespace {
+
+constexpr int kPollMilliseconds = 2000;
+// Sessions read from the class per change to the working folder.
+constexpr int kBatch = 200;
+
+QString messageOf(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+QString userName() {
+    const QString name = qEnvironmentVariable("USER");
+    return name.isEmpty() ? qEnvironmentVariable("LOGNAME") : name;
+}
+
+QString describe(const collecting::Verdict& verdict) {
+    const QString who = verdict.student.isEmpty() ? verdict.id : verdict.student;
+    return verdict.computer.isEmpty()
+               ? QStringLiteral("%1: %2").arg(who, verdict.reason)
+               : QStringLiteral("%1 (%2): %3").arg(who, verdict.computer, verdict.reason);
+}
+
+}  // namespace
+
+ClassLink::ClassLink(const WorkFolder& folder, TransportFactory factory, QObject* parent)
+    : QObject(parent),
+      folder_(folder),
+      factory_(std::move(factory)),
+      queue_(std::make_unique<BackgroundQueue>(this)) {
+    pollTimer_.setInterval(kPollMilliseconds);
+    connect(&pollTimer_, &QTimer::timeout, this, &ClassLink::pollStations);
+}
+
+ClassLink::~ClassLink() = default;
+
+bool ClassLink::busy() const {
+    return queue_->pending() > 0;
+}
+
+void ClassLink::start(const QString& place) {
+    Publication publication;
+    try {
+        publication = publication::gather(folder_, class_names::newId());
+        transport_ = factory_(place);
+        place_ = place;
+        owner_.teacherId = collecting::teacherId(folder_);
+        owner_.computer = QSysInfo::machineHostName();
+        owner_.user = userName();
+        owner_.publicationId = publication.id;
+        owner_.since = QDateTime::currentDateTimeUtc();
+        collecting::keepPublication(folder_, publication);
+    } catch (const std::exception& error) {
+        emit failed(messageOf(error));
+        return;
+    }
+    const auto transport = transport_;
+    const ClassOwner owner = owner_;
+    const QByteArray bytes = publication::encode(publication);
+    const QString id = publication.id;
+    queue_->post([this, transport, owner, bytes, id](const BackgroundQueue::Deliver& deliver) {
+        try {
+            transport->claim(owner);
+            transport->publish(id, bytes);
+            deliver([this, id] {
+                publicationId_ = id;
+                emit reachable(true, QString());
+                emit started(id);
+                pollTimer_.start();
+                pollStations();
+            });
+        } catch (const std::exception& error) {
+            const QString message = messageOf(error);
+            deliver([this, message] {
+                // A class that is not ours (or not reached) is not collected from either.
+                if (publicationId_.isEmpty()) {
+                    transport_.reset();
+                }
+                emit failed(message);
+            });
+        }
+    });
+}
+
+void ClassLink::collect() {
+    if (!transport_) {
+        emit failed(QStringLiteral("Класс ещё не начат: выберите папку класса и нажмите "
+                                   "«Начать»."));
+        return;
+    }
+    collectThen([this](int taken, const QStringList& setAside) {
+        emit collected(taken, setAside);
+        pollStations();
+    });
+}
+
+void ClassLink::collectThen(std::function<void(int taken, QStringList setAside)> done) {
+    const auto transport = transport_;
+    const WorkFolder folder = folder_;
+    // Read on the worker, record here (one change to the working folder at a time, with the
+    // others the program makes), then settle on the worker; repeated until nothing is left.
+    auto taken = std::make_shared<int>(0);
+    auto setAside = std::make_shared<QStringList>();
+    auto round = std::make_shared<std::function<void()>>();
+    *round = [this, transport, folder, taken, setAside, done, round] {
+        queue_->post([=, this](const BackgroundQueue::Deliver& deliver) {
+            std::vector<collecting::Fetched> fetched;
+            try {
+                fetched = collecting::fetch(*transport, kBatch);
+            } catch (const std::exception& error) {
+                const QString message = messageOf(error);
+                deliver([this, message, done, taken, setAside] {
+                    emit reachable(false, message);
+                    emit failed(QStringLiteral("Папка класса недоступна: %1").arg(message));
+                    done(*taken, *setAside);
+                });
+                return;
+            }
+            deliver([=, this] {
+                if (fetched.empty()) {
+                    *round = nullptr;  // ends the cycle of the shared function
+                    emit reachable(true, QString());
+                    done(*taken, *setAside);
+                    return;
+                }
+                std::vector<collecting::Verdict> verdicts;
+                try {
+                    verdicts = collecting::record(folder, fetched);
+                } catch (const std::exception& error) {
+                    *round = nullptr;
+                    emit failed(messageOf(error));
+                    done(*taken, *setAside);
+                    return;
+                }
+                int newlyAside = 0;
+                for (const collecting::Verdict& verdict : verdicts) {
+                    if (verdict.kind == collecting::Verdict::Kind::Taken) {
+                        ++*taken;
+                    } else if (verdict.kind == collecting::Verdict::Kind::SetAside) {
+                        setAside->append(describe(verdict));
+                        ++newlyAside;
+                    }
+                }
+                queue_->post([=, this](const BackgroundQueue::Deliver& settled) {
+                    try {
+                        collecting::settle(*transport, verdicts);
+                        settled([round] {
+                            if (*round) {
+                                (*round)();
+                            }
+                        });
+                    } catch (const std::exception& error) {
+                        const QString message = messageOf(error);
+                        settled([=, this] {
+                            *round = nullptr;
+                            emit failed(QStringLiteral("Папка класса недоступна: %1").arg(message));
+                            done(*taken, *setAside);
+                        });
+                    }
+                });
+            });
+        });
+    };
+    (*round)();
+}
+
+void ClassLink::finish() {
+    if (!transport_ || publicationId_.isEmpty()) {
+        emit failed(QStringLiteral("Класс не начат."));
+        return;
+    }
+    const auto transport = transport_;
+    const QString id = publicationId_;
+    queue_->post([this, transport, id](const BackgroundQueue::Deliver& deliver) {
+        try {
+            transport->close(id);
+            deliver([this] {
+                collectThen([this](int taken, const QStringList& setAside) {
+                    summarizeAndRelease(taken, setAside);
+                });
+            });
+        } catch (const std::exception& error) {
+            const QString message = messageOf(error);
+            deliver([this, message] { emit failed(message); });
+        }
+    });
+}
+
+void ClassLink::summarizeAndRelease(int taken, const QStringList& setAside) {
+    const auto transport = transport_;
+    const ClassOwner owner = owner_;
+    queue_->post([this, transport, owner, taken, setAside](const BackgroundQueue::Deliver& deliver) {
+        Summary summary;
+        summary.taken = taken;
+        summary.setAside = setAside;
+        try {
+            for (const StationProgress& station : transport->progress()) {
+                if (station.state == StationProgress::State::Answering) {
+                    summary.running.append(
+                        QStringLiteral("%1: %2").arg(station.computer, station.student));
+                }
+                if (station.unsent > 0) {
+                    summary.unsent.append(
+                        QStringLiteral("%1 (%2)").arg(station.computer).arg(station.unsent));
+                }
+            }
+            transport->release(owner);
+        } catch (const std::exception& error) {
+            const QString message = messageOf(error);
+            deliver([this, message] { emit failed(message); });
+            return;
+        }
+        deliver([this, summary] {
+            publicationId_.clear();
+            pollTimer_.stop();
+            emit finished(summary);
+        });
+    });
+}
+
+void ClassLink::pollStations() {
+    if (!transport_ || busy()) {
+        return;
+    }
+    const auto transport = transport_;
+    queue_->post([this, transport](const BackgroundQueue::Deliver& deliver) {
+        try {
+            auto stations = transport->progress();
+            deliver([this, stations] {
+                lastStations_ = stations;
+                emit reachable(true, QString());
+                emit stationsChanged(lastStations_);
+            });
+        } catch (const std::exception& error) {
+            const QString message = messageOf(error);
+            deliver([this, message] { emit reachable(false, message); });
+        }
+    });
+}

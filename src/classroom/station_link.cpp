@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/station_link.h"
+
+#include <QDir>
+
+#include "classroom/background_queue.h"
+#include "classroom/class_names.h"
+#include "core/run_time_error.h"
+
+namespace {
+
+constexpr int kPollMilliseconds = 2000;
+
+const QString kNotStarted =
+    QStringLiteral("Учитель ещё не начал тестирование в этом классе. Подождите, пожалуйста.");
+const QString kClosed = QStringLiteral(
+    "Тестирование в этом классе закончено учителем. Новое тестирование начать нельзя.");
+
+// What one poll of the class found, handed back to the GUI thread.
+struct PollResult {
+    bool reachable = false;
+    QString error;
+    std::optional<CurrentPublication> current;
+    std::optional<Publication> publication;  // read when current names one not read before
+    int unsent = 0;
+};
+
+}  // namespace
+
+StationLink::StationLink(std::shared_ptr<ClassTransport> transport, const QString& stationFolder,
+                         const QString& computer, QObject* parent)
+    : QObject(parent),
+      transport_(std::move(transport)),
+      queue_(std::make_unique<BackgroundQueue>(this)),
+      outbox_(QDir(stationFolder).filePath(QStringLiteral("outbox"))),
+      stationId_(outbox::stationId(stationFolder)),
+      computer_(computer),
+      testFolder_(QDir(stationFolder).filePath(QStringLiteral("test"))) {
+    QDir().mkpath(testFolder_.path());
+    unsent_ = static_cast<int>(outbox_.ids().size());
+    progress_.stationId = stationId_;
+    progress_.computer = computer_;
+    timer_.setInterval(kPollMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &StationLink::poll);
+}
+
+StationLink::~StationLink() = default;
+
+void StationLink::begin() {
+    poll();
+    timer_.start();
+}
+
+bool StationLink::prepareStart(QString& refusal) {
+    if (newest_ && (!current_ || newest_->id == current_->id)) {
+        publication::layInto(*newest_, testFolder_);
+        laidId_ = newest_->id;
+        laidTestName_ = newest_->testName;
+        newest_.reset();
+    }
+    if (laidId_.isEmpty()) {
+        refusal = kNotStarted;
+        return false;
+    }
+    // A class that cannot be reached keeps its last known state: a student may start on the
+    // publication laid here while the share is away.
+    if (current_ && current_->id == laidId_ && !current_->open) {
+        refusal = kClosed;
+        return false;
+    }
+    return true;
+}
+
+std::string StationLink::testName() const {
+    return laidTestName_;
+}
+
+void StationLink::sessionFinished(const FinishedSession& finished) {
+    ClassSession session;
+    session.formatVersion = class_names::kFormatVersion;
+    session.id = class_names::newId();
+    session.publicationId = laidId_;
+    session.stationId = stationId_;
+    session.computer = computer_;
+    session.finished = finished;
+    outbox_.keep(session);
+    ++unsent_;
+    progress_.unsent = unsent_;
+    poll();
+}
+
+void StationLink::setProgress(const StationProgress& progress) {
+    progress_ = progress;
+    progress_.stationId = stationId_;
+    progress_.computer = computer_;
+    progress_.unsent = unsent_;
+}
+
+int StationLink::unsentCount() const {
+    return unsent_;
+}
+
+void StationLink::poll() {
+    // One poll at a time: a hung share leaves the next ones waiting, not piling up.
+    if (queue_->pending() > 0) {
+        return;
+    }
+    StationProgress progress = progress_;
+    progress.updated = QDateTime::currentDateTimeUtc();
+    const QString known = newest_ ? newest_->id : laidId_;
+    const auto transport = transport_;
+    const QString outboxFolder = outbox_.folder();
+    queue_->post([this, transport, progress, known, outboxFolder](
+                     const BackgroundQueue::Deliver& deliver) {
+        auto result = std::make_shared<PollResult>();
+        try {
+            Outbox box(outboxFolder);
+            const outbox::SendOutcome sent = outbox::sendKept(box, *transport);
+            result->unsent = sent.left;
+            StationProgress report = progress;
+            report.unsent = sent.left;
+            transport->report(report.stationId, station_progress::encode(report));
+            result->current = transport->current();
+            if (result->current && result->current->id != known) {
+                Publication read =
+                    publication::decode(transport->readPublication(result->current->id));
+                if (read.id != result->current->id) {
+                    throw RunTimeError(
+                        QStringLiteral("Публикация %1 в папке класса называет себя другим "
+                                       "именем; она не принята.")
+                            .arg(result->current->id));
+                }
+                result->publication = std::move(read);
+            }
+            result->reachable = sent.error.isEmpty();
+            result->error = sent.error;
+        } catch (const std::exception& error) {
+            result->reachable = false;
+            result->error = QString::fromUtf8(error.what());
+        }
+        deliver([this, result] {
+            reachable_ = result->reachable;
+            lastError_ = result->error;
+            unsent_ = result->unsent;
+            progress_.unsent = unsent_;
+            if (result->current) {
+                current_ = result->current;
+            }
+            if (result->publication) {
+                newest_ = std::move(result->publication);
+            }
+            QString status = reachable_ ? QStringLiteral("Класс: связь есть")
+                                        : QStringLiteral("Класс недоступен: %1").arg(lastError_);
+            if (unsent_ > 0) {
+                status += QStringLiteral(". Не отправлено результатов: %1; они будут "
+                                         "отправлены, когда папка класса станет доступна")
+                              .arg(unsent_);
+            }
+            emit statusChanged(QStringLiteral("%1 · %2").arg(computer_, status));
+        });
+    });
+}
