@@ -3,10 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUuid>
 #include <algorithm>
 
+#include "classroom/class_names.h"
 #include "classroom/class_transport.h"
 #include "core/cp1251.h"
 #include "core/record_file.h"
@@ -21,20 +20,9 @@ namespace {
 constexpr int kTakenRecordSize = 32;
 const QString kTeacherIdFile = QStringLiteral("class-teacher-id");
 
-// Ids become file names and taken-list records: 32 hexadecimal digits and nothing else, so
-// that a forged id can neither leave its folder nor stretch a record.
-bool isPlainId(const QString& id) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    return hex.match(id).hasMatch();
-}
-
-QString newId() {
-    return QUuid::createUuid().toString(QUuid::Id128);
-}
-
 QString publicationPath(const WorkFolder& folder, const QString& id) {
-    return QDir(folder.file(kPublicationsFolder)).absoluteFilePath(QStringLiteral("publication-") +
-                                                                    id);
+    return QDir(folder.file(kPublicationsFolder))
+        .absoluteFilePath(class_names::publicationFile(id));
 }
 
 Verdict setAside(Verdict verdict, const QString& reason) {
@@ -49,17 +37,17 @@ QString teacherId(const WorkFolder& folder) {
     const QString path = folder.file(kTeacherIdFile);
     if (QFileInfo(path).isFile()) {
         const QString kept = QString::fromLatin1(whole_file::read(path)).trimmed();
-        if (isPlainId(kept)) {
+        if (class_names::isId(kept)) {
             return kept;
         }
     }
-    const QString id = newId();
+    const QString id = class_names::newId();
     whole_file::rewrite(path, id.toLatin1());
     return id;
 }
 
 void keepPublication(const WorkFolder& folder, const Publication& publication) {
-    if (!isPlainId(publication.id)) {
+    if (!class_names::isId(publication.id)) {
         throw RunTimeError(QStringLiteral("Неверный номер публикации: %1").arg(publication.id));
     }
     const QString folderPath = folder.file(kPublicationsFolder);
@@ -71,7 +59,7 @@ void keepPublication(const WorkFolder& folder, const Publication& publication) {
 }
 
 std::optional<Publication> ownPublication(const WorkFolder& folder, const QString& id) {
-    if (!isPlainId(id)) {
+    if (!class_names::isId(id)) {
         return std::nullopt;
     }
     const QString path = publicationPath(folder, id);
@@ -140,7 +128,7 @@ std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>
         }
         verdict.student = cp1251::decode(session.finished.journal.studentName);
         verdict.computer = session.computer;
-        if (session.id != fetched.id || !isPlainId(session.id)) {
+        if (session.id != fetched.id || !class_names::isId(session.id)) {
             verdicts.push_back(setAside(verdict, QStringLiteral("номер сеанса не совпадает с "
                                                                 "именем его файла")));
             continue;
@@ -154,14 +142,15 @@ std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>
         try {
             own = ownPublication(folder, session.publicationId);
         } catch (const RunTimeError& error) {
-            verdicts.push_back(setAside(
-                verdict, QStringLiteral("копия публикации %1 не читается: %2")
-                             .arg(session.publicationId, error.message())));
+            verdicts.push_back(
+                setAside(verdict, QStringLiteral("копия публикации %1 не читается: %2")
+                                      .arg(session.publicationId, error.message())));
             continue;
         }
         if (!own) {
-            verdicts.push_back(setAside(verdict, QStringLiteral("публикация %1 не этого учителя")
-                                                     .arg(session.publicationId)));
+            verdicts.push_back(setAside(
+                verdict,
+                QStringLiteral("публикация %1 не этого учителя").arg(session.publicationId)));
             continue;
         }
         if (const QString reason = mismatch(*own, session); !reason.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "bank/question_record.h"
 #include "classroom/collecting.h"
 #include "core/cp1251.h"
 #include "core/run_time_error.h"
@@ -127,8 +128,7 @@ QString mismatchOf(const PublishedTest& test, const FinishedSession& finished) {
                 .arg(number);
         }
         const StatisticsRecord& statistics = finished.statistics[i];
-        if (statistics.questionText !=
-                short_string::cut(bank.question, QuestionRecord::kTextMax) ||
+        if (statistics.questionText != short_string::cut(bank.question, QuestionRecord::kTextMax) ||
             statistics.outcome != (right ? "y" : "n")) {
             return QStringLiteral("статистика вопроса %1 не совпадает с сеансом").arg(number);
         }
@@ -139,8 +139,8 @@ QString mismatchOf(const PublishedTest& test, const FinishedSession& finished) {
         journal.studentName != record.studentName || journal.grade != record.grade) {
         return QStringLiteral("строка журнала не совпадает с сеансом");
     }
-    const std::string regraded = grading::gradeFor(rightCount, test.questionsPerStudent,
-                                                   test.ranges);
+    const std::string regraded =
+        grading::gradeFor(rightCount, test.questionsPerStudent, test.ranges);
     if (record.grade != regraded) {
         return QStringLiteral("оценка %1 не совпадает с пересчитанной %2")
             .arg(cp1251::decode(record.grade), cp1251::decode(regraded));

@@ -175,10 +175,9 @@ qint64 SessionRecording::endOf(const QString& path, int recordSize) {
 }
 
 void SessionRecording::keep(const QString& path, int recordSize, const QByteArray& contents) {
-    const auto kept = std::find_if(pending_.begin(), pending_.end(),
-                                   [&](const change_intent::InPlaceWrite& write) {
-                                       return write.path == path;
-                                   });
+    const auto kept =
+        std::find_if(pending_.begin(), pending_.end(),
+                     [&](const change_intent::InPlaceWrite& write) { return write.path == path; });
     if (kept != pending_.end()) {
         kept->contents += contents;
         return;
