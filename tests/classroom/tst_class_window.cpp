@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "app/main_window.h"
+#include "bank/question_bank.h"
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/class_window.h"
@@ -23,6 +24,7 @@
 #include "modal_driver.h"
 #include "results/journal_lines.h"
 #include "running_program.h"
+#include "settings/settings_files.h"
 #include "testing/session.h"
 #include "widget_lookup.h"
 #include "work_fixture.h"
@@ -34,11 +36,14 @@ using Button = MainWindow::Button;
 // Long enough for a loaded machine; the waits end as soon as the window has what they ask.
 constexpr int kWaitMilliseconds = 30000;
 
-// The teacher's program with the test "Geo" and the password "kod7", its class window opened
-// through the guard, and a class folder of its own.
+// The teacher's program with the three-question test "Geo", ready to be sat, and the password
+// "kod7", and a class folder of its own.
 struct ClassFixture {
     explicit ClassFixture(bool activeTest = true) {
-        work.writeQuestionCount(2);
+        work.writeQuestions(sampleQuestions({1, 2, 3}));
+        question_bank::writeLineCount(work.folder, 21);
+        settings_files::saveTestSettings(work.folder, {"3", "3-3", "2-2", "1-1", "0-0"});
+        settings_files::saveTimeSettings(work.folder, {});
         if (activeTest) {
             work.writeActiveTestNames({"Geo"});
         }
@@ -126,7 +131,7 @@ void reportAnswering(const QString& classFolder, const QString& computer, const 
     progress.student = student;
     progress.state = StationProgress::State::Answering;
     progress.question = 2;
-    progress.questions = 2;
+    progress.questions = 3;
     progress.secondsLeft = 75;
     progress.updated = QDateTime::currentDateTimeUtc();
     FolderTransport(classFolder).report(progress.stationId, station_progress::encode(progress));
@@ -197,7 +202,8 @@ void ClassWindowTest::startWithoutActiveTestIsRefused() {
     QTRY_VERIFY_WITH_TIMEOUT(driver.pending() == 0 && fixture.idle(), kWaitMilliseconds);
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.size(), 1);
-    QVERIFY(!driver.seen.at(0).text.trimmed().isEmpty());
+    QVERIFY2(driver.seen.at(0).text.contains(QStringLiteral("нет активного теста")),
+             qPrintable(driver.seen.at(0).text));
     QVERIFY(!QFile::exists(fixture.classFile(class_names::kCurrentFile)));
     QVERIFY(fixture.button("startButton").isEnabled());
     QVERIFY(!fixture.button("finishButton").isEnabled());
@@ -213,8 +219,9 @@ void ClassWindowTest::startPublishesAndCollectTakesASession() {
     QVERIFY(!fixture.button("collectButton").isEnabled());
     ModalDriver driver;
     fixture.start(window);
-    QTRY_VERIFY_WITH_TIMEOUT(window.link().isOpen() && fixture.idle(), kWaitMilliseconds);
-    QVERIFY(driver.seen.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.idle(), kWaitMilliseconds);
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(window.link().isOpen());
     const QString current = fixture.classFile(class_names::kCurrentFile);
     QVERIFY(QFile::exists(current));
     QVERIFY(QFile::exists(
@@ -243,7 +250,7 @@ void ClassWindowTest::startPublishesAndCollectTakesASession() {
     const QTreeWidgetItem* row = table.topLevelItem(0);
     QCOMPARE(row->text(0), QStringLiteral("kab12-pc7"));
     QCOMPARE(row->text(1), QStringLiteral("Petrov"));
-    QCOMPARE(row->text(2), QStringLiteral("2 из 2"));
+    QCOMPARE(row->text(2), QStringLiteral("2 из 3"));
     QCOMPARE(row->text(3), QStringLiteral("01:15"));
     QCOMPARE(row->text(4), QStringLiteral("отвечает"));
 }
