@@ -3,6 +3,7 @@
 // rights a school gives students, the rights new files take, and files that are not what their
 // names say.
 
+#include <dirent.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 #include <functional>
 #include <thread>
@@ -95,7 +97,7 @@ QString asStudent(const std::function<QString()>& work) {
 
 ClassOwner ownerOf(const QString& teacher, const QString& computer, const QString& user) {
     return {teacher, computer, user, class_names::newId(),
-            QDateTime(QDate(2027, 1, 2), QTime(9, 30), QTimeZone::UTC)};
+            QDateTime(QDate(2027, 1, 2), QTime(9, 30), QTimeZone::utc())};
 }
 
 // A class folder in a fresh temporary folder, claimed and published to when a test asks.
@@ -426,7 +428,7 @@ void FolderTransportTest::unreadableReportsAreLeftOut() {
     first.question = 3;
     first.questions = 10;
     first.secondsLeft = 95;
-    first.updated = QDateTime(QDate(2027, 1, 2), QTime(10, 0), QTimeZone::UTC);
+    first.updated = QDateTime(QDate(2027, 1, 2), QTime(10, 0), QTimeZone::utc());
     StationProgress second = first;
     second.stationId = class_names::newId();
     second.computer = QStringLiteral("ученик-02");

@@ -109,8 +109,8 @@ void OutboxTest::keptSessionsComeBackOldestFirst() {
     if (tiedB.id < tiedA.id) {
         std::swap(tiedA, tiedB);
     }
-    for (const ClassSession* session : {&newest, &tiedB, &tiedA}) {
-        box.keep(*session);
+    for (const ClassSession& session : {newest, tiedB, tiedA}) {
+        box.keep(session);
     }
     setAge(box.folder() + u'/' + class_names::sessionFile(newest.id), 20);
     setAge(box.folder() + u'/' + class_names::sessionFile(tiedA.id), 10);
@@ -232,7 +232,8 @@ void OutboxTest::localDisksAreToldFromShares() {
         struct statfs info {};
         return ::statfs(native(path).constData(), &info) == 0 ? info.f_type : 0;
     };
-    const auto local = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, TMPFS_MAGIC};
+    const std::initializer_list<long> local = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, long{BTRFS_SUPER_MAGIC},
+                                               TMPFS_MAGIC};
     for (const QString& path : {dir.path(), QStringLiteral("/dev/shm")}) {
         const auto kind = kindOf(path);
         if (std::find(local.begin(), local.end(), kind) != local.end()) {
