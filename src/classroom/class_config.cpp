@@ -50,7 +50,12 @@ QString firstValue(const QString& key) {
         if (!QFileInfo(file).isFile()) {
             continue;
         }
-        const QString value = QSettings(file, QSettings::IniFormat).value(key).toString().trimmed();
+        // A value with a comma in it is read back as a list: it is the path all the same.
+        const QString value = QSettings(file, QSettings::IniFormat)
+                                  .value(key)
+                                  .toStringList()
+                                  .join(u',')
+                                  .trimmed();
         if (!value.isEmpty()) {
             return value;
         }

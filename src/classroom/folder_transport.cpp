@@ -158,7 +158,14 @@ void FolderTransport::claim(const ClassOwner& owner) {
             if (!held) {
                 continue;  // given up since; try again
             }
-            const ClassOwner holder = decodeOwner(*held, ownerPath);
+            ClassOwner holder;
+            try {
+                holder = decodeOwner(*held, ownerPath);
+            } catch (const RunTimeError& error) {
+                throw RunTimeError(error.message() +
+                                   QStringLiteral(" Если этот класс больше никто не ведёт, "
+                                                  "удалите этот файл и начните снова."));
+            }
             if (holder.teacherId != owner.teacherId) {
                 throw heldBy(folder_, holder);
             }

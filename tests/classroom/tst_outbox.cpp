@@ -314,9 +314,10 @@ void OutboxTest::stationFolderFollowsTheConfiguration() {
     const ScopedVariable state("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")));
     QCOMPARE(outbox::defaultStationFolder(), dir.filePath(QStringLiteral("state/zachet/station")));
 
-    QSettings(dir.filePath(QStringLiteral("etc/zachet/class.conf")), QSettings::IniFormat)
-        .setValue(QStringLiteral("outbox"), QStringLiteral("/var/spool/zachet"));
-    QCOMPARE(outbox::defaultStationFolder(), QStringLiteral("/var/spool/zachet"));
+    // As an administrator writes it by hand: no section, blanks, a comma in the path.
+    writeFile(dir.filePath(QStringLiteral("etc/zachet/class.conf")),
+              "outbox = /var/spool/zachet/класс 7,8\n");
+    QCOMPARE(outbox::defaultStationFolder(), QStringLiteral("/var/spool/zachet/класс 7,8"));
 }
 
 QTEST_GUILESS_MAIN(OutboxTest)
