@@ -6,8 +6,6 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "core/run_time_error.h"
-
 namespace class_config {
 
 namespace {
@@ -76,12 +74,8 @@ QString outboxFolder() {
 void rememberClassFolder(const QString& folder) {
     const QString file = userConfigHome() + u'/' + kConfigFile;
     QSettings settings(file, QSettings::IniFormat);
+    // A folder that cannot be remembered is still used for this run; the next start asks again.
     settings.setValue(kFolderKey, folder);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        throw RunTimeError(QStringLiteral("Не удалось запомнить папку класса в файле %1.")
-                               .arg(QDir::toNativeSeparators(file)));
-    }
 }
 
 }  // namespace class_config

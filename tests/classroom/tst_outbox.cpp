@@ -18,7 +18,6 @@
 #include "classroom/class_session.h"
 #include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
-#include "core/run_time_error.h"
 
 namespace {
 
@@ -300,11 +299,14 @@ void OutboxTest::rememberedFolderGoesToTheUsersOwnFile() {
         .setValue(QStringLiteral("folder"), QStringLiteral("/srv/class"));
     QCOMPARE(class_config::classFolder(), QStringLiteral("/srv/class"));
 
-    // A user's configuration that cannot be written is said, not lost in silence.
+    // A user's configuration that cannot be written stays as it is, and the start goes on.
     writeFile(dir.filePath(QStringLiteral("blocked")), "a file where a folder should be");
     const ScopedVariable blocked("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("blocked")));
-    QVERIFY_THROWS_EXCEPTION(RunTimeError,
-                             class_config::rememberClassFolder(QStringLiteral("/srv/other")));
+    const ScopedVariable noSystem("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("none")));
+    class_config::rememberClassFolder(QStringLiteral("/srv/other"));
+    QCOMPARE(class_config::classFolder(), QString());
+    QCOMPARE(contentsOf(dir.filePath(QStringLiteral("blocked"))),
+             QByteArray("a file where a folder should be"));
 }
 
 void OutboxTest::stationFolderFollowsTheConfiguration() {
