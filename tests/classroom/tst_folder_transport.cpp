@@ -80,8 +80,10 @@ QString asStudent(const std::function<QString()>& work) {
             result = QStringLiteral("capget failed");
             return;
         }
-        data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        if (::syscall(SYS_capset, &header, data) != 0) {
+        constexpr quint32 kPassOverModes = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+        const bool mayPassOver = (data[0].effective & kPassOverModes) != 0;
+        data[0].effective &= ~kPassOverModes;
+        if (mayPassOver && ::syscall(SYS_capset, &header, data) != 0) {
             result = QStringLiteral("capset failed");
             return;
         }
@@ -334,7 +336,8 @@ void FolderTransportTest::stationWorksWithCreateOnlyRights() {
     const QString station = class_names::newId();
     const QString fresh = class_names::newId();
     const QString outcome = asStudent([&]() -> QString {
-        if (::opendir(native(cls.inbox()).constData()) != nullptr) {
+        if (DIR* listing = ::opendir(native(cls.inbox()).constData())) {
+            ::closedir(listing);
             return QStringLiteral("the inbox can be listed, so this test shows nothing");
         }
         FolderTransport transport(cls.path);
