@@ -49,11 +49,8 @@ QString firstValue(const QString& key) {
             continue;
         }
         // A value with a comma in it is read back as a list: it is the path all the same.
-        const QString value = QSettings(file, QSettings::IniFormat)
-                                  .value(key)
-                                  .toStringList()
-                                  .join(u',')
-                                  .trimmed();
+        const QString value =
+            QSettings(file, QSettings::IniFormat).value(key).toStringList().join(u',').trimmed();
         if (!value.isEmpty()) {
             return value;
         }

@@ -37,7 +37,8 @@ QString native(const QString& path) {
 // Every id becomes part of a path only when it is one of ours.
 const QString& checkedId(const QString& id) {
     if (!class_names::isId(id)) {
-        throw RunTimeError(QStringLiteral("«%1» — не номер из папки класса этой программы.").arg(id));
+        throw RunTimeError(
+            QStringLiteral("«%1» — не номер из папки класса этой программы.").arg(id));
     }
     return id;
 }
@@ -172,8 +173,8 @@ void FolderTransport::claim(const ClassOwner& owner) {
             // This teacher's program again, after a restart: it names its new publication.
             class_file_io::writeWhole(folder_, class_names::kOwnerFile, mine);
         }
-        for (const QString& name : {class_names::kInboxFolder, class_names::kProgressFolder,
-                                    class_names::kAsideFolder}) {
+        for (const QString& name :
+             {class_names::kInboxFolder, class_names::kProgressFolder, class_names::kAsideFolder}) {
             class_file_io::makeFolder(folder_ + u'/' + name);
         }
         return;

@@ -172,9 +172,11 @@ void FolderTransportTest::publishedTestIsReadByItsId() {
     QCOMPARE(cls.transport.current(), (CurrentPublication{second, false}));
 
     QVERIFY_THROWS_EXCEPTION(RunTimeError, cls.transport.readPublication(class_names::newId()));
-    QVERIFY_THROWS_EXCEPTION(RunTimeError, cls.transport.readPublication(QStringLiteral("../owner")));
+    QVERIFY_THROWS_EXCEPTION(RunTimeError,
+                             cls.transport.readPublication(QStringLiteral("../owner")));
     // A station whose share is gone is told so, not that nothing is published.
-    QVERIFY_THROWS_EXCEPTION(RunTimeError, FolderTransport(cls.file(QStringLiteral("gone"))).current());
+    QVERIFY_THROWS_EXCEPTION(RunTimeError,
+                             FolderTransport(cls.file(QStringLiteral("gone"))).current());
 }
 
 void FolderTransportTest::damagedCurrentIsRefusedByName_data() {
@@ -185,12 +187,16 @@ void FolderTransportTest::damagedCurrentIsRefusedByName_data() {
     QTest::addRow("another program's") << QByteArray("[General]\nfolder=x\n") << "не файл класса";
     QTest::addRow("another version") << "zachet-class 2\n" + id + "\nopen\n"
                                      << "другой версии (2)";
-    QTest::addRow("cut short") << "zachet-class 1\n" + id + "\nop" << "повреждён";
-    QTest::addRow("no state") << "zachet-class 1\n" + id + "\n" << "повреждён";
-    QTest::addRow("unknown state") << "zachet-class 1\n" + id + "\nready\n" << "повреждён";
-    QTest::addRow("a path for an id") << QByteArray("zachet-class 1\n../../etc/passwd\nopen\n")
-                                      << "повреждён";
-    QTest::addRow("a line too many") << "zachet-class 1\n" + id + "\nopen\nopen\n" << "повреждён";
+    QTest::addRow("cut short") << "zachet-class 1\n" + id + "\nop"
+                               << "повреждён";
+    QTest::addRow("no state") << "zachet-class 1\n" + id + "\n"
+                              << "повреждён";
+    QTest::addRow("unknown state") << "zachet-class 1\n" + id + "\nready\n"
+                                   << "повреждён";
+    QTest::addRow("a path for an id")
+        << QByteArray("zachet-class 1\n../../etc/passwd\nopen\n") << "повреждён";
+    QTest::addRow("a line too many") << "zachet-class 1\n" + id + "\nopen\nopen\n"
+                                     << "повреждён";
     QTest::addRow("far too long") << "zachet-class 1\n" + id + "\nopen\n" + QByteArray(8192, ' ')
                                   << "больше";
     QTest::addRow("a folder") << QByteArray("<folder>") << "не обычный файл";
@@ -238,8 +244,8 @@ void FolderTransportTest::anotherTeachersClassIsLeftAsItIs() {
     }
     const QByteArray ownerBefore = contentsOf(ownerFile);
     // Whatever the claim would make again must stay missing.
-    for (const QString& name : {class_names::kInboxFolder, class_names::kProgressFolder,
-                                class_names::kAsideFolder}) {
+    for (const QString& name :
+         {class_names::kInboxFolder, class_names::kProgressFolder, class_names::kAsideFolder}) {
         QVERIFY(QDir(cls.file(name)).removeRecursively());
     }
 
@@ -413,9 +419,9 @@ void FolderTransportTest::aSessionSetAsideLeavesTheInbox() {
     cls.transport.setAside(forged);
     QCOMPARE(cls.transport.waitingSessions(), std::vector<QString>{good});
     QCOMPARE(cls.transport.setAsideSessions(), std::vector<QString>{forged});
-    QCOMPARE(contentsOf(cls.file(class_names::kAsideFolder) + u'/' +
-                        class_names::sessionFile(forged)),
-             QByteArray("a forged session"));
+    QCOMPARE(
+        contentsOf(cls.file(class_names::kAsideFolder) + u'/' + class_names::sessionFile(forged)),
+        QByteArray("a forged session"));
     cls.transport.setAside(forged);  // gone from the inbox already: no error
     QCOMPARE(cls.transport.setAsideSessions(), std::vector<QString>{forged});
 }
