@@ -10,6 +10,7 @@
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/collecting.h"
+#include "classroom/folder_transport.h"
 #include "core/run_time_error.h"
 #include "fakes.h"
 #include "file_size_limit.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void alteredSessionSetAside();
     void failedWriteRecordsNothing();
     void damagedTakenListRefused();
+    void collectedThroughTheClassFolder();
 };
 
 void CollectingTest::honestSessionsTakenOnceInOneChange() {
@@ -232,7 +234,7 @@ void CollectingTest::alteredSessionSetAside_data() {
         QStringLiteral("статистика вопроса 4 не совпадает"));
     add(
         "a statistics record missing", [](ClassSession& s) { s.finished.statistics.pop_back(); },
-        QStringLiteral("число вопросов в записях сеанса не сходится"));
+        QStringLiteral("противоречив"));
     add(
         "journal names another student",
         [](ClassSession& s) { s.finished.journal.studentName = "Sidorov"; },
@@ -303,6 +305,34 @@ void CollectingTest::damagedTakenListRefused() {
     }
     QVERIFY(results_files::readJournal(published.work.folder).empty());
     QCOMPARE(published.work.bytes(collecting::kTakenFile), QByteArray(33, 'a'));
+}
+
+void CollectingTest::collectedThroughTheClassFolder() {
+    const Published published;
+    const QTemporaryDir classFolder;
+    FolderTransport transport(classFolder.path());
+    transport.claim(ClassOwner{collecting::teacherId(published.work.folder),
+                               QStringLiteral("teacher-pc"), QStringLiteral("teacher"),
+                               published.publication.id, QDateTime::currentDateTimeUtc()});
+    transport.publish(published.publication.id, publication::encode(published.publication));
+    const ClassSession honest = published.sit(9);
+    ClassSession forged = published.sit(10);
+    forged.finished.session.questions[1].right = true;
+    forged.finished.statistics[1].outcome = "y";
+    transport.send(honest.id, class_session::encode(honest));
+    transport.send(forged.id, class_session::encode(forged));
+
+    QCOMPARE(collecting::fetch(transport, 1).size(), 1U);
+    const auto fetched = collecting::fetch(transport, 10);
+    QCOMPARE(fetched.size(), 2U);
+    const auto verdicts = collecting::record(published.work.folder, fetched);
+    collecting::settle(transport, verdicts);
+
+    QVERIFY(transport.waitingSessions().empty());
+    QCOMPARE(transport.setAsideSessions(), std::vector<QString>{forged.id});
+    QCOMPARE(results_files::readJournal(published.work.folder),
+             std::vector<JournalRecord>{honest.finished.journal});
+    QCOMPARE(collecting::takenIds(published.work.folder), std::set<QString>{honest.id});
 }
 
 QTEST_GUILESS_MAIN(CollectingTest)

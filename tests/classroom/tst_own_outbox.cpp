@@ -63,8 +63,10 @@ void OwnOutboxTest::folderIsNamedForTheWorkingFolder() {
     const QString folder = own_outbox::folderFor(one.folder);
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
     QVERIFY(!stateHome.isEmpty());
-    QCOMPARE(QFileInfo(folder).absolutePath(), QDir(stateHome).absoluteFilePath(QStringLiteral("zachet/own")));
-    QVERIFY(QFileInfo(folder).fileName().contains(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))));
+    QCOMPARE(QFileInfo(folder).absolutePath(),
+             QDir(stateHome).absoluteFilePath(QStringLiteral("zachet/own")));
+    QVERIFY(QFileInfo(folder).fileName().contains(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))));
     QCOMPARE(own_outbox::folderFor(WorkFolder(one.dir.path() + QStringLiteral("/."))), folder);
     QVERIFY(own_outbox::folderFor(other.folder) != folder);
 }
