@@ -33,7 +33,9 @@ struct Published {
         question_bank::writeLineCount(work.folder, 5 * 7);
         settings_files::saveTestSettings(work.folder,
                                          TestSettingsRecord{"4", "4-4", "3-3", "2-2", "0-1"});
+        work.writeActiveTestNames({"Algebra"});
         publication.id = class_names::newId();
+        publication.testName = "Algebra";
         publication.bank = work.bytes(question_bank::kBankFile);
         publication.lineCount = work.bytes(question_bank::kLineCountFile);
         publication.testSettings = work.bytes(QStringLiteral("fn.dat"));
@@ -239,6 +241,9 @@ void CollectingTest::alteredSessionSetAside_data() {
         "journal names another student",
         [](ClassSession& s) { s.finished.journal.studentName = "Sidorov"; },
         QStringLiteral("строка журнала не совпадает"));
+    add(
+        "another test's name", [](ClassSession& s) { s.finished.session.testName = "Geometry"; },
+        QStringLiteral("тест сеанса «Geometry» не тот, что в публикации"));
     add(
         "publication of another teacher",
         [](ClassSession& s) { s.publicationId = class_names::newId(); },
