@@ -61,8 +61,10 @@ void OwnOutboxTest::folderIsNamedForTheWorkingFolder() {
     const TempWork one;
     const TempWork other;
     const QString folder = own_outbox::folderFor(one.folder);
-    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    QVERIFY(!stateHome.isEmpty());
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (stateHome.isEmpty()) {
+        stateHome = QDir::home().absoluteFilePath(QStringLiteral(".local/state"));
+    }
     QCOMPARE(QFileInfo(folder).absolutePath(),
              QDir(stateHome).absoluteFilePath(QStringLiteral("zachet/own")));
     QVERIFY(QFileInfo(folder).fileName().contains(
@@ -95,8 +97,9 @@ void OwnOutboxTest::keptWhileTheFolderIsGoneAndRecordedOnceWhenBack() {
     } catch (const RunTimeError& error) {
         QVERIFY2(error.message().contains(results_files::kStatisticsFile),
                  qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("Результат сохранён и будет записан")),
-                 qPrintable(error.message()));
+        QVERIFY2(
+            error.message().contains(QStringLiteral("сохранён и будет записан в рабочую папку")),
+            qPrintable(error.message()));
     }
     QCOMPARE(box.ids().size(), 1U);
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
