@@ -55,6 +55,7 @@ private Q_SLOTS:
     void folderIsNamedForTheWorkingFolder();
     void recordedDirectlyWhenTheFolderTakesIt();
     void keptWhileTheFolderIsGoneAndRecordedOnceWhenBack();
+    void notKeptEitherSaysItIsNotRecorded();
 };
 
 void OwnOutboxTest::folderIsNamedForTheWorkingFolder() {
@@ -123,6 +124,29 @@ void OwnOutboxTest::keptWhileTheFolderIsGoneAndRecordedOnceWhenBack() {
     QCOMPARE(own_outbox::recordKept(work.folder, box), 0);
     QVERIFY(box.ids().empty());
     QCOMPARE(results_files::readJournal(work.folder).size(), 1U);
+}
+
+void OwnOutboxTest::notKeptEitherSaysItIsNotRecorded() {
+    const TempWork work;
+    const FinishedSession finished = sit(work);
+    QVERIFY(QFile::remove(work.file(results_files::kStatisticsFile)));
+    // The outbox's folder cannot be made: a file stands where it would go.
+    const QTemporaryDir state;
+    QFile blocker(state.filePath(QStringLiteral("own")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Outbox box(blocker.fileName() + QStringLiteral("/box"));
+
+    try {
+        own_outbox::recordOrKeep(work.folder, box, finished);
+        QFAIL("the session was recorded without its statistics file");
+    } catch (const RunTimeError& error) {
+        QVERIFY2(error.message().contains(results_files::kStatisticsFile) &&
+                     error.message().endsWith(
+                         QStringLiteral("\nРезультат этого тестирования не записан.")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(box.ids().empty());
 }
 
 QTEST_GUILESS_MAIN(OwnOutboxTest)
