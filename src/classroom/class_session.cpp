@@ -25,8 +25,7 @@ QByteArray ofSize(QByteArray record, int size) {
 
 void refuseWrongId(const QString& id, bool mayBeEmpty) {
     if (!class_names::isId(id) && !(mayBeEmpty && id.isEmpty())) {
-        throw RunTimeError(
-            QStringLiteral("В файле сеанса неверный идентификатор «%1».").arg(id));
+        throw RunTimeError(QStringLiteral("В файле сеанса неверный идентификатор «%1».").arg(id));
     }
 }
 
@@ -42,8 +41,8 @@ void refuseInconsistent(const FinishedSession& finished) {
     }
     for (const int number : finished.bankNumbers) {
         if (number < 1) {
-            throw class_file::inconsistent(
-                kKind, QStringLiteral("номер вопроса банка %1").arg(number));
+            throw class_file::inconsistent(kKind,
+                                           QStringLiteral("номер вопроса банка %1").arg(number));
         }
     }
 }
@@ -61,14 +60,15 @@ QByteArray encode(const ClassSession& session) {
         bankNumbers.append(number);
     }
     return class_file::wrap(
-        kKind, QJsonObject{{QStringLiteral("id"), session.id},
-                           {QStringLiteral("publicationId"), session.publicationId},
-                           {QStringLiteral("stationId"), session.stationId},
-                           {QStringLiteral("computer"), session.computer},
-                           {QStringLiteral("statistics"), statistics},
-                           {QStringLiteral("journal"), class_file::base64(finished.journal.encode())},
-                           {QStringLiteral("session"), class_file::base64(finished.session.encode())},
-                           {QStringLiteral("bankNumbers"), bankNumbers}});
+        kKind,
+        QJsonObject{{QStringLiteral("id"), session.id},
+                    {QStringLiteral("publicationId"), session.publicationId},
+                    {QStringLiteral("stationId"), session.stationId},
+                    {QStringLiteral("computer"), session.computer},
+                    {QStringLiteral("statistics"), statistics},
+                    {QStringLiteral("journal"), class_file::base64(finished.journal.encode())},
+                    {QStringLiteral("session"), class_file::base64(finished.session.encode())},
+                    {QStringLiteral("bankNumbers"), bankNumbers}});
 }
 
 ClassSession decode(const QByteArray& bytes) {
