@@ -29,15 +29,15 @@ void refuseWrongId(const QString& id, bool mayBeEmpty) {
     }
 }
 
+// The statistics are left to the check against the publication, which names the record that
+// does not match.
 void refuseInconsistent(const FinishedSession& finished) {
     const std::size_t asked = finished.session.questions.size();
-    if (finished.bankNumbers.size() != asked || finished.statistics.size() != asked) {
+    if (finished.bankNumbers.size() != asked) {
         throw class_file::inconsistent(
-            kKind, QStringLiteral("вопросов в записи сеанса %1, номеров вопросов банка %2, "
-                                  "записей статистики %3")
+            kKind, QStringLiteral("вопросов в записи сеанса %1, номеров вопросов банка %2")
                        .arg(asked)
-                       .arg(finished.bankNumbers.size())
-                       .arg(finished.statistics.size()));
+                       .arg(finished.bankNumbers.size()));
     }
     for (const int number : finished.bankNumbers) {
         if (number < 1) {

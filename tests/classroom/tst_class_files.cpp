@@ -306,11 +306,6 @@ void ClassFilesTest::damagedFilesRefused_data() {
     QTest::addRow("bank numbers fewer than questions")
         << class_session::encode(fewerNumbers) << decodeSession
         << QStringLiteral("Файл сеанса противоречив");
-    ClassSession fewerStatistics = stationSession();
-    fewerStatistics.finished.statistics.pop_back();
-    QTest::addRow("statistics fewer than questions")
-        << class_session::encode(fewerStatistics) << decodeSession
-        << QStringLiteral("Файл сеанса противоречив");
     ClassSession zeroNumber = stationSession();
     zeroNumber.finished.bankNumbers[1] = 0;
     QTest::addRow("bank number 0") << class_session::encode(zeroNumber) << decodeSession
