@@ -71,6 +71,9 @@ Publication gatherActiveTest(const WorkFolder& folder, const QString& id) {
     if (check.refusal == session::StartRefusal::TooFewQuestions) {
         throw RunTimeError(QStringLiteral("в тесте меньше вопросов, чем задано в настройке."));
     }
+    // A station reads the time limit when a student starts: a record it cannot read is told
+    // here, before any station has the test.
+    settings_files::readTimeSettings(folder);
     Publication publication;
     publication.formatVersion = class_names::kFormatVersion;
     publication.id = id;

@@ -390,6 +390,9 @@ void ClassFilesTest::gatherRefuses_data() {
     QTest::addRow("time settings missing") << std::function<void(TempWork&)>([](TempWork& work) {
         QFile::remove(settings_files::timeSettingsPath(work.folder));
     }) << QStringLiteral("timdat.dat");
+    QTest::addRow("time settings empty") << std::function<void(TempWork&)>([](TempWork& work) {
+        work.writeBytes(QStringLiteral("timdat.dat"), {});
+    }) << QStringLiteral("Read beyond end of file");
 }
 
 void ClassFilesTest::gatherRefuses() {
