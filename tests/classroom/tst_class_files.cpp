@@ -230,6 +230,8 @@ void ClassFilesTest::publicationAndProgressRoundTrip() {
     QCOMPARE(back.updated, progress.updated);
     QCOMPARE(back.updated.timeSpec(), Qt::UTC);
     QVERIFY(back == progress);
+    progress.updated = QDateTime();  // never written: stays unknown
+    QVERIFY(station_progress::decode(station_progress::encode(progress)) == progress);
 }
 
 void ClassFilesTest::damagedFilesRefused_data() {
