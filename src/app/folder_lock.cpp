@@ -45,7 +45,13 @@ QString lockPath(const QString& folderPath) {
     return QDir(folderPath).filePath(kLockFile);
 }
 
-bool lockByte(int descriptor) {
+enum class ByteLock {
+    Held,
+    Busy,         // another copy holds it
+    Unavailable,  // the file system takes no such locks (NFS without its lock manager, say)
+};
+
+ByteLock lockByte(int descriptor) {
     struct flock byte {};
     byte.l_type = F_WRLCK;
     byte.l_whence = SEEK_SET;
@@ -55,7 +61,10 @@ bool lockByte(int descriptor) {
     do {
         result = ::fcntl(descriptor, F_OFD_SETLK, &byte);
     } while (result == -1 && errno == EINTR);
-    return result == 0;
+    if (result == 0) {
+        return ByteLock::Held;
+    }
+    return errno == EAGAIN || errno == EACCES ? ByteLock::Busy : ByteLock::Unavailable;
 }
 
 QByteArray readRecord(int descriptor) {
@@ -121,7 +130,11 @@ std::unique_ptr<Lock> take(const QString& folderPath, LockReach reach,
     if (descriptor < 0) {
         return std::make_unique<Lock>(-1);
     }
-    if (!lockByte(descriptor) ||
+    const ByteLock byte = lockByte(descriptor);
+    if (byte == ByteLock::Unavailable) {
+        reach = LockReach::MaybeOneComputer;  // only the record protects the folder there
+    }
+    if (byte == ByteLock::Busy ||
         takenFor(lock_record::parse(readRecord(descriptor)), reach).count() > 0) {
         ::close(descriptor);
         return nullptr;

@@ -10,7 +10,8 @@
 // the server's byte-range locks): a lock taken on one computer keeps every other one out. A FUSE
 // mount (gvfs, sshfs, smbnetfs) or a file system of a kind not known here may keep a lock on the
 // computer that took it only; there the record is also rewritten every 30 s while the program
-// runs, and another computer's record younger than 90 s keeps the folder taken.
+// runs, and another computer's record younger than 90 s keeps the folder taken. So it is, too,
+// where the file system refuses such locks altogether.
 
 #include <QString>
 #include <chrono>
