@@ -84,13 +84,14 @@ std::chrono::seconds takenFor(const std::optional<lock_record::Record>& record,
     return lock_record::freshFor(*record, QDateTime::currentDateTimeUtc(), kFreshFor);
 }
 
-// Who holds the folder, for a second copy's message. A full disk may keep it from being written:
-// the lock itself needs no space.
+// Who holds the folder, for a second copy's message. Written over the old record and then cut
+// to its length, so that another computer never finds the file empty. A full disk may keep it
+// from being written: the lock itself needs no space.
 void writeRecord(int descriptor, const QByteArray& head) {
     const QByteArray record = head + lock_record::stamp(std::time(nullptr)) + '\n';
-    if (::ftruncate(descriptor, 0) == 0) {
-        [[maybe_unused]] const ssize_t written =
-            ::pwrite(descriptor, record.constData(), static_cast<size_t>(record.size()), 0);
+    if (::pwrite(descriptor, record.constData(), static_cast<size_t>(record.size()), 0) ==
+        record.size()) {
+        [[maybe_unused]] const int cut = ::ftruncate(descriptor, record.size());
     }
 }
 
