@@ -236,7 +236,7 @@ void CollectingTest::alteredSessionSetAside_data() {
         QStringLiteral("статистика вопроса 4 не совпадает"));
     add(
         "a statistics record missing", [](ClassSession& s) { s.finished.statistics.pop_back(); },
-        QStringLiteral("противоречив"));
+        QStringLiteral("число вопросов в записях сеанса не сходится"));
     add(
         "journal names another student",
         [](ClassSession& s) { s.finished.journal.studentName = "Sidorov"; },
