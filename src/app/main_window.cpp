@@ -332,9 +332,9 @@ void MainWindow::leaveEditMode(bool usableTest) {
     testText->clear();
     testText->setEnabled(false);
     setButtonEnabled(Button::Save, false);
-    for (Button which : {Button::Create, Button::Password, Button::Exit, Button::Journal,
-                         Button::Topics, Button::About, Button::Statistics, Button::Class,
-                         Button::Help}) {
+    for (Button which :
+         {Button::Create, Button::Password, Button::Exit, Button::Journal, Button::Topics,
+          Button::About, Button::Statistics, Button::Class, Button::Help}) {
         setButtonEnabled(which, true);
     }
     // Only a named test can be corrected: its stored copy is what a correction writes over.

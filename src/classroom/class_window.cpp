@@ -67,7 +67,8 @@ QString summaryText(const ClassLink::Summary& summary) {
     QStringList lines{QStringLiteral("Класс закрыт."),
                       QStringLiteral("Забрано результатов: %1.").arg(summary.taken)};
     if (!summary.running.isEmpty()) {
-        lines << QStringLiteral("Ещё отвечают: %1.").arg(summary.running.join(QStringLiteral("; ")));
+        lines
+            << QStringLiteral("Ещё отвечают: %1.").arg(summary.running.join(QStringLiteral("; ")));
     }
     if (!summary.unsent.isEmpty()) {
         lines << QStringLiteral("Не отправлены результаты: %1.")
@@ -198,8 +199,8 @@ void ClassWindow::connectHandlers() {
 
 // Обзор…: the class folder, starting from the one in the field.
 void ClassWindow::chooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Папка класса"), folderField->text().trimmed());
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка класса"),
+                                                             folderField->text().trimmed());
     if (!chosen.isEmpty()) {
         folderField->setText(chosen);
     }
@@ -249,9 +250,8 @@ void ClassWindow::showStations(const std::vector<StationProgress>& stations) {
 
 void ClassWindow::showCollected(int taken, const QStringList& setAside) {
     addSetAside(setAside);
-    collectedLine->setText(QStringLiteral("Забрано результатов: %1, отложено: %2.")
-                               .arg(taken)
-                               .arg(setAside.size()));
+    collectedLine->setText(
+        QStringLiteral("Забрано результатов: %1, отложено: %2.").arg(taken).arg(setAside.size()));
 }
 
 void ClassWindow::showFinished(const ClassLink::Summary& summary) {

@@ -3,13 +3,15 @@
 // Начать publishes the active test into a real class folder, Забрать результаты takes a
 // station's session into the journal, and Закончить names the stations still answering.
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "app/main_window.h"
@@ -22,7 +24,6 @@
 #include "classroom/station_progress.h"
 #include "core/cp1251.h"
 #include "modal_driver.h"
-#include "results/journal_lines.h"
 #include "running_program.h"
 #include "settings/settings_files.h"
 #include "testing/session.h"
@@ -114,13 +115,12 @@ ClassSession sitAtStation(const QString& classFolder, const std::string& student
     sent.stationId = class_names::newId();
     sent.computer = QStringLiteral("kab12-pc3");
     FixedCalendar calendar;
-    session::finish(state, station.folder, calendar,
-                    {.stopCountdown = [] {},
-                     .closeAnswers = [] {},
-                     .showGrade = [](const std::string&) {},
-                     .record = [&sent](const FinishedSession& finished) {
-                         sent.finished = finished;
-                     }});
+    session::finish(
+        state, station.folder, calendar,
+        {.stopCountdown = [] {},
+         .closeAnswers = [] {},
+         .showGrade = [](const std::string&) {},
+         .record = [&sent](const FinishedSession& finished) { sent.finished = finished; }});
     return sent;
 }
 
@@ -148,6 +148,7 @@ private Q_SLOTS:
     void startWithoutActiveTestIsRefused();
     void startPublishesAndCollectTakesASession();
     void finishNamesTheStationsStillAnswering();
+    void lostClassFolderShowsInTheStatusLine();
 
 private:
     QTemporaryDir configHome_;
@@ -232,18 +233,27 @@ void ClassWindowTest::startPublishesAndCollectTakesASession() {
     QVERIFY(widget<QLabel>(window, "statusLine").text().contains(fixture.classDir.path()));
 
     const ClassSession sent = sitAtStation(fixture.classDir.path(), "Ivanova Masha");
-    FolderTransport(fixture.classDir.path())
-        .send(sent.id, class_session::encode(sent));
+    FolderTransport(fixture.classDir.path()).send(sent.id, class_session::encode(sent));
     reportAnswering(fixture.classDir.path(), QStringLiteral("kab12-pc7"), QStringLiteral("Petrov"));
-    const QString inboxFile =
-        QDir(fixture.classFile(class_names::kInboxFolder)).filePath(class_names::sessionFile(sent.id));
+    const QString inboxFile = QDir(fixture.classFile(class_names::kInboxFolder))
+                                  .filePath(class_names::sessionFile(sent.id));
     QVERIFY(QFile::exists(inboxFile));
 
     fixture.button("collectButton").click();
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(inboxFile) && fixture.idle(), kWaitMilliseconds);
     QVERIFY(driver.seen.isEmpty());
-    QVERIFY(journal_lines::text(fixture.work.folder).contains(QStringLiteral("Ivanova Masha")));
-    QVERIFY(widget<QLabel>(window, "collectedLine").text().contains(QStringLiteral("1")));
+    // The journal shows the taken session the next time it is opened.
+    QString journalShown;
+    driver.thenPassword(QStringLiteral("kod7")).then([&journalShown](QWidget* journal) {
+        journalShown = widget<QPlainTextEdit>(*journal, "journalList").toPlainText();
+        static_cast<QDialog*>(journal)->reject();
+    });
+    fixture.program.click(Button::Journal);
+    QCOMPARE(driver.pending(), std::size_t(0));
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY2(journalShown.contains(QStringLiteral("Ivanova Masha")), qPrintable(journalShown));
+    QCOMPARE(widget<QLabel>(window, "collectedLine").text(),
+             QStringLiteral("Забрано результатов: 1, отложено: 0."));
 
     auto& table = widget<QTreeWidget>(window, "stationTable");
     QTRY_COMPARE_WITH_TIMEOUT(table.topLevelItemCount(), 1, kWaitMilliseconds);
@@ -262,7 +272,8 @@ void ClassWindowTest::finishNamesTheStationsStillAnswering() {
     ClassWindow& window = fixture.open();
     fixture.start(window);
     QTRY_VERIFY_WITH_TIMEOUT(window.link().isOpen() && fixture.idle(), kWaitMilliseconds);
-    reportAnswering(fixture.classDir.path(), QStringLiteral("kab12-pc9"), QStringLiteral("Sidorov"));
+    reportAnswering(fixture.classDir.path(), QStringLiteral("kab12-pc9"),
+                    QStringLiteral("Sidorov"));
 
     ModalDriver driver;
     driver.thenAccept();
@@ -277,6 +288,23 @@ void ClassWindowTest::finishNamesTheStationsStillAnswering() {
     QVERIFY(fixture.button("startButton").isEnabled());
     QVERIFY(!fixture.button("finishButton").isEnabled());
     QVERIFY(fixture.button("collectButton").isEnabled());
+}
+
+// A class folder that goes away while the class is open is named in the status line, and the
+// window stays usable.
+void ClassWindowTest::lostClassFolderShowsInTheStatusLine() {
+    ClassFixture fixture;
+    ClassWindow& window = fixture.open();
+    fixture.start(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window.link().isOpen() && fixture.idle(), kWaitMilliseconds);
+    ModalDriver driver;
+    QVERIFY(fixture.classDir.remove());
+    QTRY_VERIFY_WITH_TIMEOUT(widget<QLabel>(window, "statusLine")
+                                 .text()
+                                 .startsWith(QStringLiteral("Папка класса недоступна: ")),
+                             kWaitMilliseconds);
+    QVERIFY(driver.seen.isEmpty());
+    QVERIFY(fixture.button("finishButton").isEnabled());
 }
 
 QTEST_MAIN(ClassWindowTest)
