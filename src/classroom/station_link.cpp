@@ -141,7 +141,8 @@ void StationLink::poll() {
         deliver([this, result] {
             reachable_ = result->reachable;
             lastError_ = result->error;
-            unsent_ = result->unsent;
+            // Counted again here: a session kept while this poll was sending is still unsent.
+            unsent_ = static_cast<int>(outbox_.ids().size());
             progress_.unsent = unsent_;
             if (result->current) {
                 current_ = result->current;

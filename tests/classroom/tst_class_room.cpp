@@ -329,44 +329,44 @@ void ClassRoomTest::killedStationsAndTeacher() {
     room.seatStations(30, 4, 20);
 
     int stationSeed = 100;
+    int teacherKills = 0;
     for (int kill = 0; kill < kills; ++kill) {
         QTest::qWait(std::uniform_int_distribution<int>(20, 300)(random));
         room.pump();
-        std::vector<Seat*> running;
+        // The class keeps sitting while the kills go on: a station that ended gets two more.
         for (Seat& seat : room.seats) {
-            if (seat.running()) {
-                running.push_back(&seat);
+            if (!seat.running()) {
+                seat.sessions = int(seat.printed.size()) + 2;
+                room.startStation(seat, static_cast<unsigned>(++stationSeed), 20);
             }
         }
-        const bool teacher =
-            running.empty() || std::uniform_int_distribution<int>(0, 3)(random) == 0;
-        QProcess& victim = teacher ? *room.teacher
-                                   : *running[std::uniform_int_distribution<std::size_t>(
-                                         0, running.size() - 1)(random)]->process;
-        if (victim.state() == QProcess::NotRunning) {
-            continue;
+        const bool teacher = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        Seat& seat = room.seats[std::uniform_int_distribution<std::size_t>(
+            0, room.seats.size() - 1)(random)];
+        QProcess& victim = teacher ? *room.teacher : *seat.process;
+        if (!victim.waitForStarted(kWait)) {
+            continue;  // it ended already
         }
         ::kill(static_cast<pid_t>(victim.processId()), SIGKILL);
         QVERIFY(victim.waitForFinished(kWait));
         room.pump();
         if (teacher) {
+            ++teacherKills;
             room.teacherStarted = false;
             problem = room.startTeacher(1);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        } else {
-            for (Seat& seat : room.seats) {
-                if (seat.process.get() == &victim && seat.printed.size() < seat.sessions) {
-                    room.startStation(seat, static_cast<unsigned>(++stationSeed), 20);
-                }
-            }
+        } else if (seat.printed.size() < seat.sessions) {
+            room.startStation(seat, static_cast<unsigned>(++stationSeed), 20);
         }
     }
     // A killed station's last run may end with sessions in its outbox: the flush sends them.
-    QTest::qWaitFor([&] {
-        room.pump();
-        return std::none_of(room.seats.begin(), room.seats.end(),
-                            [](const Seat& seat) { return seat.running(); });
-    }, kWait);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            room.pump();
+            return std::none_of(room.seats.begin(), room.seats.end(),
+                                [](const Seat& seat) { return seat.running(); });
+        },
+        kWait));
     problem = room.flushStations();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = room.stopTeacher();
@@ -375,6 +375,10 @@ void ClassRoomTest::killedStationsAndTeacher() {
     QCOMPARE(room.printed().size(), room.printedCount());
     problem = recordedOnce(room, -1, -1);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    qInfo("%d kills, %d of them the teacher's, seed %d: %d sessions kept at the stations, %d "
+          "taken, %d own sessions recorded",
+          kills, teacherKills, seed, room.printedCount(),
+          int(collecting::takenIds(room.work.folder).size()), int(room.ownPrinted.size()));
 }
 
 void ClassRoomTest::classFolderAwayAndBack() {
