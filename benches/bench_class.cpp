@@ -4,8 +4,8 @@
 //   bench_class setup FOLDER SESSIONS  FOLDER/work (the default files copied in) gets a test,
 //                                      publishes it to FOLDER/class and sits SESSIONS sessions
 //                                      of it into FOLDER/prepared
-//   bench_class collect FOLDER         times the stations sending every prepared session (one
-//                                      thread per station, thirty sessions at most each) while
+//   bench_class collect FOLDER         times the stations sending every prepared session at
+//                                      once (one thread per station, one session each) while
 //                                      the teacher collects, until every one is recorded
 //   bench_class floor FOLDER           times writing as many files of the same sizes into one
 //                                      folder (write, fsync, rename) from as many threads, then
@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kQuestions = 40;
 constexpr int kPerStudent = 20;
-constexpr int kSessionsPerStation = 30;  // a station's students one after another
 
 struct Prepared {
     QString id;
@@ -108,17 +107,13 @@ void setup(const QString& root, int sessions) {
     QDir().mkpath(sub(root, "prepared"));
     SeededRandom random;
     const SystemCalendar calendar;
-    QString station;
     for (int n = 0; n < sessions; ++n) {
-        if (n % kSessionsPerStation == 0) {
-            station = class_names::newId();
-        }
         ClassSession session;
         session.formatVersion = class_names::kFormatVersion;
         session.id = class_names::newId();
         session.publicationId = published.id;
-        session.stationId = station;
-        session.computer = QStringLiteral("pc-%1").arg(n / kSessionsPerStation + 1);
+        session.stationId = class_names::newId();
+        session.computer = QStringLiteral("pc-%1").arg(n + 1);
         session.finished = sit(seat, random, calendar, n + 1);
         QFile file(QDir(sub(root, "prepared")).filePath(session.id));
         if (!file.open(QIODevice::WriteOnly) || file.write(class_session::encode(session)) < 0) {
@@ -143,17 +138,12 @@ std::vector<Prepared> prepared(const QString& root) {
     return sessions;
 }
 
-// Runs send(session) for every session, one thread per station's share.
+// Runs send(session) for every session at once, one thread per station.
 template <typename Send>
 std::vector<std::thread> fromStations(const std::vector<Prepared>& sessions, Send send) {
     std::vector<std::thread> stations;
-    for (std::size_t first = 0; first < sessions.size(); first += kSessionsPerStation) {
-        const std::size_t last = std::min(sessions.size(), first + kSessionsPerStation);
-        stations.emplace_back([&sessions, send, first, last] {
-            for (std::size_t n = first; n < last; ++n) {
-                send(sessions[n]);
-            }
-        });
+    for (const Prepared& session : sessions) {
+        stations.emplace_back([&session, send] { send(session); });
     }
     return stations;
 }

@@ -22,6 +22,7 @@
 #include "bank/question_bank.h"
 #include "classroom/collecting.h"
 #include "classroom/folder_transport.h"
+#include "classroom/outbox.h"
 #include "settings/settings_files.h"
 #include "testing/results_files.h"
 #include "work_fixture.h"
@@ -395,6 +396,11 @@ void ClassRoomTest::classFolderAwayAndBack() {
         [&] { return room.pump(), room.printedCount() >= std::min(30, before + 8); }, kWait));
     QVERIFY2(!QFileInfo::exists(room.classFolder()),
              "the class folder was made again while it was away");
+    std::size_t waiting = 0;
+    for (const Seat& seat : room.seats) {
+        waiting += Outbox(QDir(seat.folder).filePath(QStringLiteral("outbox"))).ids().size();
+    }
+    QVERIFY(waiting > 0);
     QVERIFY(QDir().rename(away, room.classFolder()));
 
     problem = room.waitForStations();
