@@ -22,7 +22,6 @@ struct PollResult {
     QString error;
     std::optional<CurrentPublication> current;
     std::optional<Publication> publication;  // read when current names one not read before
-    int unsent = 0;
 };
 
 }  // namespace
@@ -116,7 +115,6 @@ void StationLink::poll() {
         try {
             Outbox box(outboxFolder);
             const outbox::SendOutcome sent = outbox::sendKept(box, *transport);
-            result->unsent = sent.left;
             StationProgress report = progress;
             report.unsent = sent.left;
             transport->report(report.stationId, station_progress::encode(report));
