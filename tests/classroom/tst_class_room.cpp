@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -46,7 +47,6 @@ struct Seat {
     QByteArray partial;
     QStringList printed;
     int sessions = 0;  // to sit over all runs
-    int runs = 0;
 
     bool running() const { return process && process->state() != QProcess::NotRunning; }
 };
@@ -70,6 +70,8 @@ public:
     // Starts (or starts again) the teacher and waits until it has published.
     QString startTeacher(int ownSessions) {
         ++teacherRuns;
+        teacherStarted = false;
+        teacherPartial.clear();
         teacher = std::make_unique<QProcess>();
         teacher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         teacher->start(QStringLiteral(TEACHER_DRIVER),
@@ -82,7 +84,6 @@ public:
     }
 
     void startStation(Seat& seat, unsigned seed, int pauseMilliseconds) {
-        ++seat.runs;
         seat.process = std::make_unique<QProcess>();
         seat.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         seat.partial.clear();
@@ -353,7 +354,6 @@ void ClassRoomTest::killedStationsAndTeacher() {
         room.pump();
         if (teacher) {
             ++teacherKills;
-            room.teacherStarted = false;
             problem = room.startTeacher(1);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         } else if (seat.printed.size() < seat.sessions) {
