@@ -91,8 +91,8 @@ void setup(const QString& root, int sessions) {
     question_bank::writeBankAndLineCount(work, bench::questionRecords(0, kQuestions),
                                          7 * kQuestions);
     topic_library::enterNewTopic(work, "Class test");
-    settings_files::saveTestSettings(work, {std::to_string(kPerStudent), "18-20", "14-17",
-                                            "10-13", "0-9"});
+    settings_files::saveTestSettings(
+        work, {std::to_string(kPerStudent), "18-20", "14-17", "10-13", "0-9"});
     const Publication published = publication::gather(work, class_names::newId());
     collecting::keepPublication(work, published);
     FolderTransport transport(sub(root, "class"));

@@ -46,9 +46,8 @@ int main(int argc, char* argv[]) {
         // They stay kept for the next start.
     }
 
-    ClassLink link(folder, [](const QString& place) {
-        return std::make_shared<FolderTransport>(place);
-    });
+    ClassLink link(folder,
+                   [](const QString& place) { return std::make_shared<FolderTransport>(place); });
     QString publicationId;
     bool failed = false;
     bool roundOver = false;

@@ -62,6 +62,9 @@ public:
         results_files::emptyJournal(work.folder);
         work.writeActiveTestNames({"Class test"});
         QDir(place.path()).mkdir(QStringLiteral("class"));
+        // The teacher's own outbox goes with the rest when the test ends.
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           place.filePath(QStringLiteral("state")));
     }
 
     QString classFolder() const { return place.filePath(QStringLiteral("class")); }
@@ -73,6 +76,7 @@ public:
         teacherStarted = false;
         teacherPartial.clear();
         teacher = std::make_unique<QProcess>();
+        teacher->setProcessEnvironment(environment);
         teacher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         teacher->start(QStringLiteral(TEACHER_DRIVER),
                        {work.folder.path(), classFolder(), QString::number(ownSessions),
@@ -85,12 +89,13 @@ public:
 
     void startStation(Seat& seat, unsigned seed, int pauseMilliseconds) {
         seat.process = std::make_unique<QProcess>();
+        seat.process->setProcessEnvironment(environment);
         seat.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         seat.partial.clear();
-        seat.process->start(QStringLiteral(STATION_DRIVER),
-                            {classFolder(), seat.folder,
-                             QString::number(seat.sessions - int(seat.printed.size())),
-                             QString::number(seed), QString::number(pauseMilliseconds)});
+        seat.process->start(
+            QStringLiteral(STATION_DRIVER),
+            {classFolder(), seat.folder, QString::number(seat.sessions - int(seat.printed.size())),
+             QString::number(seed), QString::number(pauseMilliseconds)});
     }
 
     void seatStations(int count, int sessions, int pauseMilliseconds) {
@@ -159,7 +164,8 @@ public:
         for (const Seat& seat : seats) {
             if (seat.process->exitStatus() != QProcess::NormalExit ||
                 seat.process->exitCode() != 0) {
-                return QStringLiteral("station %1 ended with %2").arg(seat.folder)
+                return QStringLiteral("station %1 ended with %2")
+                    .arg(seat.folder)
                     .arg(seat.process->exitCode());
             }
         }
@@ -170,6 +176,7 @@ public:
     QString flushStations() {
         for (Seat& seat : seats) {
             seat.process = std::make_unique<QProcess>();
+            seat.process->setProcessEnvironment(environment);
             seat.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             seat.process->start(QStringLiteral(STATION_DRIVER),
                                 {QStringLiteral("--flush"), classFolder(), seat.folder});
@@ -196,6 +203,7 @@ public:
 
     TempWork work;
     QTemporaryDir place;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     std::vector<Seat> seats;
     std::unique_ptr<QProcess> teacher;
     QByteArray teacherPartial;
@@ -276,16 +284,21 @@ QString recordedOnce(const Room& room, int takenCount, int ownCount) {
     if (sessions.size() != std::size_t(takenIds.size() + own) ||
         journal.size() != sessions.size()) {
         return QStringLiteral("%1 session records and %2 journal lines for %3 taken and %4 own")
-            .arg(sessions.size()).arg(journal.size()).arg(takenIds.size()).arg(own);
+            .arg(sessions.size())
+            .arg(journal.size())
+            .arg(takenIds.size())
+            .arg(own);
     }
     if (statistics.size() != asked) {
         return QStringLiteral("%1 statistics records for %2 questions asked")
-            .arg(statistics.size()).arg(asked);
+            .arg(statistics.size())
+            .arg(asked);
     }
     const item_analysis::Analysis analysis = item_analysis::analyse(folder);
     if (analysis.damaged != 0 || analysis.sessions != qint64(sessions.size())) {
         return QStringLiteral("the analysis read %1 sessions, %2 damaged")
-            .arg(analysis.sessions).arg(analysis.damaged);
+            .arg(analysis.sessions)
+            .arg(analysis.damaged);
     }
     FolderTransport transport(room.classFolder());
     if (!transport.waitingSessions().empty() || !transport.setAsideSessions().empty()) {
@@ -376,10 +389,11 @@ void ClassRoomTest::killedStationsAndTeacher() {
     QCOMPARE(room.printed().size(), room.printedCount());
     problem = recordedOnce(room, -1, -1);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    qInfo("%d kills, %d of them the teacher's, seed %d: %d sessions kept at the stations, %d "
-          "taken, %d own sessions recorded",
-          kills, teacherKills, seed, room.printedCount(),
-          int(collecting::takenIds(room.work.folder).size()), int(room.ownPrinted.size()));
+    qInfo(
+        "%d kills, %d of them the teacher's, seed %d: %d sessions kept at the stations, %d "
+        "taken, %d own sessions recorded",
+        kills, teacherKills, seed, room.printedCount(),
+        int(collecting::takenIds(room.work.folder).size()), int(room.ownPrinted.size()));
 }
 
 void ClassRoomTest::classFolderAwayAndBack() {
@@ -420,11 +434,15 @@ void ClassRoomTest::rightsFromTheFolderNotTheUmask() {
     Room room;
     const QString group = QString::number(::getgid());
     QProcess acl;
-    acl.start(setfacl, {QStringLiteral("-m"),
-                        QStringLiteral("g:%1:rwx,d:g:%1:rwx,d:m::rwx").arg(group),
-                        room.classFolder()});
+    acl.start(setfacl,
+              {QStringLiteral("-m"), QStringLiteral("g:%1:rwx,d:g:%1:rwx,d:m::rwx").arg(group),
+               room.classFolder()});
     QVERIFY(acl.waitForFinished(kWait));
-    QVERIFY2(acl.exitCode() == 0, acl.readAllStandardError().constData());
+    const QByteArray aclError = acl.readAllStandardError();
+    if (acl.exitCode() != 0 && aclError.contains("not supported")) {
+        QSKIP("the temporary folder's file system has no ACLs");
+    }
+    QVERIFY2(acl.exitCode() == 0, aclError.constData());
 
     const mode_t old = ::umask(077);
     QString problem = room.startTeacher(1);
