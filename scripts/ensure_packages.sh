@@ -18,6 +18,7 @@ tests=(
     poppler-utils  # pdftotext reads the printed and exported PDFs back
     adwaita-qt6    # the contrast test also runs under the adwaita and adwaita-dark styles
     appstream desktop-file-utils  # the installed files' test checks the metadata and menu entry
+    acl  # setfacl gives a class folder the default ACL whose rights new class files must take
 )
 sanitizer=(clang libclang-rt-dev)
 
