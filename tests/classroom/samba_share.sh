@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A class folder on a real Samba share, for the share's test and for trying the recipe by hand.
 #
-#   samba_share.sh start DIR PORT [OWNER_PID]
+#   samba_share.sh start DIR [OWNER_PID]
 #   samba_share.sh stop DIR
 #
-# start serves DIR/server/class from an smbd of its own on 127.0.0.1:PORT, with every file of
-# that smbd (configuration, accounts, locks, logs) under DIR, and mounts the share twice through
-# smbnetfs (FUSE): once as the teachers' account and once as the students' account. It prints
+# start serves DIR/server/class from an smbd of its own on a free port of 127.0.0.1, with every
+# file of that smbd (configuration, accounts, locks, logs) under DIR, and mounts the share twice
+# through smbnetfs (FUSE): once as the teachers' account and once as the students' account.
+# It prints
 #   teacher=<the class folder as the teacher's computer sees it>
 #   student=<the class folder as a station sees it>
 #   server=<the class folder on the server's own disk>
+#   port=<smbd's port>
 # Its exit status is 0 when the share is ready, 77 when this machine cannot run it (the reason is
 # printed), anything else when the set-up failed (the log's tail is printed). A watchdog stops
 # everything once OWNER_PID is gone, so a killed test leaves no server or mount behind.
@@ -25,6 +27,7 @@
 #   class/aside            teachers only
 # each folder setgid to the teachers' group, with default ACLs that decide new files' rights.
 set -uo pipefail
+PATH=$PATH:/usr/sbin:/sbin
 
 readonly teacher_account=teacher1 student_account=student1
 readonly teachers_group=zachet-teachers students_group=zachet-students
@@ -32,7 +35,7 @@ readonly teacher_uid=61001 student_uid=61002 teachers_gid=61010 students_gid=610
 readonly start_timeout=30 mount_timeout=30 stop_timeout=20
 
 usage() {
-    echo "usage: $0 start DIR PORT [OWNER_PID] | stop DIR" >&2
+    echo "usage: $0 start DIR [OWNER_PID] | stop DIR" >&2
     exit 2
 }
 
@@ -173,6 +176,20 @@ add_account() {
             >>"$dir/log/smbpasswd.log" 2>&1
 }
 
+# A port of no socket of this machine, listening or not.
+free_port() {
+    local candidate hex tries
+    for tries in $(seq 1 200); do
+        candidate=$((20000 + RANDOM % 40000))
+        hex=$(printf ':%04X ' "$candidate")
+        if ! grep -qi -- "$hex" /proc/net/tcp /proc/net/tcp6 2>/dev/null; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+
 port_open() {
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
 }
@@ -180,7 +197,7 @@ port_open() {
 start_server() {
     # A plain command (not a function) in the background, so that $! is smbd itself.
     LD_PRELOAD="$nss_wrapper" NSS_WRAPPER_PASSWD="$dir/etc/passwd" NSS_WRAPPER_GROUP="$dir/etc/group" \
-        setsid "$smbd" --foreground --no-process-group -s "$dir/etc/smb.conf" \
+        setsid "$smbd" --foreground --no-process-group -s "$dir/etc/smb.conf" -l "$dir/log" \
         </dev/null >>"$dir/log/smbd.out" 2>&1 &
     echo $! >"$dir/run/smbd.pid"
     local waited=0
@@ -221,6 +238,7 @@ neg_cache_timeout 100
 stat_workaround_depth 0
 log_file "$dir/log/smbnetfs-$who.log"
 EOF
+    # (neg_cache "false" hangs smbnetfs 0.6.3 at start; a short negative cache does the same job.)
     chmod 600 "$home/.smb/smbnetfs.conf"
     HOME="$home" setsid smbnetfs "$mnt" -f -o "config=$home/.smb/smbnetfs.conf" \
         </dev/null >>"$dir/log/smbnetfs-$who.out" 2>&1 &
@@ -237,9 +255,15 @@ EOF
         sleep 0.1
         waited=$((waited + 1))
     done
-    # The first look at the share logs in; a refusal here means the accounts or rights are wrong.
+    # smbnetfs takes the port in the host's name. The first look at the share logs in; a refusal
+    # here means the accounts or the rights are wrong.
     timeout "$mount_timeout" ls "$mnt/127.0.0.1:$port/class" >/dev/null 2>>"$dir/log/smbnetfs-$who.out" ||
         fail "the share cannot be read as $account through smbnetfs"
+}
+
+# Whether a process of the group still runs; a zombie waits only for its parent to reap it.
+group_runs() {
+    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
 }
 
 stop_group() {
@@ -249,7 +273,7 @@ stop_group() {
     # Each daemon was started in a session of its own, so its process group is exactly it and
     # the children it forked.
     kill -TERM -- "-$pid" 2>/dev/null
-    while kill -0 -- "-$pid" 2>/dev/null && [ $waited -lt $((stop_timeout * 10)) ]; do
+    while group_runs "$pid" && [ $waited -lt $((stop_timeout * 10)) ]; do
         sleep 0.1
         waited=$((waited + 1))
     done
@@ -281,7 +305,7 @@ start_watchdog() {
     ZACHET_SHARE_WATCHDOG=1 setsid bash -c '
         owner=$1 script=$2 dir=$3
         while kill -0 "$owner" 2>/dev/null; do sleep 1; done
-        exec "$script" stop "$dir"' watchdog "$owner" "$0" "$dir" </dev/null >/dev/null 2>&1 &
+        exec bash "$script" stop "$dir"' watchdog "$owner" "$0" "$dir" </dev/null >/dev/null 2>&1 &
     echo $! >"$dir/run/watchdog.pid"
 }
 
@@ -290,11 +314,10 @@ command=$1
 dir=$(realpath -m "$2")
 case "$command" in
     start)
-        [ $# -ge 3 ] || usage
-        port=$3
         check_prerequisites
         mkdir -p "$dir/run" "$dir/log" "$dir/server"
-        [ $# -ge 4 ] && start_watchdog "$4"
+        [ $# -ge 3 ] && start_watchdog "$3"
+        port=$(free_port) || fail "no free port on 127.0.0.1"
         teacher_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
         student_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
         write_accounts
@@ -308,6 +331,7 @@ case "$command" in
         echo "teacher=$dir/mnt-teacher/127.0.0.1:$port/class"
         echo "student=$dir/mnt-student/127.0.0.1:$port/class"
         echo "server=$dir/server/class"
+        echo "port=$port"
         ;;
     stop)
         stop_all
