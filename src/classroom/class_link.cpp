@@ -79,7 +79,13 @@ void ClassLink::start(const QString& place) {
             });
         } catch (const std::exception& error) {
             const QString message = messageOf(error);
-            deliver([this, message] { emit failed(message); });
+            deliver([this, message] {
+                // A class that is not ours (or not reached) is not collected from either.
+                if (publicationId_.isEmpty()) {
+                    transport_.reset();
+                }
+                emit failed(message);
+            });
         }
     });
 }

@@ -6,8 +6,6 @@
 
 namespace settings_files {
 
-namespace {
-
 QString testSettingsPath(const WorkFolder& folder) {
     return folder.file(QStringLiteral("fn.dat"));
 }
@@ -15,8 +13,6 @@ QString testSettingsPath(const WorkFolder& folder) {
 QString timeSettingsPath(const WorkFolder& folder) {
     return folder.file(QStringLiteral("timdat.dat"));
 }
-
-}  // namespace
 
 std::optional<TestSettingsRecord> readTestSettings(const WorkFolder& folder) {
     const QString path = testSettingsPath(folder);

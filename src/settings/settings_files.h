@@ -2,6 +2,7 @@
 #pragma once
 // Reading and saving fn.dat and timdat.dat. Readers never create a file.
 
+#include <QString>
 #include <optional>
 
 #include "settings/settings_records.h"
@@ -9,6 +10,10 @@
 class WorkFolder;
 
 namespace settings_files {
+
+// fn.dat's and timdat.dat's paths, for changes that write them together with other files.
+QString testSettingsPath(const WorkFolder& folder);
+QString timeSettingsPath(const WorkFolder& folder);
 
 // The first record of fn.dat, or none when the file holds no record ("File not found" when
 // the file is missing).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/record_file.h"
 #include "core/run_time_error.h"
@@ -151,54 +152,93 @@ std::vector<SessionRecord> readSessions(const WorkFolder& folder) {
 }
 
 SessionRecording::SessionRecording(const WorkFolder& folder)
-    : statisticsPath_(folder.file(kStatisticsFile)),
+    : folderPath_(folder.path()),
+      statisticsPath_(folder.file(kStatisticsFile)),
       journalPath_(folder.file(kJournalFile)),
       sessionsPath_(folder.file(kSessionsFile)) {}
+
+void SessionRecording::dropAll() {
+    pending_.clear();
+    for (const QString& path : created_) {
+        QFile::remove(path);
+    }
+    created_.clear();
+}
 
 qint64 SessionRecording::endOf(const QString& path, int recordSize) {
     try {
         return record_file::count(path, recordSize) * recordSize;
     } catch (const RunTimeError&) {
-        pending_.clear();
-        if (createdSessions_) {
-            QFile::remove(sessionsPath_);
-        }
+        dropAll();
         throw notFound(path);
     }
 }
 
+void SessionRecording::keep(const QString& path, int recordSize, const QByteArray& contents) {
+    const auto kept =
+        std::find_if(pending_.begin(), pending_.end(),
+                     [&](const change_intent::InPlaceWrite& write) { return write.path == path; });
+    if (kept != pending_.end()) {
+        kept->contents += contents;
+        return;
+    }
+    const qint64 at = endOf(path, recordSize);
+    pending_.push_back({path, at, contents});
+}
+
+void SessionRecording::createWhenMissing(const QString& path) {
+    const QFileInfo before(path);
+    if (before.exists() || before.isSymLink()) {
+        return;
+    }
+    try {
+        whole_file::rewrite(path, QByteArray());
+    } catch (const RunTimeError& error) {
+        dropAll();
+        throw RunTimeError(error.message() + kNotRecorded);
+    }
+    created_.push_back(path);
+}
+
 void SessionRecording::appendStatistics(const std::vector<StatisticsRecord>& records) {
-    const qint64 at = endOf(statisticsPath_, StatisticsRecord::kSize);
-    pending_.push_back({statisticsPath_, at, record_file::joined(record_file::encodeAll(records))});
+    keep(statisticsPath_, StatisticsRecord::kSize,
+         record_file::joined(record_file::encodeAll(records)));
 }
 
 void SessionRecording::appendJournalEntry(const JournalRecord& record) {
-    const qint64 at = endOf(journalPath_, JournalRecord::kSize);
-    pending_.push_back({journalPath_, at, record.encode()});
+    keep(journalPath_, JournalRecord::kSize, record.encode());
 }
 
 void SessionRecording::appendSession(const SessionRecord& record) {
     const QFileInfo before(sessionsPath_);
-    createdSessions_ = !before.exists() && !before.isSymLink();
+    const bool missing = !before.exists() && !before.isSymLink();
     try {
         prepareSessionsFile(sessionsPath_);
     } catch (const RunTimeError& error) {
-        pending_.clear();
+        dropAll();
         throw RunTimeError(error.message() + kNotRecorded);
     }
-    pending_.push_back(
-        {sessionsPath_, endOf(sessionsPath_, SessionRecord::kSize), record.encode()});
+    if (missing) {
+        created_.push_back(sessionsPath_);
+    }
+    keep(sessionsPath_, SessionRecord::kSize, record.encode());
+}
+
+void SessionRecording::appendRecords(const QString& fileName, int recordSize,
+                                     const QByteArray& records) {
+    const QString path = QDir(folderPath_).absoluteFilePath(fileName);
+    createWhenMissing(path);
+    keep(path, recordSize, records);
 }
 
 void SessionRecording::commit() {
     const std::vector<change_intent::InPlaceWrite> writes = std::move(pending_);
     pending_.clear();
     if (const atomic_write::Failure failure = change_intent::writeAllInPlace(writes)) {
-        if (createdSessions_) {
-            QFile::remove(sessionsPath_);  // the folder stays as the session found it
-        }
+        dropAll();  // the folder stays as the session found it
         throw notRecorded(failure);
     }
+    created_.clear();
 }
 
 void record(const WorkFolder& folder, const FinishedSession& finished) {

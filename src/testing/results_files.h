@@ -53,7 +53,8 @@ std::vector<SessionRecord> readSessions(const WorkFolder& folder);
 // saying that the session's result was not recorded. A statistics or journal file that is
 // missing or unreadable (the working folder gone with its stick or share) throws a message
 // naming it and saying the same, and nothing is written; a missing sessions.dat is created, a
-// damaged one refused as prepareSessions() refuses it, and then nothing is written.
+// damaged one refused as prepareSessions() refuses it, and then nothing is written. Several
+// sessions may go into one change: records kept for a file follow those kept for it before.
 class SessionRecording {
 public:
     explicit SessionRecording(const WorkFolder& folder);
@@ -61,17 +62,26 @@ public:
     void appendStatistics(const std::vector<StatisticsRecord>& records);
     void appendJournalEntry(const JournalRecord& record);
     void appendSession(const SessionRecord& record);
+    // Whole records of recordSize bytes for one more file of the working folder, written in the
+    // same change; the file is created empty when missing (and goes again if the change fails).
+    void appendRecords(const QString& fileName, int recordSize, const QByteArray& records);
     void commit();
 
 private:
     // Where the records go: after the file's last whole record. A missing or unreadable file
     // throws, and what was kept before is dropped.
     qint64 endOf(const QString& path, int recordSize);
+    // Keeps contents for path: after what is kept for it already, else at endOf().
+    void keep(const QString& path, int recordSize, const QByteArray& contents);
+    // Drops what was kept and the files created for it, so the folder stays as it was.
+    void dropAll();
+    void createWhenMissing(const QString& path);
 
+    QString folderPath_;
     QString statisticsPath_;
     QString journalPath_;
     QString sessionsPath_;
-    bool createdSessions_ = false;
+    std::vector<QString> created_;
     std::vector<change_intent::InPlaceWrite> pending_;
 };
 

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/class_file.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <cmath>
+#include <limits>
+
+#include "classroom/class_names.h"
+
+namespace class_file {
+
+namespace {
+
+const QByteArray kChecksumWord = QByteArrayLiteral("sha256");
+constexpr qsizetype kChecksumDigits = 64;
+// A first line longer than this is no header of ours; the search for it stops there.
+constexpr qsizetype kHeaderMax = 64;
+
+QByteArray checksumOf(const QByteArray& body) {
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+}
+
+RunTimeError notOurs(const Kind& kind) {
+    return RunTimeError(QStringLiteral("Это не %1 программы.").arg(kind.what));
+}
+
+RunTimeError otherVersion(const Kind& kind, int version) {
+    const QString advice = version > class_names::kFormatVersion
+                               ? QStringLiteral("нужна более новая версия программы")
+                               : QStringLiteral("он записан более старой версией программы");
+    QString what = kind.what;
+    what[0] = what[0].toUpper();
+    return RunTimeError(QStringLiteral("%1 записан в версии формата %2, а эта программа читает "
+                                       "версию %3: %4.")
+                            .arg(what)
+                            .arg(version)
+                            .arg(class_names::kFormatVersion)
+                            .arg(advice));
+}
+
+// The line that starts at `from`, and where the next one starts; empty when no line ends
+// within `longest` bytes.
+QByteArray lineAt(const QByteArray& bytes, qsizetype from, qsizetype longest, qsizetype* next) {
+    const qsizetype end = bytes.indexOf('\n', from);
+    if (end < 0 || end - from > longest) {
+        return {};
+    }
+    *next = end + 1;
+    return bytes.mid(from, end - from);
+}
+
+}  // namespace
+
+QByteArray wrap(const Kind& kind, const QJsonObject& body) {
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return kind.tag + ' ' + QByteArray::number(class_names::kFormatVersion) + '\n' +
+           kChecksumWord + ' ' + checksumOf(json) + '\n' + json;
+}
+
+QJsonObject unwrap(const Kind& kind, const QByteArray& bytes) {
+    qsizetype checksumLine = 0;
+    const QByteArray header = lineAt(bytes, 0, kHeaderMax, &checksumLine);
+    const QList<QByteArray> words = header.split(' ');
+    bool isNumber = false;
+    const int version = words.size() == 2 ? words[1].toInt(&isNumber) : 0;
+    if (words.size() != 2 || words[0] != kind.tag || !isNumber) {
+        throw notOurs(kind);
+    }
+    if (version != class_names::kFormatVersion) {
+        throw otherVersion(kind, version);
+    }
+    qsizetype bodyStart = 0;
+    const QByteArray checksum =
+        lineAt(bytes, checksumLine, kChecksumWord.size() + 1 + kChecksumDigits, &bodyStart);
+    const QByteArray body = bytes.mid(bodyStart);
+    if (checksum != kChecksumWord + ' ' + checksumOf(body)) {
+        throw damaged(kind);
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        throw damaged(kind);
+    }
+    return document.object();
+}
+
+RunTimeError damaged(const Kind& kind) {
+    QString what = kind.what;
+    what[0] = what[0].toUpper();
+    return RunTimeError(QStringLiteral("%1 повреждён или записан не полностью.").arg(what));
+}
+
+RunTimeError inconsistent(const Kind& kind, const QString& what) {
+    QString file = kind.what;
+    file[0] = file[0].toUpper();
+    return RunTimeError(QStringLiteral("%1 противоречив: %2.").arg(file, what));
+}
+
+QString base64(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QString base64(const std::string& bytes) {
+    return base64(QByteArray::fromStdString(bytes));
+}
+
+QJsonValue BodyReader::field(const char* key) const {
+    const auto found = body_.constFind(QLatin1String(key));
+    if (found == body_.constEnd()) {
+        throw damaged(kind_);
+    }
+    return *found;
+}
+
+QString BodyReader::text(const char* key) const {
+    const QJsonValue value = field(key);
+    if (!value.isString()) {
+        throw damaged(kind_);
+    }
+    return value.toString();
+}
+
+QByteArray BodyReader::bytes(const char* key) const {
+    return bytesOf(field(key));
+}
+
+std::string BodyReader::cp1251(const char* key) const {
+    return bytes(key).toStdString();
+}
+
+int BodyReader::integer(const char* key) const {
+    return integerOf(field(key));
+}
+
+QJsonArray BodyReader::array(const char* key) const {
+    const QJsonValue value = field(key);
+    if (!value.isArray()) {
+        throw damaged(kind_);
+    }
+    return value.toArray();
+}
+
+BodyReader BodyReader::object(const QJsonValue& value) const {
+    if (!value.isObject()) {
+        throw damaged(kind_);
+    }
+    return BodyReader(kind_, value.toObject());
+}
+
+QByteArray BodyReader::bytesOf(const QJsonValue& value) const {
+    if (!value.isString()) {
+        throw damaged(kind_);
+    }
+    auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        throw damaged(kind_);
+    }
+    return *std::move(decoded);
+}
+
+int BodyReader::integerOf(const QJsonValue& value) const {
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || number != std::floor(number) ||
+        number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        throw damaged(kind_);
+    }
+    return static_cast<int>(number);
+}
+
+}  // namespace class_file
