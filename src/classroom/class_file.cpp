@@ -21,6 +21,13 @@ QByteArray checksumOf(const QByteArray& body) {
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
 }
 
+// The file's name at the start of a sentence: "Файл публикации".
+QString sentenceStart(const Kind& kind) {
+    QString what = kind.what;
+    what[0] = what[0].toUpper();
+    return what;
+}
+
 RunTimeError notOurs(const Kind& kind) {
     return RunTimeError(QStringLiteral("Это не %1 программы.").arg(kind.what));
 }
@@ -29,11 +36,9 @@ RunTimeError otherVersion(const Kind& kind, int version) {
     const QString advice = version > class_names::kFormatVersion
                                ? QStringLiteral("нужна более новая версия программы")
                                : QStringLiteral("он записан более старой версией программы");
-    QString what = kind.what;
-    what[0] = what[0].toUpper();
     return RunTimeError(QStringLiteral("%1 записан в версии формата %2, а эта программа читает "
                                        "версию %3: %4.")
-                            .arg(what)
+                            .arg(sentenceStart(kind))
                             .arg(version)
                             .arg(class_names::kFormatVersion)
                             .arg(advice));
@@ -54,8 +59,8 @@ QByteArray lineAt(const QByteArray& bytes, qsizetype from, qsizetype longest, qs
 
 QByteArray wrap(const Kind& kind, const QJsonObject& body) {
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return kind.tag + ' ' + QByteArray::number(class_names::kFormatVersion) + '\n' +
-           kChecksumWord + ' ' + checksumOf(json) + '\n' + json;
+    return kind.tag + ' ' + QByteArray::number(class_names::kFormatVersion) + '\n' + kChecksumWord +
+           ' ' + checksumOf(json) + '\n' + json;
 }
 
 QJsonObject unwrap(const Kind& kind, const QByteArray& bytes) {
@@ -86,15 +91,12 @@ QJsonObject unwrap(const Kind& kind, const QByteArray& bytes) {
 }
 
 RunTimeError damaged(const Kind& kind) {
-    QString what = kind.what;
-    what[0] = what[0].toUpper();
-    return RunTimeError(QStringLiteral("%1 повреждён или записан не полностью.").arg(what));
+    return RunTimeError(
+        QStringLiteral("%1 повреждён или записан не полностью.").arg(sentenceStart(kind)));
 }
 
 RunTimeError inconsistent(const Kind& kind, const QString& what) {
-    QString file = kind.what;
-    file[0] = file[0].toUpper();
-    return RunTimeError(QStringLiteral("%1 противоречив: %2.").arg(file, what));
+    return RunTimeError(QStringLiteral("%1 противоречив: %2.").arg(sentenceStart(kind), what));
 }
 
 QString base64(const QByteArray& bytes) {

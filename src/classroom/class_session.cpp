@@ -25,25 +25,24 @@ QByteArray ofSize(QByteArray record, int size) {
 
 void refuseWrongId(const QString& id, bool mayBeEmpty) {
     if (!class_names::isId(id) && !(mayBeEmpty && id.isEmpty())) {
-        throw RunTimeError(
-            QStringLiteral("В файле сеанса неверный идентификатор «%1».").arg(id));
+        throw RunTimeError(QStringLiteral("В файле сеанса неверный идентификатор «%1».").arg(id));
     }
 }
 
+// The statistics are left to the check against the publication, which names the record that
+// does not match.
 void refuseInconsistent(const FinishedSession& finished) {
     const std::size_t asked = finished.session.questions.size();
-    if (finished.bankNumbers.size() != asked || finished.statistics.size() != asked) {
+    if (finished.bankNumbers.size() != asked) {
         throw class_file::inconsistent(
-            kKind, QStringLiteral("вопросов в записи сеанса %1, номеров вопросов банка %2, "
-                                  "записей статистики %3")
+            kKind, QStringLiteral("вопросов в записи сеанса %1, номеров вопросов банка %2")
                        .arg(asked)
-                       .arg(finished.bankNumbers.size())
-                       .arg(finished.statistics.size()));
+                       .arg(finished.bankNumbers.size()));
     }
     for (const int number : finished.bankNumbers) {
         if (number < 1) {
-            throw class_file::inconsistent(
-                kKind, QStringLiteral("номер вопроса банка %1").arg(number));
+            throw class_file::inconsistent(kKind,
+                                           QStringLiteral("номер вопроса банка %1").arg(number));
         }
     }
 }
@@ -61,14 +60,15 @@ QByteArray encode(const ClassSession& session) {
         bankNumbers.append(number);
     }
     return class_file::wrap(
-        kKind, QJsonObject{{QStringLiteral("id"), session.id},
-                           {QStringLiteral("publicationId"), session.publicationId},
-                           {QStringLiteral("stationId"), session.stationId},
-                           {QStringLiteral("computer"), session.computer},
-                           {QStringLiteral("statistics"), statistics},
-                           {QStringLiteral("journal"), class_file::base64(finished.journal.encode())},
-                           {QStringLiteral("session"), class_file::base64(finished.session.encode())},
-                           {QStringLiteral("bankNumbers"), bankNumbers}});
+        kKind,
+        QJsonObject{{QStringLiteral("id"), session.id},
+                    {QStringLiteral("publicationId"), session.publicationId},
+                    {QStringLiteral("stationId"), session.stationId},
+                    {QStringLiteral("computer"), session.computer},
+                    {QStringLiteral("statistics"), statistics},
+                    {QStringLiteral("journal"), class_file::base64(finished.journal.encode())},
+                    {QStringLiteral("session"), class_file::base64(finished.session.encode())},
+                    {QStringLiteral("bankNumbers"), bankNumbers}});
 }
 
 ClassSession decode(const QByteArray& bytes) {

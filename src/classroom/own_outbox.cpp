@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kNameDigits = 32;
 
+// How a failed recording's message ends; a kept session says instead that it waits.
+const QString kNotRecorded = QStringLiteral("\nРезультат этого тестирования не записан.");
+
 QString stateHome() {
     const QString configured = qEnvironmentVariable("XDG_STATE_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) {
@@ -42,6 +45,7 @@ void recordOrKeep(const WorkFolder& folder, Outbox& box, const FinishedSession& 
         results_files::record(folder, finished);
     } catch (const RunTimeError& error) {
         ClassSession kept;
+        kept.formatVersion = class_names::kFormatVersion;
         kept.id = class_names::newId();
         kept.finished = finished;
         try {
@@ -49,9 +53,14 @@ void recordOrKeep(const WorkFolder& folder, Outbox& box, const FinishedSession& 
         } catch (const RunTimeError&) {
             throw error;
         }
-        throw RunTimeError(error.message() +
-                           QStringLiteral("\nРезультат сохранён и будет записан в рабочую папку, "
-                                          "когда она снова станет доступна."));
+        QString message = error.message();
+        if (message.endsWith(kNotRecorded)) {
+            message.chop(kNotRecorded.size());
+        }
+        throw RunTimeError(message +
+                           QStringLiteral("\nРезультат этого тестирования пока не записан: он "
+                                          "сохранён и будет записан в рабочую папку, когда она "
+                                          "снова станет доступна."));
     }
 }
 

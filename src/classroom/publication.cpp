@@ -34,8 +34,7 @@ const QString kCannotPublish = QStringLiteral("Тест нельзя опубл�
 // so that no publication, forged or not, writes anything but a picture, or anywhere else.
 bool isPlainPictureName(const QString& name) {
     return !name.isEmpty() && cp1251::canEncode(name) &&
-           question_picture::kindOf(cp1251::encode(name)) ==
-               question_picture::Kind::WorkFolder &&
+           question_picture::kindOf(cp1251::encode(name)) == question_picture::Kind::WorkFolder &&
            !name.startsWith(QLatin1Char('.')) && !name.contains(QChar(u'\0')) &&
            !name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive) &&
            !atomic_write::isTemporaryName(name);
@@ -72,6 +71,9 @@ Publication gatherActiveTest(const WorkFolder& folder, const QString& id) {
     if (check.refusal == session::StartRefusal::TooFewQuestions) {
         throw RunTimeError(QStringLiteral("в тесте меньше вопросов, чем задано в настройке."));
     }
+    // A station reads the time limit when a student starts: a record it cannot read is told
+    // here, before any station has the test.
+    settings_files::readTimeSettings(folder);
     Publication publication;
     publication.formatVersion = class_names::kFormatVersion;
     publication.id = id;
@@ -97,20 +99,19 @@ Publication gather(const WorkFolder& folder, const QString& id) {
 QByteArray encode(const Publication& publication) {
     QJsonArray pictures;
     for (const PublishedPicture& picture : publication.pictures) {
-        pictures.append(QJsonObject{{QStringLiteral("name"), picture.name},
-                                    {QStringLiteral("contents"),
-                                     class_file::base64(picture.contents)}});
+        pictures.append(
+            QJsonObject{{QStringLiteral("name"), picture.name},
+                        {QStringLiteral("contents"), class_file::base64(picture.contents)}});
     }
     return class_file::wrap(
-        kKind, QJsonObject{{QStringLiteral("id"), publication.id},
-                           {QStringLiteral("testName"), class_file::base64(publication.testName)},
-                           {QStringLiteral("bank"), class_file::base64(publication.bank)},
-                           {QStringLiteral("lineCount"), class_file::base64(publication.lineCount)},
-                           {QStringLiteral("testSettings"),
-                            class_file::base64(publication.testSettings)},
-                           {QStringLiteral("timeSettings"),
-                            class_file::base64(publication.timeSettings)},
-                           {QStringLiteral("pictures"), pictures}});
+        kKind,
+        QJsonObject{{QStringLiteral("id"), publication.id},
+                    {QStringLiteral("testName"), class_file::base64(publication.testName)},
+                    {QStringLiteral("bank"), class_file::base64(publication.bank)},
+                    {QStringLiteral("lineCount"), class_file::base64(publication.lineCount)},
+                    {QStringLiteral("testSettings"), class_file::base64(publication.testSettings)},
+                    {QStringLiteral("timeSettings"), class_file::base64(publication.timeSettings)},
+                    {QStringLiteral("pictures"), pictures}});
 }
 
 Publication decode(const QByteArray& bytes) {

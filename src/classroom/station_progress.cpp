@@ -45,8 +45,8 @@ State stateNamed(const QString& name) {
 int countIn(const class_file::BodyReader& body, const char* key, int least) {
     const int count = body.integer(key);
     if (count < least) {
-        throw class_file::inconsistent(kKind, QStringLiteral("%1 = %2").arg(QLatin1String(key))
-                                                  .arg(count));
+        throw class_file::inconsistent(
+            kKind, QStringLiteral("%1 = %2").arg(QLatin1String(key)).arg(count));
     }
     return count;
 }
@@ -54,19 +54,18 @@ int countIn(const class_file::BodyReader& body, const char* key, int least) {
 }  // namespace
 
 QByteArray encode(const StationProgress& progress) {
-    return class_file::wrap(
-        kKind,
-        QJsonObject{{QStringLiteral("stationId"), progress.stationId},
-                    {QStringLiteral("computer"), progress.computer},
-                    {QStringLiteral("student"), progress.student},
-                    {QStringLiteral("state"), nameOf(progress.state)},
-                    {QStringLiteral("question"), progress.question},
-                    {QStringLiteral("questions"), progress.questions},
-                    {QStringLiteral("secondsLeft"), progress.secondsLeft},
-                    {QStringLiteral("grade"), progress.grade},
-                    {QStringLiteral("unsent"), progress.unsent},
-                    {QStringLiteral("updated"),
-                     progress.updated.toUTC().toString(Qt::ISODateWithMs)}});
+    return class_file::wrap(kKind,
+                            QJsonObject{{QStringLiteral("stationId"), progress.stationId},
+                                        {QStringLiteral("computer"), progress.computer},
+                                        {QStringLiteral("student"), progress.student},
+                                        {QStringLiteral("state"), nameOf(progress.state)},
+                                        {QStringLiteral("question"), progress.question},
+                                        {QStringLiteral("questions"), progress.questions},
+                                        {QStringLiteral("secondsLeft"), progress.secondsLeft},
+                                        {QStringLiteral("grade"), progress.grade},
+                                        {QStringLiteral("unsent"), progress.unsent},
+                                        {QStringLiteral("updated"),
+                                         progress.updated.toUTC().toString(Qt::ISODateWithMs)}});
 }
 
 StationProgress decode(const QByteArray& bytes) {

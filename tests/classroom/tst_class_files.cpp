@@ -51,16 +51,20 @@ FinishedSession finishedOf(int asked, const std::string& text) {
     for (int i = 0; i < asked; ++i) {
         const bool right = i % 2 == 0;
         finished.statistics.push_back({1, text, right ? "y" : "n", "22.12.2026"});
-        finished.session.questions.push_back(
-            {text, {text, "", highBytes(255, 0xC0), "4"}, 0x05, static_cast<unsigned char>(1 << (i % 4)), right});
+        finished.session.questions.push_back({text,
+                                              {text, "", highBytes(255, 0xC0), "4"},
+                                              0x05,
+                                              static_cast<unsigned char>(1 << (i % 4)),
+                                              right});
         finished.bankNumbers.push_back(30 - i);
     }
     return finished;
 }
 
 ClassSession stationSession(int asked = 3) {
-    return {class_names::kFormatVersion, class_names::newId(), class_names::newId(),
-            class_names::newId(), QStringLiteral("кабинет-12"), finishedOf(asked, highBytes(255))};
+    return {class_names::kFormatVersion,  class_names::newId(),
+            class_names::newId(),         class_names::newId(),
+            QStringLiteral("кабинет-12"), finishedOf(asked, highBytes(255))};
 }
 
 Publication samplePublication() {
@@ -139,14 +143,18 @@ struct TeacherFolder {
         questions[0].question = highBytes(255);
         questions[0].pictureName = cp1251::encode(QString::fromUtf8("рис.bmp"));
         questions[1].pictureName = cp1251::encode(QString::fromUtf8("нет.bmp"));  // missing
-        questions[2].pictureName = "../x.bmp";  // not of the working folder
+        questions[2].pictureName = "../x.bmp";                // not of the working folder
         questions[3].pictureName = questions[0].pictureName;  // named twice: published once
+        // Files a station would refuse to take as pictures: left out.
+        questions[4].pictureName = ".hidden.bmp";
+        questions[5].pictureName = "kv.dat";
         work.writeQuestions(questions);
         question_bank::writeLineCount(work.folder, 42);
         settings_files::saveBoth(work.folder, {"3", "3-3", "2-2", "1-1", "0-0"},
                                  TimeSettingsRecord{});
         active_test::writeName(work.folder, highBytes(40, 0xC0));
         work.writeBytes(QString::fromUtf8("рис.bmp"), everyByte());
+        work.writeBytes(QStringLiteral(".hidden.bmp"), everyByte());
     }
     TempWork work;
 };
@@ -176,8 +184,8 @@ void ClassFilesTest::sessionRoundTrip_data() {
     QTest::addColumn<bool>("teachersOwn");
     QTest::addColumn<QByteArray>("text");
     QTest::addRow("station, high bytes") << 3 << false << QByteArray::fromStdString(highBytes(255));
-    QTest::addRow("most questions") << SessionRecord::kMaxQuestions << false
-                                    << QByteArray::fromStdString(highBytes(100, 0xE0));
+    QTest::addRow("most questions")
+        << SessionRecord::kMaxQuestions << false << QByteArray::fromStdString(highBytes(100, 0xE0));
     QTest::addRow("nothing answered, empty texts") << 0 << false << QByteArray();
     QTest::addRow("teacher's own") << 2 << true << QByteArrayLiteral("\x98\xff");
 }
@@ -210,7 +218,8 @@ void ClassFilesTest::publicationAndProgressRoundTrip() {
                              StationProgress::State::Finished}) {
         StationProgress progress = sampleProgress();
         progress.state = state;
-        progress.grade = state == StationProgress::State::Finished ? QStringLiteral("5") : QString();
+        progress.grade =
+            state == StationProgress::State::Finished ? QStringLiteral("5") : QString();
         QVERIFY(station_progress::decode(station_progress::encode(progress)) == progress);
     }
     StationProgress progress = sampleProgress();
@@ -221,6 +230,8 @@ void ClassFilesTest::publicationAndProgressRoundTrip() {
     QCOMPARE(back.updated, progress.updated);
     QCOMPARE(back.updated.timeSpec(), Qt::UTC);
     QVERIFY(back == progress);
+    progress.updated = QDateTime();  // never written: stays unknown
+    QVERIFY(station_progress::decode(station_progress::encode(progress)) == progress);
 }
 
 void ClassFilesTest::damagedFilesRefused_data() {
@@ -234,26 +245,28 @@ void ClassFilesTest::damagedFilesRefused_data() {
 
     QTest::addRow("empty") << QByteArray() << decodePublication << notPublication;
     QTest::addRow("cut in the first line") << file.left(10) << decodePublication << notPublication;
-    QTest::addRow("cut after the first line") << file.left(file.indexOf('\n') + 1)
-                                              << decodePublication << damaged;
-    QTest::addRow("cut in the checksum") << file.left(bodyStart - 10) << decodePublication << damaged;
+    QTest::addRow("cut after the first line")
+        << file.left(file.indexOf('\n') + 1) << decodePublication << damaged;
+    QTest::addRow("cut in the checksum")
+        << file.left(bodyStart - 10) << decodePublication << damaged;
     QTest::addRow("cut before the body") << file.left(bodyStart) << decodePublication << damaged;
-    QTest::addRow("cut in the middle") << file.left(file.size() / 2) << decodePublication << damaged;
+    QTest::addRow("cut in the middle")
+        << file.left(file.size() / 2) << decodePublication << damaged;
     QTest::addRow("one byte short") << file.chopped(1) << decodePublication << damaged;
     QTest::addRow("one byte more") << file + ' ' << decodePublication << damaged;
-    QTest::addRow("byte flipped in the body") << flipped(file, file.size() - 100)
-                                              << decodePublication << damaged;
-    QTest::addRow("byte flipped in the checksum") << flipped(file, bodyStart - 5) << decodePublication
-                                                  << damaged;
+    QTest::addRow("byte flipped in the body")
+        << flipped(file, file.size() - 100) << decodePublication << damaged;
+    QTest::addRow("byte flipped in the checksum")
+        << flipped(file, bodyStart - 5) << decodePublication << damaged;
     QTest::addRow("newer version")
         << withHeader(file, "zachet-publication 2") << decodePublication
         << QStringLiteral("версии формата 2, а эта программа читает версию 1: нужна более новая");
     QTest::addRow("older version") << withHeader(file, "zachet-publication 0") << decodePublication
                                    << QStringLiteral("версии формата 0");
-    QTest::addRow("version not a number") << withHeader(file, "zachet-publication x")
-                                          << decodePublication << notPublication;
-    QTest::addRow("a session file") << class_session::encode(stationSession()) << decodePublication
-                                    << notPublication;
+    QTest::addRow("version not a number")
+        << withHeader(file, "zachet-publication x") << decodePublication << notPublication;
+    QTest::addRow("a session file")
+        << class_session::encode(stationSession()) << decodePublication << notPublication;
     std::mt19937 engine(24);
     QByteArray random(4096, '\0');
     for (char& byte : random) {
@@ -261,14 +274,15 @@ void ClassFilesTest::damagedFilesRefused_data() {
     }
     QTest::addRow("random bytes") << random << decodePublication << notPublication;
     QTest::addRow("checksum right, a field missing")
-        << class_file::wrap({"zachet-publication", {}}, QJsonObject{{QStringLiteral("id"), class_names::newId()}})
+        << class_file::wrap({"zachet-publication", {}},
+                            QJsonObject{{QStringLiteral("id"), class_names::newId()}})
         << decodePublication << damaged;
     QTest::addRow("checksum right, not base64") << forged(file, [](QJsonObject& body) {
         body[QStringLiteral("bank")] = QStringLiteral("*AAAA");
     }) << decodePublication << damaged;
-    QTest::addRow("checksum right, a number for bytes") << forged(file, [](QJsonObject& body) {
-        body[QStringLiteral("lineCount")] = 14;
-    }) << decodePublication << damaged;
+    QTest::addRow("checksum right, a number for bytes")
+        << forged(file, [](QJsonObject& body) { body[QStringLiteral("lineCount")] = 14; })
+        << decodePublication << damaged;
     for (const char* name : {"../x", "/etc/passwd", ".hidden", "a\\b", "danye.dat", "n", ""}) {
         QTest::addRow("picture named \"%s\"", name)
             << publicationWithPicture(QString::fromUtf8(name)) << decodePublication
@@ -282,32 +296,30 @@ void ClassFilesTest::damagedFilesRefused_data() {
                                               << QStringLiteral("неверный идентификатор «../../x»");
 
     const QByteArray session = class_session::encode(stationSession());
-    QTest::addRow("session cut short") << session.chopped(40) << decodeSession
-                                       << QStringLiteral("Файл сеанса повреждён");
-    QTest::addRow("publication as a session") << file << decodeSession
-                                              << QStringLiteral("не файл сеанса программы");
-    QTest::addRow("session of a newer version") << withHeader(session, "zachet-session 7")
-                                                << decodeSession << QStringLiteral("версии формата 7");
+    QTest::addRow("session cut short")
+        << session.chopped(40) << decodeSession << QStringLiteral("Файл сеанса повреждён");
+    QTest::addRow("publication as a session")
+        << file << decodeSession << QStringLiteral("не файл сеанса программы");
+    QTest::addRow("session of a newer version")
+        << withHeader(session, "zachet-session 7") << decodeSession
+        << QStringLiteral("версии формата 7");
     ClassSession fewerNumbers = stationSession();
     fewerNumbers.finished.bankNumbers.pop_back();
     QTest::addRow("bank numbers fewer than questions")
         << class_session::encode(fewerNumbers) << decodeSession
-        << QStringLiteral("Файл сеанса противоречив");
-    ClassSession fewerStatistics = stationSession();
-    fewerStatistics.finished.statistics.pop_back();
-    QTest::addRow("statistics fewer than questions")
-        << class_session::encode(fewerStatistics) << decodeSession
         << QStringLiteral("Файл сеанса противоречив");
     ClassSession zeroNumber = stationSession();
     zeroNumber.finished.bankNumbers[1] = 0;
     QTest::addRow("bank number 0") << class_session::encode(zeroNumber) << decodeSession
                                    << QStringLiteral("Файл сеанса противоречив");
     QTest::addRow("session record with more answered than asked")
-        << forged(session, [](QJsonObject& body) {
-               QByteArray record = QByteArray::fromBase64(body[QStringLiteral("session")].toString().toLatin1());
-               record[SessionRecord::kPerStudentField] = 1;  // fewer than the three answered
-               body[QStringLiteral("session")] = QString::fromLatin1(record.toBase64());
-           })
+        << forged(session,
+                  [](QJsonObject& body) {
+                      QByteArray record = QByteArray::fromBase64(
+                          body[QStringLiteral("session")].toString().toLatin1());
+                      record[SessionRecord::kPerStudentField] = 1;  // fewer than the three answered
+                      body[QStringLiteral("session")] = QString::fromLatin1(record.toBase64());
+                  })
         << decodeSession << QStringLiteral("Файл сеанса повреждён");
     QTest::addRow("journal record cut short") << forged(session, [](QJsonObject& body) {
         body[QStringLiteral("journal")] = QStringLiteral("AAAA");
@@ -327,18 +339,18 @@ void ClassFilesTest::damagedFilesRefused_data() {
     }
     ClassSession noId = stationSession();
     noId.id.clear();
-    QTest::addRow("session without id") << class_session::encode(noId) << decodeSession
-                                        << QStringLiteral("неверный идентификатор");
+    QTest::addRow("session without id")
+        << class_session::encode(noId) << decodeSession << QStringLiteral("неверный идентификатор");
 
     const QByteArray progress = station_progress::encode(sampleProgress());
     QTest::addRow("progress flipped") << flipped(progress, progress.size() - 3) << decodeProgress
                                       << QStringLiteral("Файл состояния станции повреждён");
-    QTest::addRow("session as progress") << session << decodeProgress
-                                         << QStringLiteral("не файл состояния станции программы");
+    QTest::addRow("session as progress")
+        << session << decodeProgress << QStringLiteral("не файл состояния станции программы");
     StationProgress negative = sampleProgress();
     negative.unsent = -1;
-    QTest::addRow("progress negative count") << station_progress::encode(negative) << decodeProgress
-                                             << QStringLiteral("противоречив");
+    QTest::addRow("progress negative count")
+        << station_progress::encode(negative) << decodeProgress << QStringLiteral("противоречив");
     StationProgress noStation = sampleProgress();
     noStation.stationId = QStringLiteral("x");
     QTest::addRow("progress without station id")
@@ -357,9 +369,9 @@ void ClassFilesTest::damagedFilesRefused() {
 void ClassFilesTest::gatherRefuses_data() {
     QTest::addColumn<std::function<void(TempWork&)>>("spoil");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("no active test") << std::function<void(TempWork&)>([](TempWork& work) {
-        active_test::clear(work.folder);
-    }) << QStringLiteral("нет активного теста");
+    QTest::addRow("no active test")
+        << std::function<void(TempWork&)>([](TempWork& work) { active_test::clear(work.folder); })
+        << QStringLiteral("нет активного теста");
     QTest::addRow("no fat.dat") << std::function<void(TempWork&)>([](TempWork& work) {
         QFile::remove(active_test::path(work.folder));
     }) << QStringLiteral("нет активного теста");
@@ -380,6 +392,9 @@ void ClassFilesTest::gatherRefuses_data() {
     QTest::addRow("time settings missing") << std::function<void(TempWork&)>([](TempWork& work) {
         QFile::remove(settings_files::timeSettingsPath(work.folder));
     }) << QStringLiteral("timdat.dat");
+    QTest::addRow("time settings empty") << std::function<void(TempWork&)>([](TempWork& work) {
+        work.writeBytes(QStringLiteral("timdat.dat"), {});
+    }) << QStringLiteral("Read beyond end of file");
 }
 
 void ClassFilesTest::gatherRefuses() {

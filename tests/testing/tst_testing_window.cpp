@@ -560,16 +560,15 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
 
 void TestingWindowTest::failedRecordingLeavesWindowReady_data() {
     QTest::addColumn<QString>("gone");  // a results file, or the whole working folder
-    QTest::addColumn<QString>("grade");
-    // Without the statistics file nothing after the countdown's stop happens.
-    QTest::addRow("statistics") << results_files::kStatisticsFile << "";
-    QTest::addRow("journal") << results_files::kJournalFile << "4";
-    QTest::addRow("working folder, as with an unmounted stick") << QString() << "";
+    QTest::addRow("statistics") << results_files::kStatisticsFile;
+    QTest::addRow("journal") << results_files::kJournalFile;
+    QTest::addRow("working folder, as with an unmounted stick") << QString();
 }
 
+// A session whose results the working folder cannot take is kept, the student sees the grade
+// and the review, and the session is recorded once the folder is back.
 void TestingWindowTest::failedRecordingLeavesWindowReady() {
     QFETCH(QString, gone);
-    QFETCH(QString, grade);
     Program program(sampleQuestions({1, 2}), "2", {"2-2", "1-1", "0-0", "0-0"}, limit(5, true));
     TestingWindow& form = program.testing();
     const TestingControls ui(form);
@@ -593,27 +592,53 @@ void TestingWindowTest::failedRecordingLeavesWindowReady() {
         QVERIFY(QDir().rename(moved, folder));
     }
     const QString missing = gone.isEmpty() ? results_files::kStatisticsFile : gone;
-    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(program.driver.seen.last().title, QStringLiteral("Информация"));
     const QString message = program.driver.seen.last().text;
     QVERIFY2(message.startsWith(QStringLiteral("Файл %1 не найден").arg(missing)) &&
                  message.contains(QDir::toNativeSeparators(folder)) &&
-                 message.endsWith(QStringLiteral("\nРезультат этого тестирования не записан.")),
+                 message.endsWith(QStringLiteral("будет записан в рабочую папку, когда она снова "
+                                                 "станет доступна.")),
              qPrintable(message));
-    // Nothing of the session is recorded, in any file.
+    // Nothing of the session is recorded yet, in any file.
     for (const auto& [name, before] : {std::pair{results_files::kStatisticsFile, statistics},
                                        std::pair{results_files::kJournalFile, journal}}) {
         if (name != gone) {
             QCOMPARE(program.work.bytes(name), before);
         }
     }
-    QCOMPARE(ui.gradeField->toPlainText(), grade);
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
     QVERIFY(!program.timer().isActive());
-    QVERIFY(ui.startButton->isEnabled());
     QVERIFY(!ui.nextButton->isEnabled());
-    for (QRadioButton* radio : {ui.radio(1), ui.radio(2), ui.radio(3), ui.radio(4)}) {
-        QVERIFY(!radio->isEnabled());
+    QCOMPARE(program.state.session.phase, SessionPhase::Reviewing);
+    QVERIFY(ui.correctAnswersButton->isEnabled());
+
+    // The file is back: the next start records the kept session, once.
+    if (!gone.isEmpty()) {
+        program.work.writeBytes(gone, gone == results_files::kStatisticsFile ? statistics : journal);
     }
-    QCOMPARE(program.state.session.phase, SessionPhase::Idle);
+    while (program.state.session.phase == SessionPhase::Reviewing) {
+        ui.correctAnswersButton->click();
+    }
+    const auto journalLines = [&] { return results_files::readJournal(program.work.folder).size(); };
+    const auto statisticsLines = [&] {
+        return results_files::readStatistics(program.work.folder).size();
+    };
+    const std::size_t journalBefore = static_cast<std::size_t>(journal.size()) / JournalRecord::kSize;
+    const std::size_t statisticsBefore =
+        static_cast<std::size_t>(statistics.size()) / StatisticsRecord::kSize;
+    program.startSession();
+    QCOMPARE(journalLines(), journalBefore + 1);
+    QCOMPARE(statisticsLines(), statisticsBefore + 2);
+    program.chooseRadio(1);
+    program.next();
+    program.chooseRadio(1);
+    program.next();
+    while (program.state.session.phase == SessionPhase::Reviewing) {
+        ui.correctAnswersButton->click();
+    }
+    program.startSession();
+    QCOMPARE(journalLines(), journalBefore + 2);
+    QCOMPARE(statisticsLines(), statisticsBefore + 4);
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
