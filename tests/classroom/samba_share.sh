@@ -322,7 +322,8 @@ case "$command" in
         student_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
         write_accounts
         write_server_config
-        lay_class_folder || fail "the class folder's rights cannot be set (does this file system take ACLs?)"
+        lay_class_folder 2>>"$dir/log/setfacl.log" ||
+            skip "the temporary folder's file system does not take POSIX ACLs: $(tail -n 1 "$dir/log/setfacl.log")"
         add_account "$teacher_account" "$teacher_password" || fail "smbpasswd could not add $teacher_account"
         add_account "$student_account" "$student_password" || fail "smbpasswd could not add $student_account"
         start_server
