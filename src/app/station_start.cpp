@@ -65,6 +65,8 @@ QString chosenClassFolder(const QString& given) {
 }  // namespace
 
 int run(const QString& classFolder) {
+    // The station's windows belong to its own menu entry, "Зачёт — класс".
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zachet.Zachet.Station"));
     const QString place = chosenClassFolder(classFolder);
     if (place.isEmpty()) {
         return 1;

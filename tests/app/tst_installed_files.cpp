@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/work_folder.h"
 #include "help/about_window.h"
@@ -67,10 +68,14 @@ private slots:
     }
 
     void oneIdForEntryIconsAndComponent() {
-        const QStringList entries = QDir(share(QStringLiteral("applications")))
-                                        .entryList({QStringLiteral("*.desktop")}, QDir::Files);
-        QCOMPARE(entries.size(), 1);
+        // The program's own entry and the entry of a computer class's station.
+        QStringList entries = QDir(share(QStringLiteral("applications")))
+                                  .entryList({QStringLiteral("*.desktop")}, QDir::Files);
+        QCOMPARE(entries.size(), 2);
+        std::sort(entries.begin(), entries.end(),
+                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
         const QString id = entries[0].chopped(QStringLiteral(".desktop").size());
+        QCOMPARE(entries[1], id + QStringLiteral(".Station.desktop"));
         QVERIFY2(
             QRegularExpression(QStringLiteral("^[a-z]+(\\.[A-Za-z]+){2,}$")).match(id).hasMatch(),
             qPrintable(id));
@@ -80,9 +85,15 @@ private slots:
         QCOMPARE(metainfo.value(QStringLiteral("id")), id);
         QCOMPARE(metainfo.value(QStringLiteral("launchable desktop-id")), entries[0]);
 
-        const QSettings entry(share(QStringLiteral("applications/") + entries[0]),
-                              QSettings::IniFormat);
-        QCOMPARE(entry.value(QStringLiteral("Desktop Entry/Icon")).toString(), id);
+        for (const QString& name : entries) {
+            const QSettings entry(share(QStringLiteral("applications/") + name),
+                                  QSettings::IniFormat);
+            QCOMPARE(entry.value(QStringLiteral("Desktop Entry/Icon")).toString(), id);
+        }
+        const QSettings station(share(QStringLiteral("applications/") + entries[1]),
+                                QSettings::IniFormat);
+        QCOMPARE(station.value(QStringLiteral("Desktop Entry/Exec")).toString(),
+                 QStringLiteral("zachet --station"));
 
         // Each icon under the id's name, every bitmap of the size its folder names.
         const QString icons = share(QStringLiteral("icons/hicolor"));

@@ -93,7 +93,7 @@ void OwnOutboxTest::keptWhileTheFolderIsGoneAndRecordedOnceWhenBack() {
     } catch (const RunTimeError& error) {
         QVERIFY2(error.message().contains(results_files::kStatisticsFile),
                  qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("Результат сохранён и будет записан")),
+        QVERIFY2(error.message().contains(QStringLiteral("сохранён и будет записан в рабочую папку")),
                  qPrintable(error.message()));
     }
     QCOMPARE(box.ids().size(), 1U);
