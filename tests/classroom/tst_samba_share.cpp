@@ -179,10 +179,16 @@ class SambaShareTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void aStationAndTheTeacherWorkThroughTheirAccounts() { failOnError([this] { throughTheAccounts(); }); }
+    void aStationAndTheTeacherWorkThroughTheirAccounts() {
+        failOnError([this] { throughTheAccounts(); });
+    }
     void theStudentsAccountIsRefusedTheTeachersPart_data();
-    void theStudentsAccountIsRefusedTheTeachersPart() { failOnError([this] { refusedToTheStudent(); }); }
-    void aSessionSetAsideLeavesTheInboxOnTheShare() { failOnError([this] { setAsideOnTheShare(); }); }
+    void theStudentsAccountIsRefusedTheTeachersPart() {
+        failOnError([this] { refusedToTheStudent(); });
+    }
+    void aSessionSetAsideLeavesTheInboxOnTheShare() {
+        failOnError([this] { setAsideOnTheShare(); });
+    }
 
 private:
     // A transport's error ends the test function as a failure that says what the share did.
@@ -206,12 +212,12 @@ void SambaShareTest::initTestCase() {
     share_ = std::make_unique<SambaShare>();
     QString message;
     switch (share_->start(&message)) {
-    case SambaShare::Outcome::Unavailable:
-        QSKIP(qPrintable(QStringLiteral("the Samba share cannot run here: ") + message));
-    case SambaShare::Outcome::Failed:
-        QFAIL(qPrintable(QStringLiteral("the Samba share did not start:\n") + message));
-    case SambaShare::Outcome::Ready:
-        break;
+        case SambaShare::Outcome::Unavailable:
+            QSKIP(qPrintable(QStringLiteral("the Samba share cannot run here: ") + message));
+        case SambaShare::Outcome::Failed:
+            QFAIL(qPrintable(QStringLiteral("the Samba share did not start:\n") + message));
+        case SambaShare::Outcome::Ready:
+            break;
     }
     teacher_ = std::make_unique<FolderTransport>(share_->teacher());
     station_ = std::make_unique<FolderTransport>(share_->student());
@@ -264,7 +270,8 @@ void SambaShareTest::throughTheAccounts() {
 
 void SambaShareTest::theStudentsAccountIsRefusedTheTeachersPart_data() {
     QTest::addColumn<StudentCall>("call");
-    QTest::addRow("listing the inbox") << StudentCall([](FolderTransport& t) { t.waitingSessions(); });
+    QTest::addRow("listing the inbox")
+        << StudentCall([](FolderTransport& t) { t.waitingSessions(); });
     QTest::addRow("reading the reports") << StudentCall([](FolderTransport& t) { t.progress(); });
     QTest::addRow("listing what was set aside")
         << StudentCall([](FolderTransport& t) { t.setAsideSessions(); });
