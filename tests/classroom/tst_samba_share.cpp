@@ -234,6 +234,14 @@ void SambaShareTest::throughTheAccounts() {
     const ClassOwner owner = teacherAt(publicationId);
     const QByteArray publication = randomBytes(700 * 1024);
     teacher_->claim(owner);
+    // Another teacher's program is told who holds the class: the exclusive create holds on SMB.
+    FolderTransport secondTeacher(share_->teacher());
+    try {
+        secondTeacher.claim(teacherAt(publicationId));
+        QFAIL("a second teacher claimed the class");
+    } catch (const RunTimeError& error) {
+        QVERIFY2(error.message().contains(owner.computer), qPrintable(error.message()));
+    }
     teacher_->publish(publicationId, publication);
 
     QCOMPARE(station_->current(), (CurrentPublication{publicationId, true}));
