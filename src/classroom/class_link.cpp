@@ -17,6 +17,16 @@ QString messageOf(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+// A failed write to the working folder: the sessions wait in the class for the next try.
+QString notCollected(QString message) {
+    const QString single = QStringLiteral("\nРезультат этого тестирования не записан.");
+    if (message.endsWith(single)) {
+        message.chop(single.size());
+    }
+    return message + QStringLiteral("\nРезультаты класса не забраны: они остались в папке "
+                                    "класса и будут забраны при следующей попытке.");
+}
+
 QString userName() {
     const QString name = qEnvironmentVariable("USER");
     return name.isEmpty() ? qEnvironmentVariable("LOGNAME") : name;
@@ -136,7 +146,7 @@ void ClassLink::collectThen(std::function<void(int taken, QStringList setAside)>
                     verdicts = collecting::record(folder, fetched);
                 } catch (const std::exception& error) {
                     *round = nullptr;
-                    emit failed(messageOf(error));
+                    emit failed(notCollected(messageOf(error)));
                     done(*taken, *setAside);
                     return;
                 }

@@ -23,6 +23,7 @@ constexpr int kLineCountSize = 4;
 constexpr std::array<int, 4> kBankOrder{1, 2, 3, 4};
 
 struct PublishedTest {
+    std::string testName;
     std::vector<QuestionRecord> bank;
     int drawable = 0;
     int questionsPerStudent = 0;
@@ -32,6 +33,7 @@ struct PublishedTest {
 // The publication's files as a start of testing reads them; throws what is wrong with them.
 PublishedTest readPublished(const Publication& publication) {
     PublishedTest test;
+    test.testName = short_string::cut(publication.testName, SessionRecord::kTextMax);
     const QByteArray& bank = publication.bank;
     if (bank.size() % QuestionRecord::kSize != 0) {
         throw RunTimeError(QStringLiteral("вопросы публикации повреждены"));
@@ -91,6 +93,10 @@ QString mismatchOf(const PublishedTest& test, const FinishedSession& finished) {
         return QStringLiteral("в сеансе %1 вопросов на ученика, а в публикации %2")
             .arg(record.questionsPerStudent)
             .arg(test.questionsPerStudent);
+    }
+    if (record.testName != test.testName) {
+        return QStringLiteral("тест сеанса «%1» не тот, что в публикации")
+            .arg(cp1251::decode(record.testName));
     }
     const std::size_t asked = record.questions.size();
     if (asked > static_cast<std::size_t>(test.questionsPerStudent)) {

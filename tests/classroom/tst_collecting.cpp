@@ -10,6 +10,7 @@
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/collecting.h"
+#include "classroom/folder_transport.h"
 #include "core/run_time_error.h"
 #include "fakes.h"
 #include "file_size_limit.h"
@@ -32,7 +33,9 @@ struct Published {
         question_bank::writeLineCount(work.folder, 5 * 7);
         settings_files::saveTestSettings(work.folder,
                                          TestSettingsRecord{"4", "4-4", "3-3", "2-2", "0-1"});
+        work.writeActiveTestNames({"Algebra"});
         publication.id = class_names::newId();
+        publication.testName = "Algebra";
         publication.bank = work.bytes(question_bank::kBankFile);
         publication.lineCount = work.bytes(question_bank::kLineCountFile);
         publication.testSettings = work.bytes(QStringLiteral("fn.dat"));
@@ -109,6 +112,7 @@ private Q_SLOTS:
     void alteredSessionSetAside();
     void failedWriteRecordsNothing();
     void damagedTakenListRefused();
+    void collectedThroughTheClassFolder();
 };
 
 void CollectingTest::honestSessionsTakenOnceInOneChange() {
@@ -238,6 +242,9 @@ void CollectingTest::alteredSessionSetAside_data() {
         [](ClassSession& s) { s.finished.journal.studentName = "Sidorov"; },
         QStringLiteral("строка журнала не совпадает"));
     add(
+        "another test's name", [](ClassSession& s) { s.finished.session.testName = "Geometry"; },
+        QStringLiteral("тест сеанса «Geometry» не тот, что в публикации"));
+    add(
         "publication of another teacher",
         [](ClassSession& s) { s.publicationId = class_names::newId(); },
         QStringLiteral("не этого учителя"));
@@ -303,6 +310,34 @@ void CollectingTest::damagedTakenListRefused() {
     }
     QVERIFY(results_files::readJournal(published.work.folder).empty());
     QCOMPARE(published.work.bytes(collecting::kTakenFile), QByteArray(33, 'a'));
+}
+
+void CollectingTest::collectedThroughTheClassFolder() {
+    const Published published;
+    const QTemporaryDir classFolder;
+    FolderTransport transport(classFolder.path());
+    transport.claim(ClassOwner{collecting::teacherId(published.work.folder),
+                               QStringLiteral("teacher-pc"), QStringLiteral("teacher"),
+                               published.publication.id, QDateTime::currentDateTimeUtc()});
+    transport.publish(published.publication.id, publication::encode(published.publication));
+    const ClassSession honest = published.sit(9);
+    ClassSession forged = published.sit(10);
+    forged.finished.session.questions[1].right = true;
+    forged.finished.statistics[1].outcome = "y";
+    transport.send(honest.id, class_session::encode(honest));
+    transport.send(forged.id, class_session::encode(forged));
+
+    QCOMPARE(collecting::fetch(transport, 1).size(), 1U);
+    const auto fetched = collecting::fetch(transport, 10);
+    QCOMPARE(fetched.size(), 2U);
+    const auto verdicts = collecting::record(published.work.folder, fetched);
+    collecting::settle(transport, verdicts);
+
+    QVERIFY(transport.waitingSessions().empty());
+    QCOMPARE(transport.setAsideSessions(), std::vector<QString>{forged.id});
+    QCOMPARE(results_files::readJournal(published.work.folder),
+             std::vector<JournalRecord>{honest.finished.journal});
+    QCOMPARE(collecting::takenIds(published.work.folder), std::set<QString>{honest.id});
 }
 
 QTEST_GUILESS_MAIN(CollectingTest)

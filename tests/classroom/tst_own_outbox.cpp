@@ -55,16 +55,21 @@ private Q_SLOTS:
     void folderIsNamedForTheWorkingFolder();
     void recordedDirectlyWhenTheFolderTakesIt();
     void keptWhileTheFolderIsGoneAndRecordedOnceWhenBack();
+    void notKeptEitherSaysItIsNotRecorded();
 };
 
 void OwnOutboxTest::folderIsNamedForTheWorkingFolder() {
     const TempWork one;
     const TempWork other;
     const QString folder = own_outbox::folderFor(one.folder);
-    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    QVERIFY(!stateHome.isEmpty());
-    QCOMPARE(QFileInfo(folder).absolutePath(), QDir(stateHome).absoluteFilePath(QStringLiteral("zachet/own")));
-    QVERIFY(QFileInfo(folder).fileName().contains(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))));
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (stateHome.isEmpty()) {
+        stateHome = QDir::home().absoluteFilePath(QStringLiteral(".local/state"));
+    }
+    QCOMPARE(QFileInfo(folder).absolutePath(),
+             QDir(stateHome).absoluteFilePath(QStringLiteral("zachet/own")));
+    QVERIFY(QFileInfo(folder).fileName().contains(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))));
     QCOMPARE(own_outbox::folderFor(WorkFolder(one.dir.path() + QStringLiteral("/."))), folder);
     QVERIFY(own_outbox::folderFor(other.folder) != folder);
 }
@@ -93,8 +98,9 @@ void OwnOutboxTest::keptWhileTheFolderIsGoneAndRecordedOnceWhenBack() {
     } catch (const RunTimeError& error) {
         QVERIFY2(error.message().contains(results_files::kStatisticsFile),
                  qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("сохранён и будет записан в рабочую папку")),
-                 qPrintable(error.message()));
+        QVERIFY2(
+            error.message().contains(QStringLiteral("сохранён и будет записан в рабочую папку")),
+            qPrintable(error.message()));
     }
     QCOMPARE(box.ids().size(), 1U);
     QCOMPARE(work.bytes(results_files::kJournalFile), journal);
@@ -118,6 +124,29 @@ void OwnOutboxTest::keptWhileTheFolderIsGoneAndRecordedOnceWhenBack() {
     QCOMPARE(own_outbox::recordKept(work.folder, box), 0);
     QVERIFY(box.ids().empty());
     QCOMPARE(results_files::readJournal(work.folder).size(), 1U);
+}
+
+void OwnOutboxTest::notKeptEitherSaysItIsNotRecorded() {
+    const TempWork work;
+    const FinishedSession finished = sit(work);
+    QVERIFY(QFile::remove(work.file(results_files::kStatisticsFile)));
+    // The outbox's folder cannot be made: a file stands where it would go.
+    const QTemporaryDir state;
+    QFile blocker(state.filePath(QStringLiteral("own")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Outbox box(blocker.fileName() + QStringLiteral("/box"));
+
+    try {
+        own_outbox::recordOrKeep(work.folder, box, finished);
+        QFAIL("the session was recorded without its statistics file");
+    } catch (const RunTimeError& error) {
+        QVERIFY2(error.message().contains(results_files::kStatisticsFile) &&
+                     error.message().endsWith(
+                         QStringLiteral("\nРезультат этого тестирования не записан.")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(box.ids().empty());
 }
 
 QTEST_GUILESS_MAIN(OwnOutboxTest)
