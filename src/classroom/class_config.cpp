@@ -6,8 +6,6 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "core/run_time_error.h"
-
 namespace class_config {
 
 namespace {
@@ -50,7 +48,9 @@ QString firstValue(const QString& key) {
         if (!QFileInfo(file).isFile()) {
             continue;
         }
-        const QString value = QSettings(file, QSettings::IniFormat).value(key).toString().trimmed();
+        // A value with a comma in it is read back as a list: it is the path all the same.
+        const QString value =
+            QSettings(file, QSettings::IniFormat).value(key).toStringList().join(u',').trimmed();
         if (!value.isEmpty()) {
             return value;
         }
@@ -71,12 +71,8 @@ QString outboxFolder() {
 void rememberClassFolder(const QString& folder) {
     const QString file = userConfigHome() + u'/' + kConfigFile;
     QSettings settings(file, QSettings::IniFormat);
+    // A folder that cannot be remembered is still used for this run; the next start asks again.
     settings.setValue(kFolderKey, folder);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        throw RunTimeError(QStringLiteral("Не удалось запомнить папку класса в файле %1.")
-                               .arg(QDir::toNativeSeparators(file)));
-    }
 }
 
 }  // namespace class_config

@@ -15,7 +15,8 @@ inline const QString kConfigFile = QStringLiteral("zachet/class.conf");
 QString classFolder();
 // The station outbox folder the configuration names, system-wide first; empty when none does.
 QString outboxFolder();
-// Stores the class folder in the user's configuration, for the next start of a station.
+// Stores the class folder in the user's configuration, for the next start of a station. A
+// configuration that cannot be written is left as it is: the next start asks again.
 void rememberClassFolder(const QString& folder);
 
 }  // namespace class_config

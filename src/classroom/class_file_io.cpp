@@ -95,8 +95,7 @@ public:
         for (int attempt = 0; attempt < kNameTries && descriptor_ < 0; ++attempt) {
             const QByteArray path = QFile::encodeName(
                 joined(folder_, class_names::kTemporaryPrefix + class_names::newId()));
-            descriptor_ =
-                ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            descriptor_ = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
             if (descriptor_ >= 0) {
                 path_ = path;
             } else if (errno != EEXIST) {
@@ -106,7 +105,8 @@ public:
         if (descriptor_ < 0) {
             return EEXIST;
         }
-        if (const int error = atomic_write::writeAll(descriptor_, bytes.constData(), bytes.size())) {
+        if (const int error =
+                atomic_write::writeAll(descriptor_, bytes.constData(), bytes.size())) {
             return error;
         }
         return ::fsync(descriptor_) == 0 ? 0 : errno;
@@ -204,8 +204,8 @@ bool publishNew(const QString& folder, const QString& name, const QByteArray& by
 
 std::optional<QByteArray> readWhole(const QString& path, qint64 maxBytes) {
     // Not blocking, so that a pipe put in a file's place cannot hold the reader.
-    const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         if (errno == ENOENT) {
             return std::nullopt;
@@ -279,9 +279,9 @@ void remove(const QString& folder, const QString& name) {
 void move(const QString& folder, const QString& name, const QString& toFolder) {
     const QString from = joined(folder, name);
     const auto failed = [&](int error) {
-        return RunTimeError(QStringLiteral("Не удалось перенести файл %1 в папку %2: %3.")
-                                .arg(native(from), native(toFolder),
-                                     system_error_text::reason(error)));
+        return RunTimeError(
+            QStringLiteral("Не удалось перенести файл %1 в папку %2: %3.")
+                .arg(native(from), native(toFolder), system_error_text::reason(error)));
     };
     if (::rename(QFile::encodeName(from).constData(),
                  QFile::encodeName(joined(toFolder, name)).constData()) != 0) {
@@ -306,8 +306,9 @@ void makeFolder(const QString& path, unsigned mode) {
         return;
     }
     throw RunTimeError(QStringLiteral("Не удалось создать папку %1: %2.")
-                           .arg(native(path), error == EEXIST ? QStringLiteral("это имя занято файлом")
-                                                              : system_error_text::reason(error)));
+                           .arg(native(path), error == EEXIST
+                                                  ? QStringLiteral("это имя занято файлом")
+                                                  : system_error_text::reason(error)));
 }
 
 std::vector<Entry> filesWithIds(const QString& folder, const QString& prefix) {
@@ -323,7 +324,7 @@ std::vector<Entry> filesWithIds(const QString& folder, const QString& prefix) {
         ~Closer() { ::closedir(listing); }
     } closer{listing};
     const int folderDescriptor = ::dirfd(listing);
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 

@@ -37,7 +37,8 @@ QString native(const QString& path) {
 // Every id becomes part of a path only when it is one of ours.
 const QString& checkedId(const QString& id) {
     if (!class_names::isId(id)) {
-        throw RunTimeError(QStringLiteral("«%1» — не номер из папки класса этой программы.").arg(id));
+        throw RunTimeError(
+            QStringLiteral("«%1» — не номер из папки класса этой программы.").arg(id));
     }
     return id;
 }
@@ -158,15 +159,22 @@ void FolderTransport::claim(const ClassOwner& owner) {
             if (!held) {
                 continue;  // given up since; try again
             }
-            const ClassOwner holder = decodeOwner(*held, ownerPath);
+            ClassOwner holder;
+            try {
+                holder = decodeOwner(*held, ownerPath);
+            } catch (const RunTimeError& error) {
+                throw RunTimeError(error.message() +
+                                   QStringLiteral(" Если этот класс больше никто не ведёт, "
+                                                  "удалите этот файл и начните снова."));
+            }
             if (holder.teacherId != owner.teacherId) {
                 throw heldBy(folder_, holder);
             }
             // This teacher's program again, after a restart: it names its new publication.
             class_file_io::writeWhole(folder_, class_names::kOwnerFile, mine);
         }
-        for (const QString& name : {class_names::kInboxFolder, class_names::kProgressFolder,
-                                    class_names::kAsideFolder}) {
+        for (const QString& name :
+             {class_names::kInboxFolder, class_names::kProgressFolder, class_names::kAsideFolder}) {
             class_file_io::makeFolder(folder_ + u'/' + name);
         }
         return;

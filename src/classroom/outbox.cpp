@@ -119,30 +119,28 @@ QString defaultStationFolder() {
 QString stationId(const QString& stationFolder) {
     // The id appears under its name whole (see publishNew), so that two programs starting at
     // once read the one that took the name. A file system without hard links writes it in
-    // place, so an unreadable id is read again a few times before it is taken as damaged.
+    // place, so an unreadable id is read again a few times before it is taken as damaged and
+    // replaced, as is a name that can be neither read nor taken (a link to nowhere).
     constexpr int kRereads = 10;
     constexpr int kRereadPauseMs = 20;
     makePath(stationFolder);
     const QString path = stationFolder + u'/' + kStationIdFile;
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < kRereads; ++attempt) {
         if (const std::optional<QByteArray> held = class_file_io::readWhole(path, kStationIdMax)) {
-            const QString id = QString::fromLatin1(*held).trimmed();
-            if (class_names::isId(id)) {
+            if (const QString id = QString::fromLatin1(*held).trimmed(); class_names::isId(id)) {
                 return id;
             }
-            if (attempt < kRereads) {
-                QThread::msleep(kRereadPauseMs);
-                continue;
-            }
-            const QString fresh = class_names::newId();
-            class_file_io::writeWhole(stationFolder, kStationIdFile, (fresh + u'\n').toLatin1());
-            return fresh;
+            QThread::msleep(kRereadPauseMs);
+            continue;
         }
         const QString fresh = class_names::newId();
         if (class_file_io::publishNew(stationFolder, kStationIdFile, (fresh + u'\n').toLatin1())) {
             return fresh;
         }
     }
+    const QString fresh = class_names::newId();
+    class_file_io::writeWhole(stationFolder, kStationIdFile, (fresh + u'\n').toLatin1());
+    return fresh;
 }
 
 bool isOnLocalDisk(const QString& path) {
@@ -157,8 +155,7 @@ bool isOnLocalDisk(const QString& path) {
         probe = parent;
     }
     const auto kind = static_cast<unsigned long>(info.f_type);
-    return std::find(std::begin(kLocalKinds), std::end(kLocalKinds), kind) !=
-           std::end(kLocalKinds);
+    return std::find(std::begin(kLocalKinds), std::end(kLocalKinds), kind) != std::end(kLocalKinds);
 }
 
 SendOutcome sendKept(Outbox& box, ClassTransport& transport) {

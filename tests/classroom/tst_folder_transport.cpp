@@ -3,6 +3,7 @@
 // rights a school gives students, the rights new files take, and files that are not what their
 // names say.
 
+#include <dirent.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 #include <functional>
 #include <thread>
@@ -78,8 +80,10 @@ QString asStudent(const std::function<QString()>& work) {
             result = QStringLiteral("capget failed");
             return;
         }
-        data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        if (::syscall(SYS_capset, &header, data) != 0) {
+        constexpr quint32 kPassOverModes = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+        const bool mayPassOver = (data[0].effective & kPassOverModes) != 0;
+        data[0].effective &= ~kPassOverModes;
+        if (mayPassOver && ::syscall(SYS_capset, &header, data) != 0) {
             result = QStringLiteral("capset failed");
             return;
         }
@@ -95,7 +99,7 @@ QString asStudent(const std::function<QString()>& work) {
 
 ClassOwner ownerOf(const QString& teacher, const QString& computer, const QString& user) {
     return {teacher, computer, user, class_names::newId(),
-            QDateTime(QDate(2027, 1, 2), QTime(9, 30), QTimeZone::UTC)};
+            QDateTime(QDate(2027, 1, 2), QTime(9, 30), QTimeZone::utc())};
 }
 
 // A class folder in a fresh temporary folder, claimed and published to when a test asks.
@@ -168,9 +172,11 @@ void FolderTransportTest::publishedTestIsReadByItsId() {
     QCOMPARE(cls.transport.current(), (CurrentPublication{second, false}));
 
     QVERIFY_THROWS_EXCEPTION(RunTimeError, cls.transport.readPublication(class_names::newId()));
-    QVERIFY_THROWS_EXCEPTION(RunTimeError, cls.transport.readPublication(QStringLiteral("../owner")));
+    QVERIFY_THROWS_EXCEPTION(RunTimeError,
+                             cls.transport.readPublication(QStringLiteral("../owner")));
     // A station whose share is gone is told so, not that nothing is published.
-    QVERIFY_THROWS_EXCEPTION(RunTimeError, FolderTransport(cls.file(QStringLiteral("gone"))).current());
+    QVERIFY_THROWS_EXCEPTION(RunTimeError,
+                             FolderTransport(cls.file(QStringLiteral("gone"))).current());
 }
 
 void FolderTransportTest::damagedCurrentIsRefusedByName_data() {
@@ -181,12 +187,16 @@ void FolderTransportTest::damagedCurrentIsRefusedByName_data() {
     QTest::addRow("another program's") << QByteArray("[General]\nfolder=x\n") << "не файл класса";
     QTest::addRow("another version") << "zachet-class 2\n" + id + "\nopen\n"
                                      << "другой версии (2)";
-    QTest::addRow("cut short") << "zachet-class 1\n" + id + "\nop" << "повреждён";
-    QTest::addRow("no state") << "zachet-class 1\n" + id + "\n" << "повреждён";
-    QTest::addRow("unknown state") << "zachet-class 1\n" + id + "\nready\n" << "повреждён";
-    QTest::addRow("a path for an id") << QByteArray("zachet-class 1\n../../etc/passwd\nopen\n")
-                                      << "повреждён";
-    QTest::addRow("a line too many") << "zachet-class 1\n" + id + "\nopen\nopen\n" << "повреждён";
+    QTest::addRow("cut short") << "zachet-class 1\n" + id + "\nop"
+                               << "повреждён";
+    QTest::addRow("no state") << "zachet-class 1\n" + id + "\n"
+                              << "повреждён";
+    QTest::addRow("unknown state") << "zachet-class 1\n" + id + "\nready\n"
+                                   << "повреждён";
+    QTest::addRow("a path for an id")
+        << QByteArray("zachet-class 1\n../../etc/passwd\nopen\n") << "повреждён";
+    QTest::addRow("a line too many") << "zachet-class 1\n" + id + "\nopen\nopen\n"
+                                     << "повреждён";
     QTest::addRow("far too long") << "zachet-class 1\n" + id + "\nopen\n" + QByteArray(8192, ' ')
                                   << "больше";
     QTest::addRow("a folder") << QByteArray("<folder>") << "не обычный файл";
@@ -234,8 +244,8 @@ void FolderTransportTest::anotherTeachersClassIsLeftAsItIs() {
     }
     const QByteArray ownerBefore = contentsOf(ownerFile);
     // Whatever the claim would make again must stay missing.
-    for (const QString& name : {class_names::kInboxFolder, class_names::kProgressFolder,
-                                class_names::kAsideFolder}) {
+    for (const QString& name :
+         {class_names::kInboxFolder, class_names::kProgressFolder, class_names::kAsideFolder}) {
         QVERIFY(QDir(cls.file(name)).removeRecursively());
     }
 
@@ -332,7 +342,8 @@ void FolderTransportTest::stationWorksWithCreateOnlyRights() {
     const QString station = class_names::newId();
     const QString fresh = class_names::newId();
     const QString outcome = asStudent([&]() -> QString {
-        if (::opendir(native(cls.inbox()).constData()) != nullptr) {
+        if (DIR* listing = ::opendir(native(cls.inbox()).constData())) {
+            ::closedir(listing);
             return QStringLiteral("the inbox can be listed, so this test shows nothing");
         }
         FolderTransport transport(cls.path);
@@ -408,9 +419,9 @@ void FolderTransportTest::aSessionSetAsideLeavesTheInbox() {
     cls.transport.setAside(forged);
     QCOMPARE(cls.transport.waitingSessions(), std::vector<QString>{good});
     QCOMPARE(cls.transport.setAsideSessions(), std::vector<QString>{forged});
-    QCOMPARE(contentsOf(cls.file(class_names::kAsideFolder) + u'/' +
-                        class_names::sessionFile(forged)),
-             QByteArray("a forged session"));
+    QCOMPARE(
+        contentsOf(cls.file(class_names::kAsideFolder) + u'/' + class_names::sessionFile(forged)),
+        QByteArray("a forged session"));
     cls.transport.setAside(forged);  // gone from the inbox already: no error
     QCOMPARE(cls.transport.setAsideSessions(), std::vector<QString>{forged});
 }
@@ -426,7 +437,7 @@ void FolderTransportTest::unreadableReportsAreLeftOut() {
     first.question = 3;
     first.questions = 10;
     first.secondsLeft = 95;
-    first.updated = QDateTime(QDate(2027, 1, 2), QTime(10, 0), QTimeZone::UTC);
+    first.updated = QDateTime(QDate(2027, 1, 2), QTime(10, 0), QTimeZone::utc());
     StationProgress second = first;
     second.stationId = class_names::newId();
     second.computer = QStringLiteral("ученик-02");

@@ -18,7 +18,6 @@
 #include "classroom/class_session.h"
 #include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
-#include "core/run_time_error.h"
 
 namespace {
 
@@ -109,8 +108,8 @@ void OutboxTest::keptSessionsComeBackOldestFirst() {
     if (tiedB.id < tiedA.id) {
         std::swap(tiedA, tiedB);
     }
-    for (const ClassSession* session : {&newest, &tiedB, &tiedA}) {
-        box.keep(*session);
+    for (const ClassSession& session : {newest, tiedB, tiedA}) {
+        box.keep(session);
     }
     setAge(box.folder() + u'/' + class_names::sessionFile(newest.id), 20);
     setAge(box.folder() + u'/' + class_names::sessionFile(tiedA.id), 10);
@@ -212,14 +211,20 @@ void OutboxTest::stationIdIsChosenOnce() {
     QCOMPARE(outbox::stationId(folder), id);
     QCOMPARE(QString::fromLatin1(contentsOf(folder + QStringLiteral("/station-id"))).trimmed(), id);
     // The user's state folder is the user's alone.
-    QCOMPARE(QFile::permissions(folder),
-             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
-                 QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(QFile::permissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
+    // A damaged id, or a link to nowhere in its place, gives way to a new one.
     writeFile(folder + QStringLiteral("/station-id"), "not an id\n");
     const QString fresh = outbox::stationId(folder);
     QVERIFY(class_names::isId(fresh));
     QCOMPARE(outbox::stationId(folder), fresh);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/station-id")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")),
+                        folder + QStringLiteral("/station-id")));
+    const QString afterLink = outbox::stationId(folder);
+    QVERIFY(class_names::isId(afterLink));
+    QCOMPARE(outbox::stationId(folder), afterLink);
 }
 
 void OutboxTest::localDisksAreToldFromShares() {
@@ -232,7 +237,8 @@ void OutboxTest::localDisksAreToldFromShares() {
         struct statfs info {};
         return ::statfs(native(path).constData(), &info) == 0 ? info.f_type : 0;
     };
-    const auto local = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, TMPFS_MAGIC};
+    const std::initializer_list<long> local = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,
+                                               long{BTRFS_SUPER_MAGIC}, TMPFS_MAGIC};
     for (const QString& path : {dir.path(), QStringLiteral("/dev/shm")}) {
         const auto kind = kindOf(path);
         if (std::find(local.begin(), local.end(), kind) != local.end()) {
@@ -249,12 +255,26 @@ void OutboxTest::systemWideConfigurationWins_data() {
     QTest::addColumn<QString>("secondSystem");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("found");
-    QTest::addRow("the administrator's over the user's")
-        << "/srv/класс" << "" << "/home/ученик/класс" << "/srv/класс";
-    QTest::addRow("the first system folder first") << "/srv/a" << "/srv/b" << "" << "/srv/a";
-    QTest::addRow("a later system folder") << "" << "/srv/b" << "/home/u" << "/srv/b";
-    QTest::addRow("the user's own") << "" << "" << "/media/stick/class" << "/media/stick/class";
-    QTest::addRow("none") << "" << "" << "" << "";
+    QTest::addRow("the administrator's over the user's") << "/srv/класс"
+                                                         << ""
+                                                         << "/home/ученик/класс"
+                                                         << "/srv/класс";
+    QTest::addRow("the first system folder first") << "/srv/a"
+                                                   << "/srv/b"
+                                                   << ""
+                                                   << "/srv/a";
+    QTest::addRow("a later system folder") << ""
+                                           << "/srv/b"
+                                           << "/home/u"
+                                           << "/srv/b";
+    QTest::addRow("the user's own") << ""
+                                    << ""
+                                    << "/media/stick/class"
+                                    << "/media/stick/class";
+    QTest::addRow("none") << ""
+                          << ""
+                          << ""
+                          << "";
 }
 
 void OutboxTest::systemWideConfigurationWins() {
@@ -264,8 +284,8 @@ void OutboxTest::systemWideConfigurationWins() {
     QFETCH(QString, found);
     QTemporaryDir dir;
     const ScopedVariable systemDirs(
-        "XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("etc-a")) + u':' +
-                               dir.filePath(QStringLiteral("etc-b")));
+        "XDG_CONFIG_DIRS",
+        dir.filePath(QStringLiteral("etc-a")) + u':' + dir.filePath(QStringLiteral("etc-b")));
     const ScopedVariable userDir("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home-config")));
     const std::pair<QString, QString> files[] = {{QStringLiteral("etc-a"), firstSystem},
                                                  {QStringLiteral("etc-b"), secondSystem},
@@ -288,22 +308,25 @@ void OutboxTest::rememberedFolderGoesToTheUsersOwnFile() {
     const ScopedVariable systemDirs("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("etc")));
     const ScopedVariable userDir("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")));
     class_config::rememberClassFolder(QStringLiteral("/media/флешка/класс"));
-    QCOMPARE(QSettings(dir.filePath(QStringLiteral("config/zachet/class.conf")),
-                       QSettings::IniFormat)
-                 .value(QStringLiteral("folder"))
-                 .toString(),
-             QStringLiteral("/media/флешка/класс"));
+    QCOMPARE(
+        QSettings(dir.filePath(QStringLiteral("config/zachet/class.conf")), QSettings::IniFormat)
+            .value(QStringLiteral("folder"))
+            .toString(),
+        QStringLiteral("/media/флешка/класс"));
     QCOMPARE(class_config::classFolder(), QStringLiteral("/media/флешка/класс"));
 
     QSettings(dir.filePath(QStringLiteral("etc/zachet/class.conf")), QSettings::IniFormat)
         .setValue(QStringLiteral("folder"), QStringLiteral("/srv/class"));
     QCOMPARE(class_config::classFolder(), QStringLiteral("/srv/class"));
 
-    // A user's configuration that cannot be written is said, not lost in silence.
+    // A user's configuration that cannot be written stays as it is, and the start goes on.
     writeFile(dir.filePath(QStringLiteral("blocked")), "a file where a folder should be");
     const ScopedVariable blocked("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("blocked")));
-    QVERIFY_THROWS_EXCEPTION(RunTimeError,
-                             class_config::rememberClassFolder(QStringLiteral("/srv/other")));
+    const ScopedVariable noSystem("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("none")));
+    class_config::rememberClassFolder(QStringLiteral("/srv/other"));
+    QCOMPARE(class_config::classFolder(), QString());
+    QCOMPARE(contentsOf(dir.filePath(QStringLiteral("blocked"))),
+             QByteArray("a file where a folder should be"));
 }
 
 void OutboxTest::stationFolderFollowsTheConfiguration() {
@@ -313,9 +336,10 @@ void OutboxTest::stationFolderFollowsTheConfiguration() {
     const ScopedVariable state("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")));
     QCOMPARE(outbox::defaultStationFolder(), dir.filePath(QStringLiteral("state/zachet/station")));
 
-    QSettings(dir.filePath(QStringLiteral("etc/zachet/class.conf")), QSettings::IniFormat)
-        .setValue(QStringLiteral("outbox"), QStringLiteral("/var/spool/zachet"));
-    QCOMPARE(outbox::defaultStationFolder(), QStringLiteral("/var/spool/zachet"));
+    // As an administrator writes it by hand: no section, blanks, a comma in the path.
+    writeFile(dir.filePath(QStringLiteral("etc/zachet/class.conf")),
+              "outbox = /var/spool/zachet/класс 7,8\n");
+    QCOMPARE(outbox::defaultStationFolder(), QStringLiteral("/var/spool/zachet/класс 7,8"));
 }
 
 QTEST_GUILESS_MAIN(OutboxTest)
