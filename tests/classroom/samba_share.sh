@@ -28,6 +28,8 @@
 # each folder setgid to the teachers' group, with default ACLs that decide new files' rights.
 set -uo pipefail
 PATH=$PATH:/usr/sbin:/sbin
+# A reader of this script's output that goes away must not stop it halfway through a cleanup.
+trap '' PIPE
 
 readonly teacher_account=teacher1 student_account=student1
 readonly teachers_group=zachet-teachers students_group=zachet-students
@@ -46,11 +48,12 @@ skip() {
 }
 
 fail() {
+    # Everything is stopped first, so that a reader who goes away cannot leave it running.
+    stop_all
     echo "$*" >&2
     for log in "$dir"/log/*; do
         [ -f "$log" ] && { echo "--- $log" >&2; tail -n 30 "$log" >&2; }
     done
-    stop_all
     exit 1
 }
 
@@ -190,23 +193,47 @@ free_port() {
     return 1
 }
 
-port_open() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+# Whether the process runs (a child that ended stays a zombie until this script reaps it).
+runs() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
-start_server() {
-    # A plain command (not a function) in the background, so that $! is smbd itself.
-    LD_PRELOAD="$nss_wrapper" NSS_WRAPPER_PASSWD="$dir/etc/passwd" NSS_WRAPPER_GROUP="$dir/etc/group" \
-        setsid "$smbd" --foreground --no-process-group -s "$dir/etc/smb.conf" -l "$dir/log" \
-        </dev/null >>"$dir/log/smbd.out" 2>&1 &
-    echo $! >"$dir/run/smbd.pid"
-    local waited=0
-    until port_open; do
-        kill -0 "$(cat "$dir/run/smbd.pid")" 2>/dev/null || fail "smbd stopped at its start"
-        [ $waited -lt $((start_timeout * 10)) ] || fail "smbd did not listen on port $port within ${start_timeout}s"
-        sleep 0.1
-        waited=$((waited + 1))
+# Whether smbd itself listens on the port, not some other program that took it meanwhile.
+smbd_listens() {
+    local pid=$1 hex inode
+    hex=$(printf '%04X' "$port")
+    for inode in $(awk -v port=":$hex" '$2 ~ port "$" && $4 == "0A" { print $10 }' /proc/net/tcp); do
+        ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
     done
+    return 1
+}
+
+# smbd on a free port; a port taken between the choice and smbd's start means another one.
+start_server() {
+    local attempt pid waited
+    for attempt in 1 2 3; do
+        port=$(free_port) || fail "no free port on 127.0.0.1"
+        write_server_config
+        # A plain command (not a function) in the background, so that $! is smbd itself.
+        LD_PRELOAD="$nss_wrapper" NSS_WRAPPER_PASSWD="$dir/etc/passwd" \
+            NSS_WRAPPER_GROUP="$dir/etc/group" \
+            setsid "$smbd" --foreground --no-process-group -s "$dir/etc/smb.conf" -l "$dir/log" \
+            </dev/null >>"$dir/log/smbd.out" 2>&1 &
+        pid=$!
+        echo "$pid" >"$dir/run/smbd.pid"
+        waited=0
+        while runs "$pid" && ! smbd_listens "$pid"; do
+            [ $waited -lt $((start_timeout * 10)) ] ||
+                fail "smbd did not listen on port $port within ${start_timeout}s"
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        runs "$pid" && return 0
+        wait "$pid" 2>/dev/null
+        rm -f "$dir/run/smbd.pid"
+    done
+    fail "smbd stopped at its start"
 }
 
 # One smbnetfs mount that reaches the share as the given account.
@@ -317,7 +344,7 @@ case "$command" in
         check_prerequisites
         mkdir -p "$dir/run" "$dir/log" "$dir/server"
         [ $# -ge 3 ] && start_watchdog "$3"
-        port=$(free_port) || fail "no free port on 127.0.0.1"
+        port=445  # for smbpasswd, which reads only where the accounts are; smbd gets its own
         teacher_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
         student_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
         write_accounts
