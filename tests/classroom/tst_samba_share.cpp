@@ -3,6 +3,7 @@
 // with the rights a school gives, and the teacher's program and a station reach it through
 // smbnetfs (FUSE), each with its own account, as they would in a computer room.
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -93,6 +94,22 @@ public:
         return Outcome::Ready;
     }
 
+    // The ends of smbd's and smbnetfs's logs, to show what the share did when a test failed.
+    QString logTails() const {
+        QString tails;
+        const QDir logs(dir_.filePath(QStringLiteral("log")));
+        for (const QFileInfo& log : logs.entryInfoList(QDir::Files, QDir::Name)) {
+            QFile file(log.filePath());
+            if (file.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> lines = file.readAll().split('\n');
+                tails += QStringLiteral("--- %1\n").arg(log.fileName()) +
+                         QString::fromLocal8Bit(lines.mid(qMax(0, lines.size() - 20)).join('\n')) +
+                         u'\n';
+            }
+        }
+        return tails;
+    }
+
     QString teacher() const { return paths_.value(QStringLiteral("teacher")); }
     QString student() const { return paths_.value(QStringLiteral("student")); }
     // The class folder on the server's own disk, where the test looks behind the share.
@@ -178,6 +195,7 @@ class SambaShareTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
     void cleanupTestCase();
     void aStationAndTheTeacherWorkThroughTheirAccounts() {
         failOnError([this] { throughTheAccounts(); });
@@ -204,6 +222,7 @@ private:
     void setAsideOnTheShare();
 
     std::unique_ptr<SambaShare> share_;
+    bool failed_ = false;
     std::unique_ptr<FolderTransport> teacher_;
     std::unique_ptr<FolderTransport> station_;
 };
@@ -224,6 +243,9 @@ void SambaShareTest::initTestCase() {
 }
 
 void SambaShareTest::cleanupTestCase() {
+    if (failed_ && share_) {
+        qInfo().noquote() << share_->logTails();
+    }
     teacher_.reset();
     station_.reset();
     share_.reset();
