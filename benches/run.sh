@@ -39,7 +39,7 @@ export XDG_RUNTIME_DIR=$data/runtime
 export QT_QPA_PLATFORM=offscreen
 
 targets=(zachet default_data_files bench_run bench_bare_window bench_statistics bench_bank
-         bench_topics bench_rtf bench_no_sync bench_statistics_window)
+         bench_topics bench_rtf bench_no_sync bench_statistics_window bench_class)
 if [ -z "$build_dir" ]; then
     build_dir=$root/build-bench
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -64,6 +64,7 @@ if [ "$smoke" = 1 ]; then
     bank_sizes=(100 1000); text_questions=100
     topics=5; topic_questions=10
     paragraphs=20000
+    class_sizes=(30 300)
 else
     stat_sizes=(300000 3000000); stat_questions=20000; journal=30000
     list_questions=3000
@@ -71,6 +72,7 @@ else
     bank_sizes=(10000 100000); text_questions=10000
     topics=50; topic_questions=100
     paragraphs=2000000
+    class_sizes=(30 300)
 fi
 
 # Measurements: m_time[key] seconds, m_rss[key] KiB (medians), m_status[key] ok|timeout|failed.
@@ -168,7 +170,7 @@ prog=(-- --cwd "$data/start" -- "$zachet")
 floor=(-- --cwd "$data/start" -- "$bin/bench_bare_window")
 ZACHET_EXIT_AT_FIRST_PAINT=1 alternate start
 
-for program in statistics bank topics rtf; do
+for program in statistics bank topics rtf class; do
     measure "idle.$program" -- -- "$bin/bench_$program" idle
 done
 
@@ -237,6 +239,20 @@ measure rtf-read-qt.floor paragraphs="$paragraphs" -- -- "$bin/bench_rtf" read-q
 measure rtf-write.prog -- -- "$bin/bench_rtf" write "$data/written.rtf" "$paragraphs"
 [ "${m_status[rtf-write.prog]}" = ok ] && written=$data/written.rtf || written=$rtf
 measure rtf-write.floor -- -- "$bin/bench_rtf" write-floor "$written" "$data/floor.rtf"
+
+# A class: every station's sessions sent at once while the teacher collects them.
+for sessions in "${class_sizes[@]}"; do
+    folder=$data/class$sessions
+    mkdir -p "$folder/work"
+    for file in "$defaults"/*; do
+        [ "$(basename "$file")" = stamp ] || cp "$file" "$folder/work/"
+    done
+    setup "$bin/bench_class" setup "$folder" "$sessions"
+    prog=(sessions="$sessions" -- -- "$bin/bench_class" collect "$folder")
+    floor=(-- -- "$bin/bench_class" floor "$folder")
+    alternate "class$sessions"
+    rm -rf "$folder"
+done
 
 # ---- the table ----
 
@@ -307,6 +323,9 @@ row "Merge as above, fsync and fdatasync made no-ops" merge-unsynced idle.topics
 row "RTF read, $paragraphs paragraphs, $((rtf_bytes / 1000)) kB" rtf-read idle.rtf
 row "RTF read as above (floor: Qt's setPlainText of as many)" rtf-read idle.rtf rtf-read-qt.floor
 row "RTF write, $paragraphs paragraphs" rtf-write idle.rtf
+for sessions in "${class_sizes[@]}"; do
+    row "Class: $sessions sessions sent at once, all collected" "class$sessions" idle.class
+done
 
 # Aligned by characters (bash counts UTF-8 characters; awk here may count bytes).
 print_table() {
@@ -334,7 +353,7 @@ print_table "Figure|Program|Floor|Ratio|Program peak RSS (+ over idle)|Floor pea
     "-|-|-|-|-|-" "${rows[@]}"
 
 idle_line="Idle peak RSS (the baseline of \"+\"):"
-for program in statistics bank topics rtf; do
+for program in statistics bank topics rtf class; do
     idle_line+=" bench_$program $(rss_cell "idle.$program"),"
 done
 echo
@@ -347,7 +366,9 @@ no floor. Floors: start-up, a bare 1014 x 704 QMainWindow to its first paint; С
 read loop over both files; saves, fwrite + fdatasync of the bytes of danye.dat and of kv.dat;
 loads, one fread of danye.dat; merge, the topic files read and written as one file, no sync;
 RTF, reading the file / writing the writer's output, no sync; the second RTF read row, Qt's
-QTextDocument::setPlainText of as many one-letter paragraphs, no undo. nproc=$(nproc); build: $build_dir.
+QTextDocument::setPlainText of as many one-letter paragraphs, no undo; class, as many files of
+the sessions' sizes written into one folder (write, fsync, rename) by as many threads as there
+are stations, then read and deleted. nproc=$(nproc); build: $build_dir.
 EOF
 
 if [ "$failures" -gt 0 ] || { [ "$smoke" = 1 ] && [ "$timeouts" -gt 0 ]; }; then

@@ -22,7 +22,6 @@ struct PollResult {
     QString error;
     std::optional<CurrentPublication> current;
     std::optional<Publication> publication;  // read when current names one not read before
-    int unsent = 0;
 };
 
 }  // namespace
@@ -114,26 +113,29 @@ void StationLink::poll() {
                      const BackgroundQueue::Deliver& deliver) {
         auto result = std::make_shared<PollResult>();
         try {
-            Outbox box(outboxFolder);
-            const outbox::SendOutcome sent = outbox::sendKept(box, *transport);
-            result->unsent = sent.left;
-            StationProgress report = progress;
-            report.unsent = sent.left;
-            transport->report(report.stationId, station_progress::encode(report));
+            // Before the teacher's first publication the class has nowhere to send to yet.
             result->current = transport->current();
-            if (result->current && result->current->id != known) {
-                Publication read =
-                    publication::decode(transport->readPublication(result->current->id));
-                if (read.id != result->current->id) {
-                    throw RunTimeError(
-                        QStringLiteral("Публикация %1 в папке класса называет себя другим "
-                                       "именем; она не принята.")
-                            .arg(result->current->id));
+            result->reachable = true;
+            if (result->current) {
+                Outbox box(outboxFolder);
+                const outbox::SendOutcome sent = outbox::sendKept(box, *transport);
+                StationProgress report = progress;
+                report.unsent = sent.left;
+                transport->report(report.stationId, station_progress::encode(report));
+                if (result->current->id != known) {
+                    Publication read =
+                        publication::decode(transport->readPublication(result->current->id));
+                    if (read.id != result->current->id) {
+                        throw RunTimeError(
+                            QStringLiteral("Публикация %1 в папке класса называет себя другим "
+                                           "именем; она не принята.")
+                                .arg(result->current->id));
+                    }
+                    result->publication = std::move(read);
                 }
-                result->publication = std::move(read);
+                result->reachable = sent.error.isEmpty();
+                result->error = sent.error;
             }
-            result->reachable = sent.error.isEmpty();
-            result->error = sent.error;
         } catch (const std::exception& error) {
             result->reachable = false;
             result->error = QString::fromUtf8(error.what());
@@ -141,7 +143,8 @@ void StationLink::poll() {
         deliver([this, result] {
             reachable_ = result->reachable;
             lastError_ = result->error;
-            unsent_ = result->unsent;
+            // Counted again here: a session kept while this poll was sending is still unsent.
+            unsent_ = static_cast<int>(outbox_.ids().size());
             progress_.unsent = unsent_;
             if (result->current) {
                 current_ = result->current;
@@ -149,8 +152,10 @@ void StationLink::poll() {
             if (result->publication) {
                 newest_ = std::move(result->publication);
             }
-            QString status = reachable_ ? QStringLiteral("Класс: связь есть")
-                                        : QStringLiteral("Класс недоступен: %1").arg(lastError_);
+            QString status =
+                !reachable_        ? QStringLiteral("Класс недоступен: %1").arg(lastError_)
+                : current_         ? QStringLiteral("Класс: связь есть")
+                                   : QStringLiteral("Класс: учитель ещё не начал тестирование");
             if (unsent_ > 0) {
                 status += QStringLiteral(". Не отправлено результатов: %1; они будут "
                                          "отправлены, когда папка класса станет доступна")

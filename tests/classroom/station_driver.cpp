@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A class station without windows, for the tests of a whole class on a real folder.
+//
+//   zachet_station_driver CLASS STATION SESSIONS SEED [PAUSE_MS]
+//       waits for the class's publication, sits SESSIONS sessions with random answers through
+//       a StationLink (PAUSE_MS between answers), prints each kept session's id on its own
+//       line, then waits until the outbox is empty
+//   zachet_station_driver --flush CLASS STATION
+//       only sends what the outbox holds
+//
+// Exits 0 when everything was sent, 3 when no session could start, 4 when sessions are left
+// unsent, 2 on a wrong command line.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+#include <mutex>
+
+#include "classroom/folder_transport.h"
+#include "classroom/outbox.h"
+#include "classroom/station_link.h"
+#include "fakes.h"
+#include "sitting.h"
+
+namespace {
+
+constexpr int kWaitMilliseconds = 120000;
+
+// The folder transport, remembering the ids it sent: a session can be sent (and gone from the
+// outbox) before the driver looks at the outbox after keeping it.
+class SendRecorder : public ClassTransport {
+public:
+    explicit SendRecorder(const QString& folder) : inner_(folder) {}
+
+    QSet<QString> sent() const {
+        const std::lock_guard lock(mutex_);
+        return sent_;
+    }
+
+    void claim(const ClassOwner& owner) override { inner_.claim(owner); }
+    void publish(const QString& id, const QByteArray& bytes) override { inner_.publish(id, bytes); }
+    void close(const QString& id) override { inner_.close(id); }
+    void release(const ClassOwner& owner) override { inner_.release(owner); }
+    std::vector<QString> waitingSessions() override { return inner_.waitingSessions(); }
+    QByteArray readSession(const QString& id) override { return inner_.readSession(id); }
+    void removeSession(const QString& id) override { inner_.removeSession(id); }
+    void setAside(const QString& id) override { inner_.setAside(id); }
+    std::vector<QString> setAsideSessions() override { return inner_.setAsideSessions(); }
+    std::vector<StationProgress> progress() override { return inner_.progress(); }
+    std::optional<CurrentPublication> current() override { return inner_.current(); }
+    QByteArray readPublication(const QString& id) override { return inner_.readPublication(id); }
+    void send(const QString& sessionId, const QByteArray& session) override {
+        inner_.send(sessionId, session);
+        const std::lock_guard lock(mutex_);
+        sent_.insert(sessionId);
+    }
+    void report(const QString& stationId, const QByteArray& bytes) override {
+        inner_.report(stationId, bytes);
+    }
+
+private:
+    FolderTransport inner_;
+    mutable std::mutex mutex_;
+    QSet<QString> sent_;
+};
+
+QSet<QString> keptIds(const Outbox& box) {
+    QSet<QString> ids;
+    for (const QString& id : box.ids()) {
+        ids.insert(id);
+    }
+    return ids;
+}
+
+int sendAll(StationLink& link) {
+    return sitting::waitUntil([&] { return link.unsentCount() == 0; }, kWaitMilliseconds) ? 0 : 4;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    const bool flushOnly = !arguments.isEmpty() && arguments.first() == QStringLiteral("--flush");
+    if (flushOnly) {
+        arguments.removeFirst();
+    }
+    if (flushOnly ? arguments.size() != 2 : arguments.size() < 4 || arguments.size() > 5) {
+        return 2;
+    }
+    const QString classFolder = arguments[0];
+    const QString stationFolder = arguments[1];
+    auto transport = std::make_shared<SendRecorder>(classFolder);
+    StationLink link(transport, stationFolder, QStringLiteral("station-driver"));
+    link.begin();
+    if (flushOnly) {
+        return sendAll(link);
+    }
+
+    const int sessions = arguments[2].toInt();
+    const unsigned seed = arguments[3].toUInt();
+    const int pauseMilliseconds = arguments.size() > 4 ? arguments[4].toInt() : 0;
+    SeededMersenneRandom random(seed);
+    const Outbox box(QDir(stationFolder).filePath(QStringLiteral("outbox")));
+    QSet<QString> printed;
+    for (int n = 1; n <= sessions; ++n) {
+        QString refusal;
+        if (!sitting::waitUntil([&] { return link.prepareStart(refusal); }, kWaitMilliseconds)) {
+            return 3;
+        }
+        const QSet<QString> before = keptIds(box) + transport->sent();
+        const std::string student = "Student " + std::to_string(seed) + "-" + std::to_string(n);
+        try {
+            sitting::sitOnce(
+                link.testFolder(), link.testName(), student, random,
+                [&](const FinishedSession& finished) { link.sessionFinished(finished); },
+                [&] { sitting::pause(pauseMilliseconds); });
+        } catch (const std::exception&) {
+            return 3;
+        }
+        for (const QString& id : (keptIds(box) + transport->sent()) - before - printed) {
+            printed.insert(id);
+            sitting::say(id);
+        }
+    }
+    return sendAll(link);
+}
