@@ -16,6 +16,7 @@ build=(
 )
 tests=(
     poppler-utils  # pdftotext reads the printed and exported PDFs back
+    samba smbnetfs libnss-wrapper  # a class folder on a Samba share of the test's own, with acl
     adwaita-qt6    # the contrast test also runs under the adwaita and adwaita-dark styles
     appstream desktop-file-utils  # the installed files' test checks the metadata and menu entry
     acl  # setfacl gives a class folder the default ACL whose rights new class files must take

@@ -57,6 +57,24 @@ int syncFolderOf(const QString& folder, int fileDescriptor) {
     return error == EINVAL ? 0 : error;
 }
 
+// syncFolderOf() for a file that is closed already: it is opened again only when the folder
+// cannot be, and where it cannot be read either, every file system is synced.
+int syncFolderOfClosed(const QString& folder, const QString& path) {
+    const int error = atomic_write::syncFolder(folder);
+    if (error != EACCES) {
+        return error == EINVAL ? 0 : error;
+    }
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        ::sync();
+        return 0;
+    }
+    const int synced = ::syncfs(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    return synced;
+}
+
 // The written file under a temporary name in its folder, removed unless it took a name.
 class TemporaryFile {
 public:
@@ -119,15 +137,16 @@ void writeWhole(const QString& folder, const QString& name, const QByteArray& by
     if (const int error = file.write(bytes)) {
         throw writeError(target, error);
     }
+    // Closed before the rename: a Samba share reached through smbnetfs refuses to rename a file
+    // that is still open ("Device or resource busy").
+    if (const int error = file.close()) {
+        throw writeError(target, error);
+    }
     if (::rename(file.path().constData(), QFile::encodeName(target).constData()) != 0) {
         throw writeError(target, errno);
     }
     file.named();
-    int error = syncFolderOf(folder, file.descriptor());
-    if (const int closed = file.close(); error == 0) {
-        error = closed;
-    }
-    if (error != 0) {
+    if (const int error = syncFolderOfClosed(folder, target)) {
         throw writeError(target, error);
     }
 }
