@@ -237,21 +237,27 @@ void ClassLink::summarizeAndRelease(int taken, const QStringList& setAside) {
 }
 
 void ClassLink::pollStations() {
-    if (!transport_ || busy()) {
+    // One poll at a time: a hung share leaves the next ones waiting, not piling up.
+    if (!transport_ || polling_) {
         return;
     }
+    polling_ = true;
     const auto transport = transport_;
     queue_->post([this, transport](const BackgroundQueue::Deliver& deliver) {
         try {
             auto stations = transport->progress();
             deliver([this, stations] {
+                polling_ = false;
                 lastStations_ = stations;
                 emit reachable(true, QString());
                 emit stationsChanged(lastStations_);
             });
         } catch (const std::exception& error) {
             const QString message = messageOf(error);
-            deliver([this, message] { emit reachable(false, message); });
+            deliver([this, message] {
+                polling_ = false;
+                emit reachable(false, message);
+            });
         }
     });
 }

@@ -77,4 +77,5 @@ private:
     ClassOwner owner_;
     QTimer pollTimer_;
     std::vector<StationProgress> lastStations_;
+    bool polling_ = false;  // a poll of the stations is under way
 };
