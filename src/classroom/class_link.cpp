@@ -113,73 +113,78 @@ void ClassLink::collect() {
 }
 
 void ClassLink::collectThen(std::function<void(int taken, QStringList setAside)> done) {
-    const auto transport = transport_;
-    const WorkFolder folder = folder_;
-    // Read on the worker, record here (one change to the working folder at a time, with the
-    // others the program makes), then settle on the worker; repeated until nothing is left.
-    auto taken = std::make_shared<int>(0);
-    auto setAside = std::make_shared<QStringList>();
-    auto round = std::make_shared<std::function<void()>>();
-    *round = [this, transport, folder, taken, setAside, done, round] {
-        queue_->post([=, this](const BackgroundQueue::Deliver& deliver) {
-            std::vector<collecting::Fetched> fetched;
-            try {
-                fetched = collecting::fetch(*transport, kBatch);
-            } catch (const std::exception& error) {
-                const QString message = messageOf(error);
-                deliver([this, message, done, taken, setAside] {
-                    emit reachable(false, message);
-                    emit failed(QStringLiteral("Папка класса недоступна: %1").arg(message));
-                    done(*taken, *setAside);
-                });
+    // A collecting under way takes in whatever arrives meanwhile: the later caller waits for
+    // its end.
+    if (collectRun_) {
+        collectRun_->done.push_back(std::move(done));
+        return;
+    }
+    collectRun_ = std::make_shared<CollectRun>();
+    collectRun_->transport = transport_;
+    collectRun_->done.push_back(std::move(done));
+    collectRound();
+}
+
+// Read on the worker, record here (one change to the working folder at a time, with the
+// others the program makes), then settle on the worker; repeated until nothing is left.
+void ClassLink::collectRound() {
+    const std::shared_ptr<CollectRun> run = collectRun_;
+    queue_->post([this, run](const BackgroundQueue::Deliver& deliver) {
+        std::vector<collecting::Fetched> fetched;
+        try {
+            fetched = collecting::fetch(*run->transport, kBatch);
+        } catch (const std::exception& error) {
+            const QString message = messageOf(error);
+            deliver([this, message] {
+                emit reachable(false, message);
+                endCollect(QStringLiteral("Папка класса недоступна: %1").arg(message));
+            });
+            return;
+        }
+        deliver([this, run, fetched] {
+            if (fetched.empty()) {
+                emit reachable(true, QString());
+                endCollect(QString());
                 return;
             }
-            deliver([=, this] {
-                if (fetched.empty()) {
-                    *round = nullptr;  // ends the cycle of the shared function
-                    emit reachable(true, QString());
-                    done(*taken, *setAside);
-                    return;
+            std::vector<collecting::Verdict> verdicts;
+            try {
+                verdicts = collecting::record(folder_, fetched);
+            } catch (const std::exception& error) {
+                endCollect(notCollected(messageOf(error)));
+                return;
+            }
+            for (const collecting::Verdict& verdict : verdicts) {
+                if (verdict.kind == collecting::Verdict::Kind::Taken) {
+                    ++run->taken;
+                } else if (verdict.kind == collecting::Verdict::Kind::SetAside) {
+                    run->setAside.append(describe(verdict));
                 }
-                std::vector<collecting::Verdict> verdicts;
+            }
+            queue_->post([this, run, verdicts](const BackgroundQueue::Deliver& settled) {
                 try {
-                    verdicts = collecting::record(folder, fetched);
+                    collecting::settle(*run->transport, verdicts);
+                    settled([this] { collectRound(); });
                 } catch (const std::exception& error) {
-                    *round = nullptr;
-                    emit failed(notCollected(messageOf(error)));
-                    done(*taken, *setAside);
-                    return;
+                    const QString message = messageOf(error);
+                    settled([this, message] {
+                        endCollect(QStringLiteral("Папка класса недоступна: %1").arg(message));
+                    });
                 }
-                int newlyAside = 0;
-                for (const collecting::Verdict& verdict : verdicts) {
-                    if (verdict.kind == collecting::Verdict::Kind::Taken) {
-                        ++*taken;
-                    } else if (verdict.kind == collecting::Verdict::Kind::SetAside) {
-                        setAside->append(describe(verdict));
-                        ++newlyAside;
-                    }
-                }
-                queue_->post([=, this](const BackgroundQueue::Deliver& settled) {
-                    try {
-                        collecting::settle(*transport, verdicts);
-                        settled([round] {
-                            if (*round) {
-                                (*round)();
-                            }
-                        });
-                    } catch (const std::exception& error) {
-                        const QString message = messageOf(error);
-                        settled([=, this] {
-                            *round = nullptr;
-                            emit failed(QStringLiteral("Папка класса недоступна: %1").arg(message));
-                            done(*taken, *setAside);
-                        });
-                    }
-                });
             });
         });
-    };
-    (*round)();
+    });
+}
+
+void ClassLink::endCollect(const QString& failure) {
+    const std::shared_ptr<CollectRun> run = std::move(collectRun_);
+    collectRun_.reset();
+    if (!failure.isEmpty()) {
+        emit failed(failure);
+    }
+    for (const auto& done : run->done) {
+        done(run->taken, run->setAside);
+    }
 }
 
 void ClassLink::finish() {

@@ -66,6 +66,9 @@ signals:
 private:
     void pollStations();
     void collectThen(std::function<void(int taken, QStringList setAside)> done);
+    void collectRound();
+    // Ends the collecting under way, telling each caller what it took.
+    void endCollect(const QString& failure);
     void summarizeAndRelease(int taken, const QStringList& setAside);
 
     WorkFolder folder_;
@@ -77,5 +80,13 @@ private:
     ClassOwner owner_;
     QTimer pollTimer_;
     std::vector<StationProgress> lastStations_;
+    // The collecting under way: what it took so far and who waits for its end.
+    struct CollectRun {
+        std::shared_ptr<ClassTransport> transport;
+        int taken = 0;
+        QStringList setAside;
+        std::vector<std::function<void(int taken, QStringList setAside)>> done;
+    };
+    std::shared_ptr<CollectRun> collectRun_;
     bool polling_ = false;  // a poll of the stations is under way
 };
