@@ -67,3 +67,11 @@ const std::string& QuestionRecord::answer(int number) const {
             return answer4;
     }
 }
+
+int QuestionRecord::answerCount() const {
+    int count = 0;
+    for (int number = 1; number <= 4; ++number) {
+        count += hasAnswer(number) ? 1 : 0;
+    }
+    return count;
+}

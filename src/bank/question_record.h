@@ -32,6 +32,9 @@ struct QuestionRecord {
     }
 
     const std::string& answer(int number) const;  // number 1..4
+    // An answer is there when its text is not empty; a question may lack any of the four.
+    bool hasAnswer(int number) const { return !answer(number).empty(); }
+    int answerCount() const;
 
     // The fields of the kSize bytes at data, in place: the five texts (question, answers 1 to 4)
     // and the picture name.

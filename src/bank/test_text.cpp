@@ -18,6 +18,8 @@ namespace test_text {
 
 namespace {
 
+constexpr int kFirstAnswerLine = 2;
+constexpr int kLastAnswerLine = 5;
 constexpr int kAnswerCodeLine = 6;
 constexpr int kPictureLine = 7;
 
@@ -25,6 +27,7 @@ constexpr int kPictureLine = 7;
 struct BlockLine {
     std::string bytes;
     bool replaced = false;
+    bool missingAnswer = false;  // an answer line holding the missing-answer marker
 };
 
 using Block = std::array<BlockLine, kBlockLines>;
@@ -35,7 +38,12 @@ Block encodeBlock(const QStringList& lines, int first) {
     const int end = std::min<int>(first + kBlockLines, static_cast<int>(lines.size()));
     for (int index = first; index < end; ++index) {
         BlockLine& line = block[static_cast<std::size_t>(index - first)];
-        line.bytes = cp1251::encode(lines.at(index), &line.replaced);
+        const int lineInBlock = index - first + 1;
+        line.missingAnswer = lineInBlock >= kFirstAnswerLine && lineInBlock <= kLastAnswerLine &&
+                             isMissingAnswerLine(lines.at(index));
+        if (!line.missingAnswer) {
+            line.bytes = cp1251::encode(lines.at(index), &line.replaced);
+        }
     }
     return block;
 }
@@ -71,6 +79,39 @@ std::optional<LineProblem> problemOf(const QStringList& lines, const Block& bloc
     return std::nullopt;
 }
 
+// A question lacking an answer needs two answers still, and a key naming only answers it has
+// (a four-answer question keeps the rules it always had).
+std::optional<BlockFault> checkAnswers(const QStringList& lines, const Block& block, int first,
+                                       std::int32_t answerCode) {
+    auto faultAt = [&](int lineInBlock, LineProblem problem, int answer = 0) {
+        const int index = first + lineInBlock - 1;
+        return BlockFault{first / kBlockLines + 1, lineInBlock, index + 1, problem,
+                          lines.at(index), answer};
+    };
+    int present = 0;
+    int firstMissingLine = 0;
+    for (int line = kFirstAnswerLine; line <= kLastAnswerLine; ++line) {
+        if (block[static_cast<std::size_t>(line - 1)].missingAnswer) {
+            firstMissingLine = firstMissingLine == 0 ? line : firstMissingLine;
+        } else {
+            ++present;
+        }
+    }
+    if (firstMissingLine == 0) {
+        return std::nullopt;
+    }
+    if (present < 2) {
+        return faultAt(firstMissingLine, LineProblem::TooFewAnswers);
+    }
+    for (const char digit : std::to_string(answerCode)) {
+        const int answer = digit >= '1' && digit <= '4' ? digit - '0' : 0;
+        if (answer == 0 || block[static_cast<std::size_t>(answer)].missingAnswer) {
+            return faultAt(kAnswerCodeLine, LineProblem::NotPresentAnswer, answer);
+        }
+    }
+    return std::nullopt;
+}
+
 // The fault of the first wrong line of the block starting at first; without one, answerCode is
 // the block's code.
 std::optional<BlockFault> checkBlock(const QStringList& lines, const Block& block, int first,
@@ -82,7 +123,7 @@ std::optional<BlockFault> checkBlock(const QStringList& lines, const Block& bloc
                               index < lines.size() ? lines.at(index) : QString()};
         }
     }
-    return std::nullopt;
+    return checkAnswers(lines, block, first, answerCode);
 }
 
 // Fills a record from a checked block starting at first; records which of its lines were
@@ -164,6 +205,21 @@ QString whatIsFound(const BlockFault& fault) {
             return QStringLiteral("в строке нет имени файла, только пробелы");
         case LineProblem::NotAnswerNumbers:
             return QStringLiteral("«%1» — это не номера ответов").arg(fault.typed);
+        case LineProblem::TooFewAnswers:
+            return QStringLiteral("«%1» — ответа нет, а в вопросе должно быть не меньше двух "
+                                  "ответов")
+                .arg(kMissingAnswer);
+        case LineProblem::NotPresentAnswer:
+            if (fault.answer != 0) {
+                return QStringLiteral("«%1» называет ответ %2, а его в вопросе нет (на его месте "
+                                      "«%3»)")
+                    .arg(fault.typed)
+                    .arg(fault.answer)
+                    .arg(kMissingAnswer);
+            }
+            return QStringLiteral("«%1» — в вопросе, где не все ответы есть, верные ответы "
+                                  "называются только номерами имеющихся ответов")
+                .arg(fault.typed);
     }
     return {};
 }
@@ -183,6 +239,10 @@ QString whatBelongsThere(int lineInBlock) {
 }
 
 }  // namespace
+
+bool isMissingAnswerLine(const QString& line) {
+    return line.trimmed() == kMissingAnswer;
+}
 
 QStringList splitLines(const QString& plainText) {
     QStringList lines = plainText.split(QLatin1Char('\n'));
@@ -243,8 +303,10 @@ QStringList load(const WorkFolder& folder) {
     RepeatedText pictures;
     for (qsizetype i = 0; i < count; ++i) {
         const char* record = contents.constData() + i * QuestionRecord::kSize;
-        for (int text = 0; text < 5; ++text) {
-            lines.append(cp1251::decode(QuestionRecord::textAt(record, text)));
+        lines.append(cp1251::decode(QuestionRecord::textAt(record, 0)));
+        for (int answer = 1; answer <= 4; ++answer) {
+            const std::string_view text = QuestionRecord::textAt(record, answer);
+            lines.append(text.empty() ? kMissingAnswer : cp1251::decode(text));
         }
         lines.append(codes.of(QuestionRecord::answerCodeAt(record)));
         lines.append(pictures.of(QuestionRecord::pictureNameAt(record)));

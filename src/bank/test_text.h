@@ -14,6 +14,12 @@ namespace test_text {
 
 constexpr int kBlockLines = 7;
 
+// An answer line holding only this (blanks around it aside) says the question has no answer
+// in that place; the answers keep their numbers. Stored as an empty answer.
+inline const QString kMissingAnswer = QStringLiteral("---");
+
+bool isMissingAnswerLine(const QString& line);
+
 inline const QString kEmptyTextMessage =
     QStringLiteral("Текст теста пуст: сохранять нечего, тема осталась прежней.");
 
@@ -23,6 +29,8 @@ enum class LineProblem {
     Empty,             // the line holds no character
     NoPictureName,     // the picture line's first 30 characters are blanks
     NotAnswerNumbers,  // the correct-answers line is not a number
+    TooFewAnswers,     // a missing answer leaves the question fewer than two
+    NotPresentAnswer,  // of a question lacking an answer, the key names no answer it has
 };
 
 struct BlockFault {
@@ -31,6 +39,8 @@ struct BlockFault {
     int textLine = 0;     // the line's number in the whole text, from 1
     LineProblem problem = LineProblem::Empty;
     QString typed;  // the line as typed
+    // NotPresentAnswer: the missing answer the key names, 0 for a digit that names none.
+    int answer = 0;
 };
 
 struct SaveOutcome {
@@ -58,7 +68,7 @@ SaveOutcome save(const WorkFolder& folder, const QStringList& lines);
 // Which question and line is wrong, and what belongs there.
 QString faultMessage(const BlockFault& fault);
 
-// Seven lines per record of danye.dat.
+// Seven lines per record of danye.dat; an empty answer is written as the missing-answer line.
 QStringList load(const WorkFolder& folder);
 
 // The information text listing altered lines, or empty when there are none.

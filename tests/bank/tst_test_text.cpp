@@ -26,6 +26,16 @@ QStringList block(int n, const QString& code = QStringLiteral("2"),
             picture};
 }
 
+// Block n with the given answer lines (2 to 5) replaced by the missing-answer line.
+QStringList lacking(int n, std::initializer_list<int> answerLines,
+                    const QString& code = QStringLiteral("2")) {
+    QStringList lines = block(n, code);
+    for (const int line : answerLines) {
+        lines[line - 1] = test_text::kMissingAnswer;
+    }
+    return lines;
+}
+
 QStringList blocks(int count) {
     QStringList lines;
     for (int i = 1; i <= count; ++i) {
@@ -50,6 +60,8 @@ private Q_SLOTS:
     void blankLinesAtTheEndDoNotCount();
     void loadGivesBackWhatWasSaved();
     void loadReadsEveryRecordsOwnFields();
+    void missingAnswersKeepTheirPlaces();
+    void fourAnswerTextIsWrittenAsAlways();
 };
 
 void TestTextTest::save_data() {
@@ -106,6 +118,17 @@ void TestTextTest::faultyTextWritesNothing_data() {
         << notNumbers << 2 << 6 << 13 << LineProblem::NotAnswerNumbers;
     QTest::addRow("a single space typed after Создать")
         << QStringList{QStringLiteral(" ")} << 1 << 2 << 2 << LineProblem::Missing;
+    QTest::addRow("one answer left")
+        << blocks(1) + lacking(2, {3, 4, 5}, QStringLiteral("1")) << 2 << 3 << 10
+        << LineProblem::TooFewAnswers;
+    QTest::addRow("no answer left") << lacking(1, {2, 3, 4, 5}) << 1 << 2 << 2
+                                    << LineProblem::TooFewAnswers;
+    QTest::addRow("key names a missing answer")
+        << lacking(1, {4}, QStringLiteral("13")) << 1 << 6 << 6 << LineProblem::NotPresentAnswer;
+    QTest::addRow("key names no answer in a short question")
+        << lacking(1, {2}, QStringLiteral("25")) << 1 << 6 << 6 << LineProblem::NotPresentAnswer;
+    QTest::addRow("key 0 in a short question")
+        << lacking(1, {5}, QStringLiteral("0")) << 1 << 6 << 6 << LineProblem::NotPresentAnswer;
 }
 
 // Neither danye.dat nor kv.dat changes, whichever block is faulty.
@@ -144,6 +167,13 @@ void TestTextTest::faultMessageNamesQuestionLineAndWhatBelongsThere() {
                 .contains(QStringLiteral("строка пустая.\nЗдесь нужно: текст ответа 3.")));
     QVERIFY(test_text::faultMessage({3, 7, 21, LineProblem::Missing, {}})
                 .contains(QStringLiteral("или n, если рисунка нет")));
+    QVERIFY(test_text::faultMessage({2, 4, 11, LineProblem::TooFewAnswers, {}})
+                .contains(QStringLiteral("ошибка в вопросе 2, в строке 4 из 7 (строка 11 текста): "
+                                         "«---» — ответа нет, а в вопросе должно быть не меньше "
+                                         "двух ответов.\nЗдесь нужно: текст ответа 3.")));
+    QVERIFY(test_text::faultMessage(
+                {1, 6, 6, LineProblem::NotPresentAnswer, QStringLiteral("13"), 3})
+                .contains(QStringLiteral("«13» называет ответ 3, а его в вопросе нет")));
 }
 
 void TestTextTest::emptyTextWritesNothing() {
@@ -272,6 +302,71 @@ void TestTextTest::loadReadsEveryRecordsOwnFields() {
         QCOMPARE(loaded[7 * i + 5], codes[i]);
         QCOMPARE(loaded[7 * i + 6], pictures[i]);
     }
+}
+
+// A missing answer is an empty answer in its own place, comes back as the marker line and
+// saves again to the same bytes; blanks around the marker do not matter.
+void TestTextTest::missingAnswersKeepTheirPlaces() {
+    TempWork work;
+    QStringList lines = lacking(1, {2, 4}, QStringLiteral("4")) + lacking(2, {5}, QStringLiteral("21"));
+    lines[3] = QStringLiteral("  ---\t");
+    const auto outcome = test_text::save(work.folder, lines);
+    QVERIFY(outcome.saved());
+    QVERIFY(outcome.alteredLines.empty());
+
+    const auto records = question_bank::readQuestions(question_bank::bankPath(work.folder));
+    QCOMPARE(records.size(), std::size_t(2));
+    QCOMPARE(records[0].answer1, std::string());
+    QCOMPARE(records[0].answer2, std::string("b1"));
+    QCOMPARE(records[0].answer3, std::string());
+    QCOMPARE(records[0].answer4, std::string("d1"));
+    QCOMPARE(records[0].answerCount(), 2);
+    QCOMPARE(records[1].answer3, std::string("c2"));
+    QCOMPARE(records[1].answer4, std::string());
+    QCOMPARE(records[1].answerCode, 12);
+
+    const QByteArray firstSave = work.bytes(QStringLiteral("danye.dat"));
+    const QStringList loaded = test_text::load(work.folder);
+    QStringList expected = lines;
+    expected[3] = test_text::kMissingAnswer;
+    expected[7 + 5] = QStringLiteral("12");
+    QCOMPARE(loaded, expected);
+    QVERIFY(test_text::save(work.folder, loaded).saved());
+    QCOMPARE(work.bytes(QStringLiteral("danye.dat")), firstSave);
+}
+
+// A text whose questions all have four answers makes the same bank as the records written
+// field by field, and loads back line for line.
+void TestTextTest::fourAnswerTextIsWrittenAsAlways() {
+    TempWork work;
+    QStringList lines;
+    for (int n = 1; n <= 3; ++n) {
+        lines += test_text::splitLines(typedQuestion(n, QString::number(n == 2 ? 24 : n)));
+    }
+    // Dashes that are part of an answer, or of the question, are text.
+    lines[1] = QStringLiteral("--- x");
+    lines[7] = test_text::kMissingAnswer;
+    lines[16] = QStringLiteral("----");
+    QVERIFY(test_text::save(work.folder, lines).saved());
+    const QByteArray saved = work.bytes(QStringLiteral("danye.dat"));
+
+    std::vector<QuestionRecord> records;
+    for (int n = 1; n <= 3; ++n) {
+        QuestionRecord record;
+        record.question = cp1251::encode(lines[7 * (n - 1)]);
+        record.answer1 = cp1251::encode(QStringLiteral("один"));
+        record.answer2 = cp1251::encode(QStringLiteral("два"));
+        record.answer3 = cp1251::encode(QStringLiteral("три"));
+        record.answer4 = cp1251::encode(QStringLiteral("четыре"));
+        record.answerCode = n == 2 ? 24 : n;
+        record.pictureName = "n";
+        records.push_back(record);
+    }
+    records[0].answer1 = "--- x";
+    records[2].answer2 = "----";
+    work.writeQuestions(records);
+    QCOMPARE(saved, work.bytes(QStringLiteral("danye.dat")));
+    QCOMPARE(test_text::load(work.folder), lines);
 }
 
 QTEST_GUILESS_MAIN(TestTextTest)
