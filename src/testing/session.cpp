@@ -79,27 +79,58 @@ unsigned char bankAnswerBits(const SessionQuestion& question, std::string_view d
     return static_cast<unsigned char>(bits);
 }
 
-// A question whose correct answers name an answer it does not have can never be answered
-// right: the test is refused before a student sits it, naming the question to correct.
-void refuseUnanswerableQuestions(const std::vector<QuestionRecord>& questions) {
+// The question's text for a message, on one line and at most 80 characters.
+QString quotedQuestion(const QuestionRecord& question) {
     constexpr qsizetype kQuotedMax = 80;
+    QString text = cp1251::decode(question.question).simplified();
+    if (text.size() > kQuotedMax) {
+        text = text.left(kQuotedMax - 1) + QChar(u'…');
+    }
+    return text;
+}
+
+// What makes the question unanswerable, or an empty text when nothing does.
+QString unanswerableBecause(const QuestionRecord& question) {
+    if (!session_draw::namesOnlyAnswers(question.answerCode)) {
+        return QStringLiteral("правильные ответы указаны как %1, а ответы называются цифрами "
+                              "от 1 до 4")
+            .arg(question.answerCode);
+    }
+    if (const int count = question.answerCount(); count < 2) {
+        return count == 0 ? QStringLiteral("в нём нет ни одного ответа, а нужно не меньше двух")
+                          : QStringLiteral("в нём только один ответ, а нужно не меньше двух");
+    }
+    for (const char digit : std::to_string(question.answerCode)) {
+        if (!question.hasAnswer(digit - '0')) {
+            return QStringLiteral("правильные ответы указаны как %1, а ответа %2 в нём нет")
+                .arg(question.answerCode)
+                .arg(QChar::fromLatin1(digit));
+        }
+    }
+    return {};
+}
+
+// A question that can never be answered right (its correct answers name an answer it does not
+// have) or that offers fewer than two answers: the test is refused before a student sits it,
+// naming the question to correct.
+void refuseUnanswerableQuestions(const std::vector<QuestionRecord>& questions) {
     for (std::size_t i = 0; i < questions.size(); ++i) {
-        const QuestionRecord& question = questions[i];
-        if (session_draw::namesOnlyAnswers(question.answerCode)) {
+        const QString reason = unanswerableBecause(questions[i]);
+        if (reason.isEmpty()) {
             continue;
         }
-        QString text = cp1251::decode(question.question).simplified();
-        if (text.size() > kQuotedMax) {
-            text = text.left(kQuotedMax - 1) + QChar(u'…');
-        }
-        throw RunTimeError(
-            QStringLiteral("Вопрос %1 («%2»): правильные ответы указаны как %3, а ответы "
-                           "называются цифрами от 1 до 4.\nИсправьте этот вопрос теста "
-                           "(Корректировать), и тогда можно будет начать тестирование.")
-                .arg(i + 1)
-                .arg(text)
-                .arg(question.answerCode));
+        throw RunTimeError(QStringLiteral("Вопрос %1 («%2»): %3.\nИсправьте этот вопрос теста "
+                                          "(Корректировать), и тогда можно будет начать "
+                                          "тестирование.")
+                               .arg(i + 1)
+                               .arg(quotedQuestion(questions[i]), reason));
     }
+}
+
+// The number of answers the current question shows; four when none is on screen.
+int shownAnswerCount(const SessionState& state) {
+    const SessionQuestion* question = currentQuestion(state);
+    return question ? question->answerCount : 4;
 }
 
 }  // namespace
@@ -153,13 +184,21 @@ void begin(SessionState& state, const StartPlan& plan, RandomSource& random) {
     state.table.clear();
     state.table.reserve(plan.questions.size());
     for (const QuestionRecord& record : plan.questions) {
-        const std::array<int, 4> permutation = session_draw::shuffleAnswers(random);
+        const std::array<int, 4> permutation = session_draw::shuffleAnswers(
+            random, {record.hasAnswer(1), record.hasAnswer(2), record.hasAnswer(3),
+                     record.hasAnswer(4)});
         SessionQuestion question;
         question.question = record.question;
+        question.bankNumbers = {};
+        question.answerCount = 0;
         for (int k = 1; k <= 4; ++k) {
+            if (permutation[k - 1] == 0) {
+                continue;
+            }
             const auto shown = static_cast<std::size_t>(permutation[k - 1] - 1);
             question.answers[shown] = record.answer(k);
             question.bankNumbers[shown] = k;
+            ++question.answerCount;
         }
         question.key = session_draw::sessionKey(record.answerCode, permutation);
         question.pictureName = record.pictureName;
@@ -187,7 +226,7 @@ bool isMultiAnswer(const SessionState& state) {
 }
 
 void setTicked(SessionState& state, int box, bool ticked) {
-    if (box < 1 || box > 4) {
+    if (box < 1 || box > shownAnswerCount(state)) {
         return;
     }
     state.tickedParts[static_cast<std::size_t>(box - 1)] = ticked ? std::to_string(box) : "";
@@ -199,6 +238,9 @@ void answer(SessionState& state, int selectedRadio) {
     }
     bool right = false;
     std::string chosen;
+    if (selectedRadio > shownAnswerCount(state)) {
+        selectedRadio = 0;
+    }
     if (isMultiAnswer(state)) {
         for (const std::string& part : state.tickedParts) {
             chosen += part;

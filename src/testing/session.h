@@ -47,7 +47,7 @@ struct StartCheck {
 // that a session that begins can be recorded. Throws the run-time errors of missing or empty
 // files, of a damaged sessions.dat and of grade ranges or a question count that are not
 // numbers, and refuses, naming it, a question whose correct answers name an answer it does not
-// have.
+// have or that has fewer than two answers.
 StartCheck checkStart(const WorkFolder& folder);
 
 // Draws the student's questions, shuffles the answers of every question and begins answering
@@ -63,7 +63,7 @@ void prepareCurrentQuestion(SessionState& state);
 // More than one correct answer: check boxes instead of radio buttons.
 bool isMultiAnswer(const SessionState& state);
 
-// Check box k (1..4) was ticked or unticked.
+// Check box k (1..4) was ticked or unticked; a box past the question's answers is no answer.
 void setTicked(SessionState& state, int box, bool ticked);
 
 // Scores the current question and moves to the next; selectedRadio is the selected radio

@@ -36,17 +36,29 @@ std::vector<int> drawQuestions(RandomSource& random, int drawable, int count) {
     return takeAtRandom(random, std::move(pool), count);
 }
 
-std::array<int, 4> shuffleAnswers(RandomSource& random) {
-    const std::vector<int> order = takeAtRandom(random, {1, 2, 3, 4}, 4);
-    return {order[0], order[1], order[2], order[3]};
+std::array<int, 4> shuffleAnswers(RandomSource& random, const std::array<bool, 4>& present) {
+    const int count = static_cast<int>(std::count(present.begin(), present.end(), true));
+    std::vector<int> positions(static_cast<std::size_t>(count));
+    std::iota(positions.begin(), positions.end(), 1);
+    const std::vector<int> order = takeAtRandom(random, std::move(positions), count);
+    std::array<int, 4> permutation{};
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (present[k]) {
+            permutation[k] = order[next++];
+        }
+    }
+    return permutation;
 }
 
 std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permutation) {
     std::string positions;
     for (const char digit : std::to_string(answerCode)) {
-        if (digit >= '1' && digit <= '4') {
-            positions +=
-                static_cast<char>('0' + permutation[static_cast<std::size_t>(digit - '1')]);
+        if (digit < '1' || digit > '4') {
+            continue;
+        }
+        if (const int position = permutation[static_cast<std::size_t>(digit - '1')]; position != 0) {
+            positions += static_cast<char>('0' + position);
         }
     }
     return positions.empty() ? std::string("0") : answer_code::digitSort(positions);

@@ -16,11 +16,15 @@ namespace session_draw {
 // not drawn yet, so it ends after count draws. Needs count <= drawable.
 std::vector<int> drawQuestions(RandomSource& random, int drawable, int count);
 
-// A random permutation P of 1..4: P[k - 1] is the new position of answer k.
-std::array<int, 4> shuffleAnswers(RandomSource& random);
+// A random order of the answers a question has (present[k - 1] for answer k): P[k - 1] is the
+// new position of answer k. The n answers there take positions 1..n; a missing one has 0. With
+// all four there it draws as a permutation of 1..4, as it always has.
+std::array<int, 4> shuffleAnswers(RandomSource& random,
+                                  const std::array<bool, 4>& present = {true, true, true, true});
 
 // The new positions of the correct answers named by the digits of answerCode, ascending;
-// digits outside 1..4 name no answer. "0" when no digit names one.
+// digits outside 1..4, and answers with position 0, name no answer. "0" when no digit names
+// one.
 std::string sessionKey(std::int32_t answerCode, const std::array<int, 4>& permutation);
 
 // Whether every character of answerCode in decimal names one of the answers 1..4. A code that

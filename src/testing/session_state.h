@@ -19,11 +19,13 @@ struct WrongAnswer {
 struct SessionQuestion {
     std::string question;
     std::array<std::string, 4> answers;  // shown positions 1..4
+    // The answers the question has fill shown positions 1..answerCount; the rest are empty.
+    int answerCount = 4;
     // The shown positions of the correct answers, ascending ("3", "24"); "0" when no answer
     // can be right.
     std::string key;
     std::string pictureName;
-    // The bank's number (1..4) of the answer at each shown position.
+    // The bank's number (1..4) of the answer at each shown position, 0 past answerCount.
     std::array<int, 4> bankNumbers{1, 2, 3, 4};
 };
 

@@ -78,6 +78,12 @@ void setMinimumText(QPlainTextEdit* box, int columns, int lines) {
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void retainSizeWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -154,6 +160,7 @@ void TestingWindow::buildLayout() {
             makeTextBox(this, QStringLiteral("answerText") + number, looks::tahoma(13));
         answerTexts_[row]->setAccessibleName(QStringLiteral("Ответ ") + number);
         setMinimumText(answerTexts_[row], kAnswerMinColumns, kAnswerMinLines);
+        retainSizeWhenHidden(answerTexts_[row]);
         radios_[row] = new QRadioButton(this);
         radios_[row]->setObjectName(QStringLiteral("answerRadio") + number);
         checks_[row] = new QCheckBox(this);
@@ -167,6 +174,7 @@ void TestingWindow::buildLayout() {
         numbers_[row]->setFixedWidth(numbers_[row]->fontMetrics().horizontalAdvance(number) +
                                      numbers_[row]->fontMetrics().averageCharWidth());
         numbers_[row]->installEventFilter(this);
+        retainSizeWhenHidden(numbers_[row]);
         answers->addWidget(radios_[row], row, 0, Qt::AlignCenter);
         answers->addWidget(checks_[row], row, 0, Qt::AlignCenter);
         answers->addWidget(numbers_[row], row, 1, Qt::AlignCenter);
@@ -337,6 +345,9 @@ QAbstractButton* TestingWindow::answerControl(int row) const {
 // focus goes to the answer's radio button or check box, so that Space and the arrow keys go on
 // from there.
 void TestingWindow::tickAnswer(int row) {
+    if (row >= shownRows_) {
+        return;
+    }
     QAbstractButton* control = answerControl(row);
     if (!control->isEnabled()) {
         return;
@@ -378,8 +389,10 @@ void TestingWindow::showCurrentStep() {
         setAnswerControlsEnabled(false);
     }
     session::prepareCurrentQuestion(testing_.session);
+    const SessionQuestion* current = session::currentQuestion(testing_.session);
+    showAnswerRows(current ? current->answerCount : 4);
     showAnswerControls();
-    if (session::currentQuestion(testing_.session)) {
+    if (current) {
         showQuestion();
         focusFirstAnswer();
     } else if (testing_.session.currentNumber > testing_.session.questionsPerStudent) {
@@ -393,8 +406,16 @@ void TestingWindow::showAnswerControls() {
 
 void TestingWindow::showRadioButtons(bool radios) {
     for (int row = 0; row < 4; ++row) {
-        radios_[row]->setVisible(radios);
-        checks_[row]->setVisible(!radios);
+        radios_[row]->setVisible(radios && row < shownRows_);
+        checks_[row]->setVisible(!radios && row < shownRows_);
+    }
+}
+
+void TestingWindow::showAnswerRows(int count) {
+    shownRows_ = count;
+    for (int row = 0; row < 4; ++row) {
+        answerTexts_[row]->setVisible(row < count);
+        numbers_[row]->setVisible(row < count);
     }
 }
 

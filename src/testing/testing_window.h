@@ -79,6 +79,9 @@ private:
     void connectHandlers();
     void showAnswerControls();
     void showRadioButtons(bool radios);
+    // Only the first count rows, the answers the question has, are shown; the others keep
+    // their place, so that the answers do not move from one question to the next.
+    void showAnswerRows(int count);
     void setAnswerControlsEnabled(bool enabled);
     void clearAnswerControls();
     void setTextColour(const QColor& colour);
@@ -127,11 +130,12 @@ private:
     Services& services_;
     Requests requests_;
     bool centred_ = false;
+    int shownRows_ = 4;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Keys the focused control leaves alone: 1 to 4 choose (or tick) that answer, Enter goes
-    // on with the session.
+    // Keys the focused control leaves alone: 1 to 4 choose (or tick) that answer where the
+    // question has it, Enter goes on with the session.
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -79,6 +79,9 @@ private Q_SLOTS:
     void sessionKey();
     void drawsWithoutRepetition();
     void drawAndShuffleTakeFromWhatIsLeft();
+    void shuffleOfPresentAnswers_data();
+    void shuffleOfPresentAnswers();
+    void shortQuestionsShowAndRecordOnlyTheirAnswers();
     void scoring_data();
     void scoring();
     void parseGradeRange_data();
@@ -89,8 +92,8 @@ private Q_SLOTS:
     void startChecks();
     void startChecksReportMissingFiles_data();
     void startChecksReportMissingFiles();
-    void startRefusesCodeNamingNoAnswer_data();
-    void startRefusesCodeNamingNoAnswer();
+    void startRefusesUnanswerableQuestion_data();
+    void startRefusesUnanswerableQuestion();
     void finishWritesRecordsInOrder();
     void timeOutRecordsOnlyAnsweredQuestions();
     void finishWithResultsFileGoneRecordsNothing_data();
@@ -147,6 +150,11 @@ void SessionTest::drawsWithoutRepetition() {
         std::array<int, 4> permutation = session_draw::shuffleAnswers(random);
         std::sort(permutation.begin(), permutation.end());
         QCOMPARE(permutation, (std::array<int, 4>{1, 2, 3, 4}));
+        // Two answers there, in the first two positions whatever their bank places.
+        std::array<int, 4> two = session_draw::shuffleAnswers(random, {false, true, false, true});
+        QCOMPARE(two[0] + two[2], 0);
+        std::sort(two.begin(), two.end());
+        QCOMPARE(two, (std::array<int, 4>{0, 0, 1, 2}));
     }
     // The order really is random, not one fixed order.
     QVERIFY(orders.size() > 100);
@@ -162,6 +170,88 @@ void SessionTest::drawAndShuffleTakeFromWhatIsLeft() {
     // One source serves the whole start: the draw, then one shuffle per question of the bank.
     Sitting sitting(sampleQuestions({1, 2, 3}), 2);
     QCOMPARE(sitting.random.requests.size(), std::size_t(2 + 3 * 4));
+}
+
+void SessionTest::shuffleOfPresentAnswers_data() {
+    using Present = std::array<bool, 4>;
+    using Permutation = std::array<int, 4>;
+    QTest::addColumn<Present>("present");
+    QTest::addColumn<QList<int>>("script");
+    QTest::addColumn<Permutation>("permutation");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::addRow("four, as always") << Present{true, true, true, true} << QList<int>{3, 0, 1, 0}
+                                     << Permutation{4, 1, 3, 2} << 4 << 13 << "34";
+    QTest::addRow("third missing") << Present{true, true, false, true} << QList<int>{2, 0, 0}
+                                   << Permutation{3, 1, 0, 2} << 3 << 14 << "23";
+    QTest::addRow("true/false") << Present{true, true, false, false} << QList<int>{1, 0}
+                                << Permutation{2, 1, 0, 0} << 2 << 1 << "2";
+    QTest::addRow("first and last missing") << Present{false, true, true, false}
+                                            << QList<int>{0, 0} << Permutation{0, 1, 2, 0} << 2
+                                            << 13 << "2";
+}
+
+// The answers there share the first positions among themselves; a key digit naming a missing
+// answer names no position.
+void SessionTest::shuffleOfPresentAnswers() {
+    using Present = std::array<bool, 4>;
+    using Permutation = std::array<int, 4>;
+    QFETCH(Present, present);
+    QFETCH(QList<int>, script);
+    QFETCH(Permutation, permutation);
+    QFETCH(int, draws);
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    ScriptedRandom random;
+    random.script.assign(script.begin(), script.end());
+    const Permutation drawn = session_draw::shuffleAnswers(random, present);
+    QCOMPARE(drawn, permutation);
+    QCOMPARE(int(random.requests.size()), draws);
+    for (int i = 0; i < draws; ++i) {
+        QCOMPARE(random.requests[std::size_t(i)], std::make_pair(0, draws - 1 - i));
+    }
+    QCOMPARE(QString::fromStdString(session_draw::sessionKey(code, drawn)), key);
+}
+
+// A question lacking answers shows its answers in positions 1..n, takes no answer past them,
+// and records its answers in the bank's order with an empty text for a missing one.
+void SessionTest::shortQuestionsShowAndRecordOnlyTheirAnswers() {
+    TempWork work;
+    std::vector<QuestionRecord> questions = sampleQuestions({4, 23});
+    questions[0].answer3.clear();
+    questions[1].answer1.clear();
+    questions[1].answer4.clear();
+    Sitting sitting(questions, 2, {"2-2", "1-1", "0-0", "0-0"});
+    // The unscripted source takes the first choice: the answers keep their order.
+    QCOMPARE(sitting.random.requests.size(), std::size_t(2 + 3 + 2));
+    const SessionQuestion& first = sitting.state.table[0];
+    QCOMPARE(first.answers, (std::array<std::string, 4>{"A1", "B1", "D1", ""}));
+    QCOMPARE(first.answerCount, 3);
+    QCOMPARE(first.bankNumbers, (std::array<int, 4>{1, 2, 4, 0}));
+    QCOMPARE(first.key, std::string("3"));
+    const SessionQuestion& second = sitting.state.table[1];
+    QCOMPARE(second.answers, (std::array<std::string, 4>{"B2", "C2", "", ""}));
+    QCOMPARE(second.answerCount, 2);
+    QCOMPARE(second.key, std::string("12"));
+
+    sitting.answerWith(4);             // no answer there: nothing chosen
+    sitting.answerWith(0, {1, 3, 2});  // the box past the answers counts for nothing
+    QCOMPARE(sitting.state.chosen, (std::vector<std::string>{"", "12"}));
+    QCOMPARE(sitting.state.rightCount, 1);
+
+    const SessionRecord record = session::sessionRecord(sitting.state);
+    QCOMPARE(record.questions[0].answers, (std::array<std::string, 4>{"A1", "B1", "", "D1"}));
+    QCOMPARE(int(record.questions[0].key), 0b1000);
+    QCOMPARE(int(record.questions[0].chosen), 0);
+    QCOMPARE(record.questions[1].answers, (std::array<std::string, 4>{"", "B2", "C2", ""}));
+    QCOMPARE(int(record.questions[1].chosen), 0b0110);
+
+    QCOMPARE(sitting.finish(work.folder), session::FinishResult::Review);
+    const session::ReviewPage page = session::nextReviewPage(sitting.state);
+    QCOMPARE(page.correctAnswers, (std::vector<std::string>{"D1"}));
+    QVERIFY(page.chosenAnswers.empty());
+    QVERIFY(session::nextReviewPage(sitting.state).over);
 }
 
 void SessionTest::scoring_data() {
@@ -366,26 +456,46 @@ void SessionTest::startChecksReportMissingFiles() {
     }
 }
 
-void SessionTest::startRefusesCodeNamingNoAnswer_data() {
-    QTest::addColumn<int>("code");  // the second question's
-    QTest::addColumn<bool>("refused");
-    QTest::addRow("zero: unusable line") << 0 << true;
-    QTest::addRow("five") << 5 << true;
-    QTest::addRow("one right, one past the answers") << 15 << true;
-    QTest::addRow("negative") << -2 << true;
-    QTest::addRow("huge") << 2147483647 << true;
-    QTest::addRow("single") << 4 << false;
-    QTest::addRow("all four") << 1234 << false;
+void SessionTest::startRefusesUnanswerableQuestion_data() {
+    QTest::addColumn<int>("code");           // the second question's
+    QTest::addColumn<QList<int>>("missing");  // its answers left empty
+    QTest::addColumn<QString>("reason");      // empty: the start goes on
+    const QString notDigits = QStringLiteral(
+        "правильные ответы указаны как %1, а ответы называются цифрами от 1 до 4");
+    QTest::addRow("zero: unusable line") << 0 << QList<int>{} << notDigits.arg(0);
+    QTest::addRow("five") << 5 << QList<int>{} << notDigits.arg(5);
+    QTest::addRow("one right, one past the answers") << 15 << QList<int>{} << notDigits.arg(15);
+    QTest::addRow("negative") << -2 << QList<int>{} << notDigits.arg(-2);
+    QTest::addRow("huge") << 2147483647 << QList<int>{} << notDigits.arg(2147483647);
+    QTest::addRow("single") << 4 << QList<int>{} << QString();
+    QTest::addRow("all four") << 1234 << QList<int>{} << QString();
+    QTest::addRow("true/false") << 2 << QList<int>{3, 4} << QString();
+    QTest::addRow("key names an empty answer")
+        << 24 << QList<int>{4} << QStringLiteral("правильные ответы указаны как 24, а ответа 4 в "
+                                                 "нём нет");
+    QTest::addRow("one answer left")
+        << 2 << QList<int>{1, 3, 4}
+        << QStringLiteral("в нём только один ответ, а нужно не меньше двух");
+    QTest::addRow("no answer left")
+        << 2 << QList<int>{1, 2, 3, 4}
+        << QStringLiteral("в нём нет ни одного ответа, а нужно не меньше двух");
 }
 
-void SessionTest::startRefusesCodeNamingNoAnswer() {
+void SessionTest::startRefusesUnanswerableQuestion() {
     QFETCH(int, code);
-    QFETCH(bool, refused);
+    QFETCH(QList<int>, missing);
+    QFETCH(QString, reason);
     TempWork work;
-    work.writeQuestions(sampleQuestions({1, code, 3}));
+    std::vector<QuestionRecord> questions = sampleQuestions({1, code, 3});
+    for (const int answer : missing) {
+        std::string* texts[] = {&questions[1].answer1, &questions[1].answer2,
+                                &questions[1].answer3, &questions[1].answer4};
+        texts[answer - 1]->clear();
+    }
+    work.writeQuestions(questions);
     question_bank::writeLineCount(work.folder, 21);
     writeSettings(work, "2", {"2-2", "1-1", "0-0", "0-0"});
-    if (!refused) {
+    if (reason.isEmpty()) {
         QCOMPARE(int(session::checkStart(work.folder).refusal), int(session::StartRefusal::None));
         return;
     }
@@ -393,12 +503,10 @@ void SessionTest::startRefusesCodeNamingNoAnswer() {
         session::checkStart(work.folder);
         QFAIL("the start was not refused");
     } catch (const RunTimeError& e) {
-        QCOMPARE(e.message(),
-                 QStringLiteral("Вопрос 2 («Question 2»): правильные ответы указаны как %1, а "
-                                "ответы называются цифрами от 1 до 4.\nИсправьте этот вопрос "
-                                "теста (Корректировать), и тогда можно будет начать "
-                                "тестирование.")
-                     .arg(code));
+        QCOMPARE(e.message(), QStringLiteral("Вопрос 2 («Question 2»): %1.\nИсправьте этот вопрос "
+                                             "теста (Корректировать), и тогда можно будет начать "
+                                             "тестирование.")
+                                  .arg(reason));
     }
 }
 
