@@ -192,6 +192,7 @@ private Q_SLOTS:
     void keyboardFollowsTheStudent();
     void answerKeysChooseTickAndGoOn();
     void clickOnAnswerTextTicksItsBox();
+    void onlyTheAnswersThereAreShown();
     void failedRecordingLeavesWindowReady_data();
     void failedRecordingLeavesWindowReady();
     void startRefusals_data();
@@ -555,6 +556,72 @@ void TestingWindowTest::clickOnAnswerTextTicksItsBox() {
     program.clickAnswerText(1);
     QVERIFY(!ui.radio(1)->isChecked());
     QVERIFY(!ui.nextButton->isEnabled());
+    QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+// The rows shown: for each of the four, whether its text, number and answer control show.
+QList<bool> rowsShown(const TestingWindow& form) {
+    const TestingControls ui(form);
+    QList<bool> shown;
+    for (int n = 1; n <= 4; ++n) {
+        const bool control = ui.radio(n)->isVisible() || ui.checkBox(n)->isVisible();
+        const bool whole = ui.answerText(n)->isVisible() && ui.number(n)->isVisible() && control;
+        const bool none = !ui.answerText(n)->isVisible() && !ui.number(n)->isVisible() && !control;
+        if (whole == none) {
+            return {};  // a row shown in part
+        }
+        shown << whole;
+    }
+    return shown;
+}
+
+// A question lacking answers shows only the rows of those it has, and the keys of the others
+// choose nothing; a four-answer question after it shows all four again.
+void TestingWindowTest::onlyTheAnswersThereAreShown() {
+    std::vector<QuestionRecord> questions = sampleQuestions({4, 12, 1});
+    questions[0].answer3.clear();
+    questions[1].answer3.clear();
+    questions[1].answer4.clear();
+    Program program(questions, "3", {"3-3", "2-2", "1-1", "0-0"});
+    TestingWindow& form = program.testing();
+    const TestingControls ui(form);
+    const auto key = [&form](Qt::Key which) {
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QTest::keyClick(target, which);
+    };
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form, 30000));
+    program.startSession();
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 30000);
+
+    QCOMPARE(rowsShown(form), (QList<bool>{true, true, true, false}));
+    QCOMPARE(program.shownText(4), QStringLiteral("D1"));
+    key(Qt::Key_4);
+    QVERIFY(!ui.radio(4)->isChecked());
+    QVERIFY(!ui.nextButton->isEnabled());
+    key(Qt::Key_3);  // D1, the right one
+    QVERIFY(ui.radio(3)->isChecked());
+    key(Qt::Key_Return);
+
+    QCOMPARE(rowsShown(form), (QList<bool>{true, true, false, false}));
+    QVERIFY(ui.checkBox(1)->isVisible() && !ui.checkBox(3)->isVisible());
+    key(Qt::Key_3);
+    key(Qt::Key_4);
+    QCOMPARE(ticked(form), (std::vector<bool>{false, false, false, false}));
+    QVERIFY(!ui.nextButton->isEnabled());
+    key(Qt::Key_2);
+    key(Qt::Key_1);
+    QCOMPARE(ticked(form), (std::vector<bool>{true, true, false, false}));
+    key(Qt::Key_Return);
+
+    QCOMPARE(rowsShown(form), (QList<bool>{true, true, true, true}));
+    QVERIFY(radiosShown(form));
+    QCOMPARE(numbersShown(form),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4")}));
+    key(Qt::Key_1);
+    key(Qt::Key_Return);
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("5"));
     QVERIFY(program.driver.unexpected.isEmpty());
 }
 
