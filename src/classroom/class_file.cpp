@@ -32,16 +32,19 @@ RunTimeError notOurs(const Kind& kind) {
     return RunTimeError(QStringLiteral("Это не %1 программы.").arg(kind.what));
 }
 
-RunTimeError otherVersion(const Kind& kind, int version) {
-    const QString advice = version > class_names::kFormatVersion
+RunTimeError otherVersion(const Kind& kind, int version, int newest) {
+    const QString advice = version > newest
                                ? QStringLiteral("нужна более новая версия программы")
                                : QStringLiteral("он записан более старой версией программы");
+    const QString readable =
+        newest == class_names::kFormatVersion
+            ? QStringLiteral("версию %1").arg(newest)
+            : QStringLiteral("версии от %1 до %2").arg(class_names::kFormatVersion).arg(newest);
     return RunTimeError(QStringLiteral("%1 записан в версии формата %2, а эта программа читает "
-                                       "версию %3: %4.")
+                                       "%3: %4.")
                             .arg(sentenceStart(kind))
                             .arg(version)
-                            .arg(class_names::kFormatVersion)
-                            .arg(advice));
+                            .arg(readable, advice));
 }
 
 // The line that starts at `from`, and where the next one starts; empty when no line ends
@@ -58,22 +61,30 @@ QByteArray lineAt(const QByteArray& bytes, qsizetype from, qsizetype longest, qs
 }  // namespace
 
 QByteArray wrap(const Kind& kind, const QJsonObject& body) {
+    return wrap(kind, body, class_names::kFormatVersion);
+}
+
+QByteArray wrap(const Kind& kind, const QJsonObject& body, int version) {
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return kind.tag + ' ' + QByteArray::number(class_names::kFormatVersion) + '\n' + kChecksumWord +
-           ' ' + checksumOf(json) + '\n' + json;
+    return kind.tag + ' ' + QByteArray::number(version) + '\n' + kChecksumWord + ' ' +
+           checksumOf(json) + '\n' + json;
 }
 
 QJsonObject unwrap(const Kind& kind, const QByteArray& bytes) {
+    return unwrap(kind, bytes, class_names::kFormatVersion, nullptr);
+}
+
+QJsonObject unwrap(const Kind& kind, const QByteArray& bytes, int newest, int* version) {
     qsizetype checksumLine = 0;
     const QByteArray header = lineAt(bytes, 0, kHeaderMax, &checksumLine);
     const QList<QByteArray> words = header.split(' ');
     bool isNumber = false;
-    const int version = words.size() == 2 ? words[1].toInt(&isNumber) : 0;
+    const int written = words.size() == 2 ? words[1].toInt(&isNumber) : 0;
     if (words.size() != 2 || words[0] != kind.tag || !isNumber) {
         throw notOurs(kind);
     }
-    if (version != class_names::kFormatVersion) {
-        throw otherVersion(kind, version);
+    if (written < class_names::kFormatVersion || written > newest) {
+        throw otherVersion(kind, written, newest);
     }
     qsizetype bodyStart = 0;
     const QByteArray checksum =
@@ -86,6 +97,9 @@ QJsonObject unwrap(const Kind& kind, const QByteArray& bytes) {
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         throw damaged(kind);
+    }
+    if (version) {
+        *version = written;
     }
     return document.object();
 }

@@ -23,9 +23,13 @@ struct Kind {
 };
 
 QByteArray wrap(const Kind& kind, const QJsonObject& body);
+QByteArray wrap(const Kind& kind, const QJsonObject& body, int version);
 // The body of a file of this kind in the program's format version; throws a RunTimeError
 // naming what is wrong: another kind or not the program's file, another version, damaged.
 QJsonObject unwrap(const Kind& kind, const QByteArray& bytes);
+// The same for a kind read in the versions from the program's format version up to newest;
+// the file's own version goes to *version.
+QJsonObject unwrap(const Kind& kind, const QByteArray& bytes, int newest, int* version);
 
 RunTimeError damaged(const Kind& kind);
 // A file whose checksum holds but whose content does not make sense.

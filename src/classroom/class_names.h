@@ -10,6 +10,9 @@ namespace class_names {
 
 // The class folder's format; a folder or file of another version is refused by name.
 inline constexpr int kFormatVersion = 1;
+// A publication holding a question with fewer than four answers: a station that knows only
+// four-answer questions refuses it by its version instead of showing empty answers.
+inline constexpr int kFewerAnswersFormatVersion = 2;
 
 inline const QString kCurrentFile = QStringLiteral("current");
 inline const QString kOwnerFile = QStringLiteral("owner");

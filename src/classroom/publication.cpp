@@ -60,6 +60,16 @@ std::vector<PublishedPicture> picturesOf(const WorkFolder& folder,
     return pictures;
 }
 
+// A bank with a question lacking an answer needs a station that knows such questions.
+int formatVersionFor(const std::vector<QuestionRecord>& questions) {
+    for (const QuestionRecord& question : questions) {
+        if (question.answerCount() < 4) {
+            return class_names::kFewerAnswersFormatVersion;
+        }
+    }
+    return class_names::kFormatVersion;
+}
+
 Publication gatherActiveTest(const WorkFolder& folder, const QString& id) {
     if (!QFileInfo(active_test::path(folder)).isFile() || active_test::readName(folder).empty()) {
         throw RunTimeError(QStringLiteral("нет активного теста."));
@@ -75,7 +85,7 @@ Publication gatherActiveTest(const WorkFolder& folder, const QString& id) {
     // here, before any station has the test.
     settings_files::readTimeSettings(folder);
     Publication publication;
-    publication.formatVersion = class_names::kFormatVersion;
+    publication.formatVersion = formatVersionFor(check.plan.questions);
     publication.id = id;
     publication.testName = check.plan.testName;
     publication.bank = whole_file::read(question_bank::bankPath(folder));
@@ -111,13 +121,15 @@ QByteArray encode(const Publication& publication) {
                     {QStringLiteral("lineCount"), class_file::base64(publication.lineCount)},
                     {QStringLiteral("testSettings"), class_file::base64(publication.testSettings)},
                     {QStringLiteral("timeSettings"), class_file::base64(publication.timeSettings)},
-                    {QStringLiteral("pictures"), pictures}});
+                    {QStringLiteral("pictures"), pictures}},
+        publication.formatVersion);
 }
 
 Publication decode(const QByteArray& bytes) {
-    const class_file::BodyReader body(kKind, class_file::unwrap(kKind, bytes));
     Publication publication;
-    publication.formatVersion = class_names::kFormatVersion;
+    const class_file::BodyReader body(
+        kKind, class_file::unwrap(kKind, bytes, class_names::kFewerAnswersFormatVersion,
+                                  &publication.formatVersion));
     publication.id = body.text("id");
     if (!class_names::isId(publication.id)) {
         throw RunTimeError(

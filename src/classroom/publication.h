@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "classroom/class_names.h"
+
 class WorkFolder;
 
 struct PublishedPicture {
@@ -19,7 +21,8 @@ struct PublishedPicture {
 };
 
 struct Publication {
-    int formatVersion = 0;
+    // kFewerAnswersFormatVersion when a question has fewer than four answers.
+    int formatVersion = class_names::kFormatVersion;
     QString id;
     std::string testName;     // CP1251, the active test's name
     QByteArray bank;          // danye.dat
@@ -39,7 +42,7 @@ namespace publication {
 // question names that is missing is left out, as a missing picture is shown as missing.
 Publication gather(const WorkFolder& folder, const QString& id);
 
-// The publication as one self-describing file.
+// The publication as one self-describing file, in its format version.
 QByteArray encode(const Publication& publication);
 // Throws a RunTimeError naming what is wrong: not a publication of this program, another
 // format version, damaged or cut short, a picture name that is not a plain file name.

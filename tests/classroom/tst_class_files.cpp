@@ -177,6 +177,8 @@ private Q_SLOTS:
     void gatherRefuses_data();
     void gatherRefuses();
     void laidPublicationStartsAsTheTeachersTest();
+    void publicationVersionFollowsTheAnswers_data();
+    void publicationVersionFollowsTheAnswers();
 };
 
 void ClassFilesTest::sessionRoundTrip_data() {
@@ -259,8 +261,9 @@ void ClassFilesTest::damagedFilesRefused_data() {
     QTest::addRow("byte flipped in the checksum")
         << flipped(file, bodyStart - 5) << decodePublication << damaged;
     QTest::addRow("newer version")
-        << withHeader(file, "zachet-publication 2") << decodePublication
-        << QStringLiteral("версии формата 2, а эта программа читает версию 1: нужна более новая");
+        << withHeader(file, "zachet-publication 3") << decodePublication
+        << QStringLiteral("версии формата 3, а эта программа читает версии от 1 до 2: нужна "
+                          "более новая");
     QTest::addRow("older version") << withHeader(file, "zachet-publication 0") << decodePublication
                                    << QStringLiteral("версии формата 0");
     QTest::addRow("version not a number")
@@ -303,6 +306,10 @@ void ClassFilesTest::damagedFilesRefused_data() {
     QTest::addRow("session of a newer version")
         << withHeader(session, "zachet-session 7") << decodeSession
         << QStringLiteral("версии формата 7");
+    // Only publications have a second version.
+    QTest::addRow("session of version 2")
+        << withHeader(session, "zachet-session 2") << decodeSession
+        << QStringLiteral("версии формата 2, а эта программа читает версию 1: нужна более новая");
     ClassSession fewerNumbers = stationSession();
     fewerNumbers.finished.bankNumbers.pop_back();
     QTest::addRow("bank numbers fewer than questions")
@@ -439,6 +446,40 @@ void ClassFilesTest::laidPublicationStartsAsTheTeachersTest() {
     QVERIFY(!QFileInfo::exists(station.file(QString::fromUtf8("нет.bmp"))));
     QCOMPARE(station.bytes(results_files::kJournalFile), QByteArray());
     QCOMPARE(station.bytes(results_files::kStatisticsFile), QByteArray());
+}
+
+void ClassFilesTest::publicationVersionFollowsTheAnswers_data() {
+    QTest::addColumn<int>("lacking");  // the bank answer left out of the fifth question, 0: none
+    QTest::addColumn<int>("version");
+    QTest::addRow("four answers everywhere") << 0 << class_names::kFormatVersion;
+    QTest::addRow("one question of three answers")
+        << 3 << class_names::kFewerAnswersFormatVersion;
+}
+
+// A station of this build takes either version and starts the same test as the teacher.
+void ClassFilesTest::publicationVersionFollowsTheAnswers() {
+    QFETCH(int, lacking);
+    QFETCH(int, version);
+    TeacherFolder teacher;
+    if (lacking != 0) {
+        auto questions = question_bank::readQuestions(question_bank::bankPath(teacher.work.folder));
+        std::string* answers[] = {&questions[4].answer1, &questions[4].answer2,
+                                  &questions[4].answer3, &questions[4].answer4};
+        answers[lacking - 1]->clear();
+        teacher.work.writeQuestions(questions);
+    }
+    const Publication gathered = publication::gather(teacher.work.folder, class_names::newId());
+    QCOMPARE(gathered.formatVersion, version);
+    const QByteArray file = publication::encode(gathered);
+    QVERIFY(file.startsWith("zachet-publication " + QByteArray::number(version) + '\n'));
+    const Publication read = publication::decode(file);
+    QVERIFY(read == gathered);
+
+    TempWork station;
+    publication::layInto(read, station.folder);
+    const session::StartCheck atStation = session::checkStart(station.folder);
+    QCOMPARE(int(atStation.refusal), int(session::StartRefusal::None));
+    QCOMPARE(atStation.plan.questions[4].answerCount(), lacking == 0 ? 4 : 3);
 }
 
 QTEST_GUILESS_MAIN(ClassFilesTest)
