@@ -119,6 +119,7 @@ class GeneratorWindowTest : public QObject {
 private Q_SLOTS:
     void generatesVariantsWithKeyIntoEditor();
     void fourAnswerBankSavesTheSameRtf();
+    void missingAnswersAreNotPrinted();
     void everyTaskOnceWhenAllAreUsed();
     void tooFewTasks();
     void bankWithOnlyPictures();
@@ -205,8 +206,7 @@ void GeneratorWindowTest::fourAnswerBankSavesTheSameRtf() {
     work.writeQuestions(fourAnswerBank());
     SeededProgram program(work, 2027);
     ModalDriver driver;
-    driver.thenPassword(QString()).then(
-        fillIn({QStringLiteral("2"), QStringLiteral("3"), true}));
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral("2"), QStringLiteral("3"), true}));
     program.pressGenerator();
     QVERIFY(driver.unexpected.isEmpty());
     const QString saved = work.file(QStringLiteral("variants.rtf"));
@@ -215,6 +215,37 @@ void GeneratorWindowTest::fourAnswerBankSavesTheSameRtf() {
     QFile expected(QFINDTESTDATA("paper_fixtures/four_answer_variants.rtf"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(work.bytes(QStringLiteral("variants.rtf")), expected.readAll());
+}
+
+void GeneratorWindowTest::missingAnswersAreNotPrinted() {
+    TempWork work;
+    QuestionRecord trueFalse = task(QStringLiteral("Земля круглая"), 1);
+    trueFalse.answer1 = cp1251::encode(QStringLiteral("Верно"));
+    trueFalse.answer2 = cp1251::encode(QStringLiteral("Неверно"));
+    trueFalse.answer3.clear();
+    trueFalse.answer4.clear();
+    QuestionRecord three = task(QStringLiteral("Три"), 34);
+    three.answer2.clear();
+    work.writeQuestions({trueFalse, three});
+    Program program(work);
+    program.start();
+    // True/false swapped, the three answers to 2, 3, 1; then the selection 2, 1.
+    program.random.script = {2, 2, 1, 2, 3, 1, 2, 1};
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral("1"), QStringLiteral("2"), true}));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.random.script.empty());
+    QCOMPARE(
+        program.editorText().split(QLatin1Char('\n')),
+        (QStringList{QStringLiteral("Вариант  1"), QStringLiteral("Задача 1  Три"),
+                     QStringLiteral("  1   Три — четыре"), QStringLiteral("  2   Три — один"),
+                     QStringLiteral("  3   Три — три"), QStringLiteral("    "),
+                     QStringLiteral("Задача 2  Земля круглая"), QStringLiteral("  1   Неверно"),
+                     QStringLiteral("  2   Верно"), QStringLiteral("    "), QStringLiteral("    "),
+                     QStringLiteral("Вариант  1"), QStringLiteral("Задача  1 - 13"),
+                     QStringLiteral("Задача  2 - 2"), QStringLiteral("    "),
+                     QStringLiteral("     ")}));
 }
 
 void GeneratorWindowTest::everyTaskOnceWhenAllAreUsed() {
