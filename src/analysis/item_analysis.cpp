@@ -2,10 +2,10 @@
 #include "analysis/item_analysis.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 #include <unordered_map>
 
+#include "analysis/discrimination_groups.h"
 #include "testing/results_files.h"
 #include "testing/session_record.h"
 
@@ -13,48 +13,22 @@ namespace item_analysis {
 
 namespace {
 
-// A session's score as right answers over the questions it was to ask.
-struct Score {
-    std::int64_t right = 0;
-    std::int64_t of = 1;
-};
-
-constexpr unsigned char kTop = 1;
-constexpr unsigned char kBottom = 2;
-
-// Each session's membership of the top and bottom groups, in file order.
-std::vector<unsigned char> groups(const std::vector<Score>& scores, qint64 size) {
-    std::vector<std::size_t> ranking(scores.size());
-    std::iota(ranking.begin(), ranking.end(), std::size_t{0});
-    // Stable, so that equal scores stay in file order.
-    std::stable_sort(ranking.begin(), ranking.end(), [&](std::size_t a, std::size_t b) {
-        return scores[a].right * scores[b].of > scores[b].right * scores[a].of;
-    });
-    std::vector<unsigned char> membership(scores.size(), 0);
-    const auto count = static_cast<std::size_t>(size);
-    for (std::size_t i = 0; i < count && i < ranking.size(); ++i) {
-        membership[ranking[i]] |= kTop;
-        membership[ranking[ranking.size() - 1 - i]] |= kBottom;
-    }
-    return membership;
-}
-
 class Tally {
 public:
-    void add(const SessionRecord::QuestionView& seen, unsigned char group) {
-        QuestionFigures& figures = questionFor(seen.question);
+    // The question's asking in a session, whose standing without it is given.
+    void add(const SessionRecord::QuestionView& seen, std::size_t session,
+             const Standing& withoutIt) {
+        const std::size_t question = questionFor(seen.question);
+        QuestionFigures& figures = questions_[question];
         ++figures.asked;
         figures.right += seen.right ? 1 : 0;
-        if ((group & kTop) != 0) {
-            ++figures.topRight.whole;
-            figures.topRight.part += seen.right ? 1 : 0;
-        }
-        if ((group & kBottom) != 0) {
-            ++figures.bottomRight.whole;
-            figures.bottomRight.part += seen.right ? 1 : 0;
-        }
+        askings_[question].push_back({session, seen.right, withoutIt});
         for (std::size_t k = 0; k < 4; ++k) {
             const std::string_view text = seen.answers[k];
+            // A question with fewer than four answers keeps the missing ones empty.
+            if (text.empty()) {
+                continue;
+            }
             // Answers with one text are one answer: its bits are those of all its places,
             // met at its first place.
             unsigned places = 0;
@@ -76,16 +50,27 @@ public:
         }
     }
 
-    std::vector<QuestionFigures> take() { return std::move(questions_); }
+    // The figures with each question's group shares, for sessions of these standings.
+    std::vector<QuestionFigures> take(const std::vector<Standing>& sessions, qint64 groupSize) {
+        DiscriminationGroups groups(sessions, groupSize);
+        for (std::size_t i = 0; i < questions_.size(); ++i) {
+            const DiscriminationGroups::Shares shares = groups.sharesOf(askings_[i]);
+            questions_[i].topRight = shares.top;
+            questions_[i].bottomRight = shares.bottom;
+        }
+        askings_.clear();
+        return std::move(questions_);
+    }
 
 private:
-    QuestionFigures& questionFor(std::string_view text) {
+    std::size_t questionFor(std::string_view text) {
         const auto [found, added] = index_.try_emplace(std::string(text), questions_.size());
         if (added) {
             questions_.push_back({});
             questions_.back().question = found->first;
+            askings_.emplace_back();
         }
-        return questions_[found->second];
+        return found->second;
     }
 
     // Two answers of one question with the same text are one answer to the student too.
@@ -102,7 +87,38 @@ private:
 
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<QuestionFigures> questions_;
+    std::vector<std::vector<Asking>> askings_;  // per question
 };
+
+// Each question of a session once, at its first asking, with the session's standing without
+// it: every asking of its text left out, the unanswered rest of the session counted wrong. With
+// no other question to stand by, the standing is 0.
+void addSession(const SessionRecord::View& record, std::size_t session, Tally& tally) {
+    const std::int64_t of = std::max(1, record.questionsPerStudent);
+    const std::int64_t right = record.rightCount();
+    std::vector<SessionRecord::QuestionView> firsts;
+    std::vector<Standing> without;
+    for (int i = 0; i < record.asked; ++i) {
+        const SessionRecord::QuestionView seen = record.question(i);
+        const auto first = std::find_if(firsts.begin(), firsts.end(),
+                                        [&](const SessionRecord::QuestionView& other) {
+                                            return other.question == seen.question;
+                                        });
+        Standing* standing = nullptr;
+        if (first == firsts.end()) {
+            firsts.push_back(seen);
+            without.push_back({right, of});
+            standing = &without.back();
+        } else {
+            standing = &without[static_cast<std::size_t>(first - firsts.begin())];
+        }
+        standing->num -= seen.right ? 1 : 0;
+        standing->den -= 1;
+    }
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        tally.add(firsts[i], session, without[i].den > 0 ? without[i] : Standing{0, 1});
+    }
+}
 
 }  // namespace
 
@@ -117,10 +133,12 @@ bool QuestionFigures::forReview() const {
     if (topRight.whole == 0 || bottomRight.whole == 0) {
         return false;
     }
-    // top/topAll - bottom/bottomAll < 1/5, in whole numbers.
-    const std::int64_t difference =
-        topRight.part * bottomRight.whole - bottomRight.part * topRight.whole;
-    return kReviewBelowDenominator * difference < topRight.whole * bottomRight.whole;
+    // top/topAll - bottom/bottomAll < 1/5, in whole numbers wide enough for the products of
+    // shares whose sessions count in part.
+    __extension__ typedef __int128 Wide;
+    const Wide difference =
+        Wide{topRight.part} * bottomRight.whole - Wide{bottomRight.part} * topRight.whole;
+    return kReviewBelowDenominator * difference < Wide{topRight.whole} * bottomRight.whole;
 }
 
 qint64 groupSize(qint64 sessions) {
@@ -132,41 +150,18 @@ qint64 groupSize(qint64 sessions) {
 
 Analysis analyse(const WorkFolder& folder) {
     Analysis analysis;
-    std::vector<Score> scores;
+    std::vector<Standing> sessions;
+    Tally tally;
     results_files::scanSessions(
         folder,
         [&](const SessionRecord::View& record) {
-            scores.push_back({record.rightCount(), std::max(1, record.questionsPerStudent)});
+            addSession(record, sessions.size(), tally);
+            sessions.push_back({record.rightCount(), std::max(1, record.questionsPerStudent)});
         },
         [&](qint64) { ++analysis.damaged; });
-    analysis.sessions = static_cast<qint64>(scores.size());
+    analysis.sessions = static_cast<qint64>(sessions.size());
     analysis.groupSize = groupSize(analysis.sessions);
-    const std::vector<unsigned char> membership = groups(scores, analysis.groupSize);
-
-    Tally tally;
-    std::size_t index = 0;
-    results_files::scanSessions(
-        folder,
-        [&](const SessionRecord::View& record) {
-            // A session recorded between the two readings is not in the ranking.
-            if (index >= membership.size()) {
-                return;
-            }
-            const unsigned char group = membership[index++];
-            // A text asked again in one session is the same question to the student: only its
-            // first asking counts, so that no count passes the sessions.
-            std::vector<std::string_view> asked;
-            for (int i = 0; i < record.asked; ++i) {
-                const SessionRecord::QuestionView seen = record.question(i);
-                if (std::find(asked.begin(), asked.end(), seen.question) != asked.end()) {
-                    continue;
-                }
-                asked.push_back(seen.question);
-                tally.add(seen, group);
-            }
-        },
-        [](qint64) {});
-    analysis.questions = tally.take();
+    analysis.questions = tally.take(sessions, analysis.groupSize);
     return analysis;
 }
 

@@ -6,12 +6,17 @@
 // statistics identify questions: a text asked twice in one session counts once, at its first
 // asking, and two answers of one asking with the same text are one answer.
 //
-// A session's score is its share of right answers: right answers over the questions each
-// student was to answer. Sessions are ranked by score, highest first, equal scores in file
-// order; the top group is the first g sessions of that ranking and the bottom group the last g,
-// g = max(1, round(0.27 x sessions)) with halves rounded up. A question's discrimination index
-// is the share right among the top group's sessions that asked it minus that share in the
-// bottom group; it is known only when both groups asked the question.
+// A student's standing for a question is the share right on the other questions of the session:
+// right answers to them over the questions the student was to answer, less the question itself
+// (questions a time-out left unanswered count as asked and wrong). A session that was not asked
+// the question stands by its whole share. For each question the sessions are ranked by that
+// standing; the top group is the best g of the ranking and the bottom group the worst g,
+// g = max(1, round(0.27 x sessions)) with halves rounded up. Sessions tied at a group's edge
+// each belong to it in proportion: t of them sharing m places count m/t each, so that the order
+// of sitting changes nothing. A question's discrimination index is the share right among the
+// top group's sessions that asked it minus that share in the bottom group; it is known only
+// when both groups asked the question. Leaving the question out of the standing keeps a
+// question's own answer from lifting its index, which in short tests would hide a guess.
 
 #include <QtGlobal>
 #include <cstdint>
@@ -34,10 +39,13 @@ struct AnswerFigures {
     bool operator==(const AnswerFigures&) const = default;
 };
 
-// A share as a whole fraction, so that comparisons are exact.
+// A share as a whole fraction, so that comparisons are exact. part and whole count sessions in
+// units of 1/scale, as sessions tied at a group's edge count in part; the three have no common
+// divisor, so that equal shares of equal weights are equal.
 struct Share {
     std::int64_t part = 0;
     std::int64_t whole = 0;
+    std::int64_t scale = 1;
 
     double value() const { return whole == 0 ? 0.0 : static_cast<double>(part) / whole; }
     bool operator==(const Share&) const = default;
@@ -47,8 +55,8 @@ struct QuestionFigures {
     std::string question;  // CP1251
     int asked = 0;         // students who were asked it
     int right = 0;         // ...and answered it right
-    // Every answer the question was shown with, in the bank's order of its first asking;
-    // answers with new texts in later sessions follow.
+    // Every answer the question was shown with (a missing answer is no answer), in the bank's order
+    // of its first asking; answers with new texts in later sessions follow.
     std::vector<AnswerFigures> answers;
     Share topRight;     // right answers of the top group's sessions that asked it
     Share bottomRight;  // the same in the bottom group
@@ -69,9 +77,8 @@ struct Analysis {
 // The group size for this many sessions: max(1, round(0.27 x sessions)), 0 for none.
 qint64 groupSize(qint64 sessions);
 
-// Reads sessions.dat twice a chunk at a time, never whole: once for the scores, once for the
-// figures. A missing file has no sessions. Throws the damaged-file message when sessions.dat is
-// not a file.
+// Reads sessions.dat once a chunk at a time, never whole. A missing file has no sessions. Throws
+// the damaged-file message when sessions.dat is not a file.
 Analysis analyse(const WorkFolder& folder);
 
 }  // namespace item_analysis

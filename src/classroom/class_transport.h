@@ -44,8 +44,8 @@ public:
     virtual void publish(const QString& id, const QByteArray& publication) = 0;
     // Marks the current publication closed: stations refuse new students.
     virtual void close(const QString& id) = 0;
-    // Gives the class up (Закончить): the owner's claim goes; publications stay until the
-    // class folder is cleared.
+    // Gives the class up (Закончить): the owner's claim goes, and so do the publications
+    // before the current one.
     virtual void release(const ClassOwner& owner) = 0;
     // The ids of the sessions waiting to be taken, in no particular order.
     virtual std::vector<QString> waitingSessions() = 0;

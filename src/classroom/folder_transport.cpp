@@ -208,9 +208,26 @@ void FolderTransport::release(const ClassOwner& owner) {
     } catch (const RunTimeError&) {
         return;  // not known to be ours: left for whoever made it
     }
-    if (holder.teacherId == owner.teacherId) {
-        class_file_io::remove(folder_, class_names::kOwnerFile);
+    if (holder.teacherId != owner.teacherId) {
+        return;
     }
+    // The class is closed: the publications before the current one are of no more use to a
+    // station (each keeps its own copy, and the teacher keeps the originals).
+    std::optional<CurrentPublication> now;
+    try {
+        now = current();
+    } catch (const RunTimeError&) {
+        now.reset();  // an unreadable current: nothing is known to be old
+    }
+    if (now) {
+        for (const class_file_io::Entry& entry :
+             class_file_io::filesWithIds(folder_, class_names::kPublicationPrefix)) {
+            if (entry.id != now->id) {
+                class_file_io::remove(folder_, class_names::publicationFile(entry.id));
+            }
+        }
+    }
+    class_file_io::remove(folder_, class_names::kOwnerFile);
 }
 
 std::vector<QString> FolderTransport::waitingSessions() {

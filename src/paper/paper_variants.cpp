@@ -65,8 +65,12 @@ std::vector<std::string> lines(const std::vector<QuestionRecord>& tasks,
         for (int t = 1; t <= perVariant; ++t) {
             const QuestionRecord& task = taskAt(v, t);
             result.push_back(kTask + std::to_string(t) + "  " + task.question);
+            // Only the answers with text are printed, numbered as the key names them.
+            int printed = 0;
             for (int a = 1; a <= 4; ++a) {
-                result.push_back("  " + std::to_string(a) + "   " + task.answer(a));
+                if (!task.answer(a).empty()) {
+                    result.push_back("  " + std::to_string(++printed) + "   " + task.answer(a));
+                }
             }
             result.push_back(kTaskEnd);
         }

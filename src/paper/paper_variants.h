@@ -40,7 +40,9 @@ std::vector<int> drawSelection(std::int64_t count, int taskCount, RandomSource& 
 inline constexpr int kMaxEmptyVariants = 100;
 
 // The editor's whole text after a generation, one paragraph per line: the variants, the answer
-// key when asked for, and the closing line of five spaces. selection holds V x K numbers.
+// key when asked for, and the closing line of five spaces. selection holds V x K numbers. A
+// task's answers with text are printed in order and numbered from 1; the table's tasks have them
+// in the first positions, so the numbers are those of their renumbered codes.
 std::vector<std::string> lines(const std::vector<QuestionRecord>& tasks,
                                const std::vector<int>& selection, const Counts& counts,
                                bool withKey);

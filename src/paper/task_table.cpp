@@ -18,23 +18,44 @@ bool isTask(const QuestionRecord& question) {
     return question.pictureName == "n";
 }
 
-Permutation drawPermutation(RandomSource& random) {
-    Permutation p{};
-    p[0] = random.uniform(1, 4);
-    for (std::size_t i = 1; i < p.size(); ++i) {
+std::vector<int> presentAnswers(const QuestionRecord& question) {
+    std::vector<int> present;
+    for (int i = 1; i <= 4; ++i) {
+        if (!question.answer(i).empty()) {
+            present.push_back(i);
+        }
+    }
+    return present;
+}
+
+Permutation drawPermutation(RandomSource& random, int n) {
+    if (n < 2) {
+        Permutation identity;
+        for (int k = 1; k <= n; ++k) {
+            identity.push_back(k);
+        }
+        return identity;
+    }
+    Permutation p;
+    while (static_cast<int>(p.size()) < n) {
+        int value = 0;
         do {
-            p[i] = random.uniform(1, 4);
-        } while (std::find(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(i), p[i]) !=
-                 p.begin() + static_cast<std::ptrdiff_t>(i));
+            value = random.uniform(1, n);
+        } while (std::find(p.begin(), p.end(), value) != p.end());
+        p.push_back(value);
     }
     return p;
 }
 
-std::int32_t renumberCode(std::int32_t code, const Permutation& p) {
+std::int32_t renumberCode(std::int32_t code, const AnswerPositions& positions) {
     std::string digits;
     for (const char c : std::to_string(code)) {
-        if (c >= '1' && c <= '4' && digits.size() < kMaxCodeDigits) {
-            digits.push_back(static_cast<char>('0' + p[static_cast<std::size_t>(c - '1')]));
+        if (c < '1' || c > '4' || digits.size() >= kMaxCodeDigits) {
+            continue;
+        }
+        const int position = positions[static_cast<std::size_t>(c - '1')];
+        if (position > 0) {
+            digits.push_back(static_cast<char>('0' + position));
         }
     }
     if (digits.empty()) {
@@ -44,14 +65,21 @@ std::int32_t renumberCode(std::int32_t code, const Permutation& p) {
 }
 
 QuestionRecord shuffled(const QuestionRecord& question, const Permutation& p) {
+    const std::vector<int> present = presentAnswers(question);
+    Q_ASSERT(p.size() == present.size());
     QuestionRecord task = question;
-    const std::array<std::string*, 4> positions = {&task.answer1, &task.answer2, &task.answer3,
-                                                   &task.answer4};
-    for (int i = 1; i <= 4; ++i) {
-        *positions[static_cast<std::size_t>(p[static_cast<std::size_t>(i - 1)] - 1)] =
-            question.answer(i);
+    const std::array<std::string*, 4> places = {&task.answer1, &task.answer2, &task.answer3,
+                                                &task.answer4};
+    for (std::string* place : places) {
+        place->clear();
     }
-    task.answerCode = renumberCode(question.answerCode, p);
+    AnswerPositions positions{};
+    for (std::size_t k = 0; k < present.size(); ++k) {
+        const int from = present[k];
+        positions[static_cast<std::size_t>(from - 1)] = p[k];
+        *places[static_cast<std::size_t>(p[k] - 1)] = question.answer(from);
+    }
+    task.answerCode = renumberCode(question.answerCode, positions);
     return task;
 }
 
@@ -59,7 +87,8 @@ std::vector<QuestionRecord> build(const std::vector<QuestionRecord>& bank, Rando
     std::vector<QuestionRecord> tasks;
     for (const QuestionRecord& question : bank) {
         if (isTask(question)) {
-            tasks.push_back(shuffled(question, drawPermutation(random)));
+            const int present = static_cast<int>(presentAnswers(question).size());
+            tasks.push_back(shuffled(question, drawPermutation(random, present)));
         }
     }
     return tasks;

@@ -13,13 +13,24 @@
 //   S7       A 1 r   C 3     E 1 r                             2
 //   S8       B -     C 1 r   D 124                             1
 //
-// Ranked by score with ties in file order: S2, S1, S4, S5, S7, S3, S6, S8; with 8 sessions
-// each group holds round(2.16) = 2: the top group S2, S1, the bottom group S6, S8.
-//   A asked 6, right 4; top 2/2, bottom 0/1 (S6): index 1
-//   B asked 6, right 2; top 2/2, bottom 0/2: index 1
-//   C asked 7, right 5; top 0/1 (S1), bottom 2/2: index -1, for review
-//   D asked 4, right 2; top 1/1 (S2), bottom 0/1 (S8): index 1
-//   E asked 1, right 1; neither group asked it: no index
+// Each group holds round(0.27 x 8) = round(2.16) = 2. A student stands, for a question, by the
+// share right on the other two questions; a student not asked it by the whole score out of 3.
+// Ties at a group's edge count in proportion: t students for m places count m/t each.
+//   A  standing S2 1; S4 2/3; S1 S3 S5 S6 S7 1/2; S8 1/3
+//      top S2 (right) 1/1; bottom S8 (not asked) and 1 place for the five at 1/2, each 1/5:
+//      right S1 S5 S7 of S1 S3 S5 S6 S7: 3/5; index 1 - 3/5 = 0.4
+//   B  standing S2 S4 S5 1; S7 2/3; S1 S6 S8 1/2; S3 1/3
+//      top 2 places for the three at 1, each 2/3: right S2 of S2 S4 S5: 1/3;
+//      bottom S3 (not asked) and 1 place for S1 S6 S8: right S1: 1/3; index 0, for review
+//   C  standing S1 S2 S7 1; S4 S5 1/2; S3 S6 S8 0
+//      top 2 places for S1 S2 S7, S2 not asked: right none of S1 S7: 0;
+//      bottom 2 places for S3 S6 S8, all right: 1; index -1, for review
+//   D  standing S2 1; S1 S5 S7 2/3; S3 S4 S8 1/2; S6 1/3
+//      top S2 (right) and 1 place for three not asked: 1/1;
+//      bottom S6 (not asked) and 1 place for S3 S4 S8: right S4: 1/3; index 2/3
+//   E  standing S2 1; S1 S4 S5 2/3; S7 1/2; S3 S6 S8 1/3: neither group holds S7, no index
+// Ranked by the whole score instead, with ties in file order, the indexes were A 1, B 1, C -1,
+// D 1.
 // The right answer of A, B, C and E is 1, of D 2 and 4.
 
 #include <QByteArray>

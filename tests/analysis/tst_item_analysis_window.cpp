@@ -49,13 +49,13 @@ void ItemAnalysisWindowTest::tableShowsTheFigures() {
     // Question, asked, right, chosen, index, review.
     const QList<QStringList> questions = {
         {QStringLiteral("Question A"), QStringLiteral("6"), QStringLiteral("67 %"),
-         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+         QStringLiteral(""), QStringLiteral("0,40"), QStringLiteral("")},
         {QStringLiteral("Question B"), QStringLiteral("6"), QStringLiteral("33 %"),
-         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+         QStringLiteral(""), QStringLiteral("0,00"), QStringLiteral("да")},
         {QStringLiteral("Question C"), QStringLiteral("7"), QStringLiteral("71 %"),
          QStringLiteral(""), QStringLiteral("-1,00"), QStringLiteral("да")},
         {QStringLiteral("Question D"), QStringLiteral("4"), QStringLiteral("50 %"),
-         QStringLiteral(""), QStringLiteral("1,00"), QStringLiteral("")},
+         QStringLiteral(""), QStringLiteral("0,67"), QStringLiteral("")},
         {QStringLiteral("Question E"), QStringLiteral("1"), QStringLiteral("100 %"),
          QStringLiteral(""), QStringLiteral("—"), QStringLiteral("")},
     };
@@ -106,7 +106,8 @@ void ItemAnalysisWindowTest::damagedRecordsAreNoticed() {
     QCOMPARE(work.bytes(results_files::kSessionsFile), sessions + QByteArray(40, 'z'));
 }
 
-// Обновить shows the sessions recorded since; without any the table is empty and says so.
+// Обновить shows the sessions recorded since; without any the table is empty and says so. A
+// true/false question lists its two answers only.
 void ItemAnalysisWindowTest::refreshReadsAnew() {
     TempWork work;
     ItemAnalysisWindow window(work.folder, QLatin1Char(','));
@@ -114,13 +115,15 @@ void ItemAnalysisWindowTest::refreshReadsAnew() {
     QCOMPARE(widget<QTreeWidget>(window, "questionTable").topLevelItemCount(), 0);
     QCOMPARE(widget<QLabel>(window, "summary").text(),
              QStringLiteral("Записей о тестированиях пока нет."));
-    work.writeBytes(results_files::kSessionsFile,
-                    analysis_fixture::session("S1", {{'A', "1"}}).encode());
+    SessionRecord trueOrFalse = analysis_fixture::session("S1", {{'A', "1"}});
+    trueOrFalse.questions[0].answers = {"True", "False", "", ""};
+    work.writeBytes(results_files::kSessionsFile, trueOrFalse.encode());
     widget<PanelButton>(window, "refreshButton").click();
-    QCOMPARE(widget<QTreeWidget>(window, "questionTable").topLevelItemCount(), 1);
-    QCOMPARE(
-        widget<QTreeWidget>(window, "questionTable").topLevelItem(0)->text(Column::AskedColumn),
-        QStringLiteral("1"));
+    QTreeWidget* table = widgetPointer<QTreeWidget>(window, "questionTable");
+    QCOMPARE(table->topLevelItemCount(), 1);
+    QCOMPARE(table->topLevelItem(0)->text(Column::AskedColumn), QStringLiteral("1"));
+    QCOMPARE(table->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(table->topLevelItem(0)->child(1)->text(Column::ChosenColumn), QStringLiteral("0 %"));
 }
 
 void ItemAnalysisWindowTest::keyboardAndScreenReader() {

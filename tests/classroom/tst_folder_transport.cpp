@@ -270,7 +270,8 @@ void FolderTransportTest::anotherTeachersClassIsLeftAsItIs() {
 
 void FolderTransportTest::theSameTeacherClaimsAgainAndReleases() {
     ClassFolder cls;
-    cls.open("before the restart");
+    const QString earlier = cls.open("an earlier test of this class");
+    const QString current = cls.open("before the restart");
     // The teacher's program started again after a crash, with a new publication.
     ClassOwner again = cls.teacher;
     again.publicationId = class_names::newId();
@@ -284,6 +285,9 @@ void FolderTransportTest::theSameTeacherClaimsAgainAndReleases() {
     QVERIFY_THROWS_EXCEPTION(RunTimeError, cls.transport.claim(other));
     cls.transport.release(again);
     QVERIFY(!QFile::exists(ownerFile));
+    // Closing the class leaves only the current publication.
+    QVERIFY(!QFile::exists(cls.file(class_names::publicationFile(earlier))));
+    QVERIFY(QFile::exists(cls.file(class_names::publicationFile(current))));
     cls.transport.claim(other);
     QVERIFY(contentsOf(ownerFile).contains("Пётр Сергеевич"));
 }

@@ -2,10 +2,15 @@
 // sessions.dat as the item analysis reads it. A whole record is 38,819 bytes, longer than most
 // inputs, so an input is either the file itself (first byte 0) or a few whole empty records with
 // patches written over them: record, offset, length, bytes. Every record the damage check
-// passes must re-encode to its own bytes, and the analysis's figures must stay in range.
+// passes must re-encode to its own bytes, and the analysis's figures must stay in range. Answer
+// fields left empty are the missing answers of questions with two or three answers; they are
+// never listed. The whole records in reverse order must give the same figures, as the order of
+// sitting may not matter.
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "analysis/item_analysis.h"
@@ -83,7 +88,7 @@ void checkShare(const item_analysis::Share& share, qint64 groupSize) {
     if (share.part < 0 || share.part > share.whole) {
         fuzz::fail("a group's share of right answers is outside 0..1");
     }
-    if (share.whole > groupSize) {
+    if (share.scale < 1 || share.whole > groupSize * share.scale) {
         fuzz::fail("more sessions of a group asked a question than the group holds");
     }
 }
@@ -115,10 +120,13 @@ void checkAnalysis(const item_analysis::Analysis& analysis, qint64 whole, qint64
         if (question.forReview() && !question.discrimination()) {
             fuzz::fail("a question without an index is marked for review");
         }
-        if (question.answers.size() < 1 || question.answers.size() > 4 * std::size_t(whole)) {
-            fuzz::fail("a question has no answers or more than its askings showed");
+        if (question.answers.size() > 4 * std::size_t(question.asked)) {
+            fuzz::fail("a question has more answers than its askings showed");
         }
         for (const item_analysis::AnswerFigures& answer : question.answers) {
+            if (answer.text.empty()) {
+                fuzz::fail("a missing answer is listed");
+            }
             if (answer.chosenBy < 0 || answer.chosenBy > question.asked) {
                 fuzz::fail("an answer was chosen by more students than were asked the question");
             }
@@ -138,6 +146,24 @@ void checkAnalysis(const item_analysis::Analysis& analysis, qint64 whole, qint64
             }
         }
     }
+}
+
+// What of a question's figures the order of the sessions may not change: the answers' right
+// marks follow the last asking, and the lists follow the first.
+using OrderFree =
+    std::tuple<int, int, item_analysis::Share, item_analysis::Share, std::map<std::string, int>>;
+
+std::map<std::string, OrderFree> orderFree(const item_analysis::Analysis& analysis) {
+    std::map<std::string, OrderFree> figures;
+    for (const item_analysis::QuestionFigures& question : analysis.questions) {
+        std::map<std::string, int> chosen;
+        for (const item_analysis::AnswerFigures& answer : question.answers) {
+            chosen[answer.text] = answer.chosenBy;
+        }
+        figures[question.question] = {question.asked, question.right, question.topRight,
+                                      question.bottomRight, chosen};
+    }
+    return figures;
 }
 
 }  // namespace
@@ -193,6 +219,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail("readSessions disagrees with scanSessions");
     }
 
-    checkAnalysis(item_analysis::analyse(folder), whole, static_cast<qint64>(damaged.size()));
+    const item_analysis::Analysis analysis = item_analysis::analyse(folder);
+    checkAnalysis(analysis, whole, static_cast<qint64>(damaged.size()));
+
+    QByteArray reversed;
+    for (auto record = decoded.rbegin(); record != decoded.rend(); ++record) {
+        reversed += record->encode();
+    }
+    fuzz::writeFile(results_files::kSessionsFile, reversed);
+    if (orderFree(item_analysis::analyse(folder)) != orderFree(analysis)) {
+        fuzz::fail("the order of the sessions changes the figures");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 // Random sources for the generator's tests: a script that fails the test instead of spinning
 // when the code draws more than foreseen, and a fixed-seed engine for whole runs.
 
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <stdexcept>
@@ -36,8 +37,13 @@ public:
 class FixedSeedRandom : public RandomSource {
 public:
     explicit FixedSeedRandom(unsigned seed) : engine_(seed) {}
+    // The engine's output is the same everywhere; a distribution's use of it is not, so the
+    // range is taken by remainder to keep whole runs repeatable with any standard library.
     int uniform(int low, int high) override {
-        return high <= low ? low : std::uniform_int_distribution<int>(low, high)(engine_);
+        if (high <= low) {
+            return low;
+        }
+        return low + static_cast<int>(engine_() % static_cast<std::uint32_t>(high - low + 1));
     }
 
 private:

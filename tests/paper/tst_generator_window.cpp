@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "core/cp1251.h"
 #include "modal_driver.h"
+#include "paper/document_files.h"
 #include "paper/editor_window.h"
 #include "paper/generator_dialog.h"
 #include "paper/too_few_tasks_message.h"
@@ -70,6 +71,27 @@ struct Program : RunningProgram {
     Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};
 };
 
+// The same program with a fixed-seed engine: whole runs whose every draw is repeatable.
+struct SeededProgram : RunningProgram {
+    SeededProgram(TempWork& work, unsigned seed) : RunningProgram(work), random(seed) {
+        RunningProgram::start(services);
+    }
+    ~SeededProgram() { windows.reset(); }
+    void pressGenerator() const { widget<PanelButton>(main(), "generatorButton").click(); }
+
+    FixedSeedRandom random;
+    Services services{fakes.tone, random, fakes.calendar, fakes.wordLauncher};
+};
+
+// Four-answer questions of every kind of key, one of them with a picture.
+std::vector<QuestionRecord> fourAnswerBank() {
+    std::vector<QuestionRecord> bank = sampleQuestions({1, 24, 134, 1234, 3});
+    bank.push_back(task(QStringLiteral("Столица Франции?"), 2));
+    bank.push_back(task(QStringLiteral("Карта"), 4, "map.bmp"));
+    bank.push_back(task(QStringLiteral("Чётные числа"), 13));
+    return bank;
+}
+
 // Types the counts into the parameters dialog and presses OK; label gets the task count label's
 // text.
 ModalDriver::Answer fillIn(Counts counts, QString* label = nullptr) {
@@ -96,6 +118,8 @@ class GeneratorWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void generatesVariantsWithKeyIntoEditor();
+    void fourAnswerBankSavesTheSameRtf();
+    void missingAnswersAreNotPrinted();
     void everyTaskOnceWhenAllAreUsed();
     void tooFewTasks();
     void bankWithOnlyPictures();
@@ -173,6 +197,55 @@ void GeneratorWindowTest::generatesVariantsWithKeyIntoEditor() {
                      QStringLiteral("  3   Первый — три"), QStringLiteral("  4   Первый — четыре"),
                      QStringLiteral("    "), QStringLiteral("    "), QStringLiteral("     ")}));
     QVERIFY(driver.unexpected.isEmpty());
+}
+
+// The variants of a four-answer bank, saved as RTF, are the bytes this generator has always
+// written for the same draws.
+void GeneratorWindowTest::fourAnswerBankSavesTheSameRtf() {
+    TempWork work;
+    work.writeQuestions(fourAnswerBank());
+    SeededProgram program(work, 2027);
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral("2"), QStringLiteral("3"), true}));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    const QString saved = work.file(QStringLiteral("variants.rtf"));
+    document_files::saveDocument(
+        *widget<QTextEdit>(*program.forms().editor, "documentText").document(), saved);
+    QFile expected(QFINDTESTDATA("paper_fixtures/four_answer_variants.rtf"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(work.bytes(QStringLiteral("variants.rtf")), expected.readAll());
+}
+
+void GeneratorWindowTest::missingAnswersAreNotPrinted() {
+    TempWork work;
+    QuestionRecord trueFalse = task(QStringLiteral("Земля круглая"), 1);
+    trueFalse.answer1 = cp1251::encode(QStringLiteral("Верно"));
+    trueFalse.answer2 = cp1251::encode(QStringLiteral("Неверно"));
+    trueFalse.answer3.clear();
+    trueFalse.answer4.clear();
+    QuestionRecord three = task(QStringLiteral("Три"), 34);
+    three.answer2.clear();
+    work.writeQuestions({trueFalse, three});
+    Program program(work);
+    program.start();
+    // True/false swapped, the three answers to 2, 3, 1; then the selection 2, 1.
+    program.random.script = {2, 2, 1, 2, 3, 1, 2, 1};
+    ModalDriver driver;
+    driver.thenPassword(QString()).then(fillIn({QStringLiteral("1"), QStringLiteral("2"), true}));
+    program.pressGenerator();
+    QVERIFY(driver.unexpected.isEmpty());
+    QVERIFY(program.random.script.empty());
+    QCOMPARE(
+        program.editorText().split(QLatin1Char('\n')),
+        (QStringList{QStringLiteral("Вариант  1"), QStringLiteral("Задача 1  Три"),
+                     QStringLiteral("  1   Три — четыре"), QStringLiteral("  2   Три — один"),
+                     QStringLiteral("  3   Три — три"), QStringLiteral("    "),
+                     QStringLiteral("Задача 2  Земля круглая"), QStringLiteral("  1   Неверно"),
+                     QStringLiteral("  2   Верно"), QStringLiteral("    "), QStringLiteral("    "),
+                     QStringLiteral("Вариант  1"), QStringLiteral("Задача  1 - 13"),
+                     QStringLiteral("Задача  2 - 2"), QStringLiteral("    "),
+                     QStringLiteral("     ")}));
 }
 
 void GeneratorWindowTest::everyTaskOnceWhenAllAreUsed() {

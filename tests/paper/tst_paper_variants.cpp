@@ -13,6 +13,7 @@
 #include "paper/task_table.h"
 #include "paper_random.h"
 
+using task_table::AnswerPositions;
 using task_table::Permutation;
 
 namespace {
@@ -32,6 +33,14 @@ QuestionRecord question(const char* text, const char* a1, const char* a2, const 
     q.answerCode = code;
     q.pictureName = picture;
     return q;
+}
+
+QStringList texts(std::initializer_list<const char*> utf8) {
+    QStringList result;
+    for (const char* text : utf8) {
+        result << QString::fromUtf8(text);
+    }
+    return result;
 }
 
 QStringList decoded(const std::vector<std::string>& lines) {
@@ -71,9 +80,13 @@ private Q_SLOTS:
     void onlyPictureNameNIsATask_data();
     void onlyPictureNameNIsATask();
     void permutationRedrawsRepeatedValues();
+    void permutationOfFewerAnswers_data();
+    void permutationOfFewerAnswers();
     void renumberCode_data();
     void renumberCode();
     void tableShufflesAnswersToMatchTheirCodes();
+    void onlyPresentAnswersAreShuffled_data();
+    void onlyPresentAnswersAreShuffled();
     void readCounts_data();
     void readCounts();
     void countsThatAreNotNumbersFail_data();
@@ -84,6 +97,7 @@ private Q_SLOTS:
     void oneVariantOfTwoTasksLineByLine_data();
     void oneVariantOfTwoTasksLineByLine();
     void keyFollowsEveryVariantsTasks();
+    void tasksWithFewerAnswersPrintOnlyThose();
     void countsOfZeroOrLessWriteOnlyHeadings_data();
     void countsOfZeroOrLessWriteOnlyHeadings();
 };
@@ -117,25 +131,57 @@ void PaperVariantsTest::permutationRedrawsRepeatedValues() {
     }
 }
 
+void PaperVariantsTest::permutationOfFewerAnswers_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<int>>("script");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::addRow("three") << 3 << QList<int>{3, 3, 1, 3, 2} << QList<int>{3, 1, 2};
+    QTest::addRow("two") << 2 << QList<int>{2, 2, 1} << QList<int>{2, 1};
+    QTest::addRow("one: nothing drawn") << 1 << QList<int>{} << QList<int>{1};
+    QTest::addRow("none: nothing drawn") << 0 << QList<int>{} << QList<int>{};
+}
+
+void PaperVariantsTest::permutationOfFewerAnswers() {
+    QFETCH(int, n);
+    QFETCH(QList<int>, script);
+    QFETCH(QList<int>, expected);
+    StrictScript random;
+    random.script.assign(script.begin(), script.end());
+    QCOMPARE(task_table::drawPermutation(random, n), Permutation(expected.begin(), expected.end()));
+    QVERIFY(random.script.empty());
+    for (const auto& request : random.requests) {
+        QCOMPARE(request, std::make_pair(1, n));
+    }
+}
+
 void PaperVariantsTest::renumberCode_data() {
     QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<int>("renumbered");
-    // p = (2, 4, 1, 3) throughout.
-    QTest::addRow("one digit 3") << 3 << 1;
-    QTest::addRow("134 becomes 2, 1, 3, sorted") << 134 << 123;
-    QTest::addRow("21 sorted") << 21 << 24;
-    QTest::addRow("all four") << 1234 << 1234;
-    QTest::addRow("0 has no position") << 0 << 0;
-    QTest::addRow("digits outside 1..4 left out") << 1506 << 2;
-    QTest::addRow("no digit in 1..4") << 5 << 0;
-    QTest::addRow("minus sign left out") << -3 << 1;
-    QTest::addRow("at most four digits") << 11111 << 2222;
+    const QList<int> p = {2, 4, 1, 3};
+    QTest::addRow("one digit 3") << 3 << p << 1;
+    QTest::addRow("134 becomes 2, 1, 3, sorted") << 134 << p << 123;
+    QTest::addRow("21 sorted") << 21 << p << 24;
+    QTest::addRow("all four") << 1234 << p << 1234;
+    QTest::addRow("0 has no position") << 0 << p << 0;
+    QTest::addRow("digits outside 1..4 left out") << 1506 << p << 2;
+    QTest::addRow("no digit in 1..4") << 5 << p << 0;
+    QTest::addRow("minus sign left out") << -3 << p << 1;
+    QTest::addRow("at most four digits") << 11111 << p << 2222;
+    // Answers 2 and 4 missing: answer 1 printed second, answer 3 first.
+    const QList<int> twoMissing = {2, 0, 1, 0};
+    QTest::addRow("present answers renumbered") << 13 << twoMissing << 12;
+    QTest::addRow("a missing answer left out") << 34 << twoMissing << 1;
+    QTest::addRow("only missing answers") << 24 << twoMissing << 0;
 }
 
 void PaperVariantsTest::renumberCode() {
     QFETCH(int, code);
+    QFETCH(QList<int>, positions);
     QFETCH(int, renumbered);
-    QCOMPARE(task_table::renumberCode(code, Permutation{2, 4, 1, 3}), renumbered);
+    AnswerPositions table{};
+    std::copy(positions.begin(), positions.end(), table.begin());
+    QCOMPARE(task_table::renumberCode(code, table), renumbered);
 }
 
 void PaperVariantsTest::tableShufflesAnswersToMatchTheirCodes() {
@@ -152,6 +198,57 @@ void PaperVariantsTest::tableShufflesAnswersToMatchTheirCodes() {
     QCOMPARE(moved.pictureName, std::string("n"));
     QCOMPARE(tasks[1].answerCode, 24);
     QCOMPARE(cp1251::decode(tasks[1].answer4), QStringLiteral("четыре"));
+}
+
+void PaperVariantsTest::onlyPresentAnswersAreShuffled_data() {
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("script");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("expectedCode");
+    QTest::addRow("true/false swapped")
+        << texts({"Верно", "Неверно", "", ""}) << 2 << QList<int>{2, 2, 1}
+        << texts({"Неверно", "Верно", "", ""}) << 1;
+    QTest::addRow("true/false kept")
+        << texts({"Верно", "Неверно", "", ""}) << 1 << QList<int>{1, 1, 2}
+        << texts({"Верно", "Неверно", "", ""}) << 1;
+    QTest::addRow("three, the gap in the middle")
+        << texts({"Лето", "", "Осень", "Зима"}) << 14 << QList<int>{3, 1, 2}
+        << texts({"Осень", "Зима", "Лето", ""}) << 23;
+    QTest::addRow("two at the end") << texts({"", "", "да", "нет"}) << 3 << QList<int>{1, 2}
+                                    << texts({"да", "нет", "", ""}) << 1;
+    QTest::addRow("a key naming a missing answer keeps the rest")
+        << texts({"a", "b", "c", ""}) << 34 << QList<int>{1, 2, 3} << texts({"a", "b", "c", ""})
+        << 3;
+    QTest::addRow("one answer, nothing drawn")
+        << texts({"", "только", "", ""}) << 2 << QList<int>{} << texts({"только", "", "", ""}) << 1;
+}
+
+void PaperVariantsTest::onlyPresentAnswersAreShuffled() {
+    QFETCH(QStringList, answers);
+    QFETCH(int, code);
+    QFETCH(QList<int>, script);
+    QFETCH(QStringList, expected);
+    QFETCH(int, expectedCode);
+    QuestionRecord q;
+    q.question = "q";
+    q.answer1 = cp1251::encode(answers[0]);
+    q.answer2 = cp1251::encode(answers[1]);
+    q.answer3 = cp1251::encode(answers[2]);
+    q.answer4 = cp1251::encode(answers[3]);
+    q.answerCode = code;
+    q.pictureName = "n";
+    StrictScript random;
+    random.script.assign(script.begin(), script.end());
+    const std::vector<QuestionRecord> tasks = task_table::build({q}, random);
+    QVERIFY(random.script.empty());
+    QCOMPARE(tasks.size(), std::size_t(1));
+    QStringList moved;
+    for (int a = 1; a <= 4; ++a) {
+        moved << cp1251::decode(tasks[0].answer(a));
+    }
+    QCOMPARE(moved, expected);
+    QCOMPARE(tasks[0].answerCode, expectedCode);
 }
 
 void PaperVariantsTest::readCounts_data() {
@@ -289,6 +386,25 @@ void PaperVariantsTest::keyFollowsEveryVariantsTasks() {
                                QStringLiteral("Задача  2 - 3"), QStringLiteral("    "),
                                QStringLiteral("Вариант  3"), QStringLiteral("Задача  1 - 2"),
                                QStringLiteral("Задача  2 - 4"), QStringLiteral("    ")}));
+}
+
+void PaperVariantsTest::tasksWithFewerAnswersPrintOnlyThose() {
+    const std::vector<QuestionRecord> bank = {
+        question("Земля круглая", "Верно", "Неверно", "", "", 1),
+        question("Время года", "Лето", "", "Осень", "Зима", 4),
+    };
+    // The first keeps its order; the second's three answers go to 3, 1, 2.
+    StrictScript random{1, 2, 3, 1, 2};
+    const auto counts = paper_variants::readCounts("1", "2");
+    QCOMPARE(
+        decoded(paper_variants::lines(task_table::build(bank, random), {1, 2}, counts, true)),
+        (QStringList{
+            QStringLiteral("Вариант  1"), QStringLiteral("Задача 1  Земля круглая"),
+            QStringLiteral("  1   Верно"), QStringLiteral("  2   Неверно"), QStringLiteral("    "),
+            QStringLiteral("Задача 2  Время года"), QStringLiteral("  1   Осень"),
+            QStringLiteral("  2   Зима"), QStringLiteral("  3   Лето"), QStringLiteral("    "),
+            QStringLiteral("    "), QStringLiteral("Вариант  1"), QStringLiteral("Задача  1 - 1"),
+            QStringLiteral("Задача  2 - 2"), QStringLiteral("    "), QStringLiteral("     ")}));
 }
 
 void PaperVariantsTest::countsOfZeroOrLessWriteOnlyHeadings_data() {
