@@ -48,8 +48,8 @@ int ForeignQuestion::rightCount() const {
 }
 
 int ForeignQuestion::presentCount() const {
-    return static_cast<int>(
-        std::count_if(answers.begin(), answers.end(), [](const QString& a) { return !a.isEmpty(); }));
+    return static_cast<int>(std::count_if(answers.begin(), answers.end(),
+                                          [](const QString& a) { return !a.isEmpty(); }));
 }
 
 int ImportOutcome::imported() const {
@@ -94,8 +94,8 @@ QStringList blockOf(const ForeignQuestion& question) {
     QStringList lines{question.text.trimmed()};
     QString code;
     for (int i = 0; i < kMaxAnswers; ++i) {
-        const QString answer = i < question.answers.size() ? question.answers.at(i).trimmed()
-                                                           : QString();
+        const QString answer =
+            i < question.answers.size() ? question.answers.at(i).trimmed() : QString();
         lines.append(answer.isEmpty() ? kMissingAnswerLine : answer);
         if (i < question.answers.size() && question.right.at(static_cast<std::size_t>(i))) {
             code.append(QChar(u'1' + i));

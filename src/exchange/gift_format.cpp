@@ -273,8 +273,9 @@ void readChoices(const MarkedText& answers, TextFormat format, ForeignQuestion& 
             QStringLiteral("положительные веса ответов дают в сумме %1 %, а нужно 100 %")
                 .arg(percentText(positive));
     } else if (!leftOut.isEmpty()) {
-        question.leftOut = QStringLiteral("верным взят ответ «%1», не импортированы другие "
-                                          "верные ответы: %2")
+        question.leftOut = QStringLiteral(
+                               "верным взят ответ «%1», не импортированы другие "
+                               "верные ответы: %2")
                                .arg(rightText.value_or(QString()), quotedList(leftOut));
     }
 }

@@ -109,7 +109,8 @@ void ExchangeActionsTest::importFillsOrAsksAboutTheField() {
 void ExchangeActionsTest::importOfNothingUsableLeavesTheField() {
     TempWork work;
     const QString path = work.file(QStringLiteral("test.gift"));
-    writeFile(path, QByteArray::fromStdString(cp1251::encode(QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"))));
+    writeFile(path,
+              QByteArray::fromStdString(cp1251::encode(QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"))));
     QPlainTextEdit testText;
     testText.setPlainText(kOldText);
 

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void exportThenImportGivesTheSameBlocks_data();
     void exportThenImportGivesTheSameBlocks();
     void exportWritesTheFormatsAsMoodleReadsThem();
+    void exportWritesTheAnswersThatAreThere_data();
+    void exportWritesTheAnswersThatAreThere();
     void exportRefusesQuestionsTheFormatCannotCarry_data();
     void exportRefusesQuestionsTheFormatCannotCarry();
     void appendKeepsTheBlocksInPlace();
@@ -139,11 +141,11 @@ void ExchangeFormatsTest::aikenImport_data() {
                "Пять?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: E\n"
                "Один?\nA. a\nANSWER: A\n"
                "Земля круглая?\nA. Да\nB. Нет\nANSWER: B\n")
-        << block(QStringLiteral("Три?"), {QStringLiteral("a"), QStringLiteral("b"),
-                                          QStringLiteral("c")},
+        << block(QStringLiteral("Три?"),
+                 {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
                  QStringLiteral("3")) +
-               block(QStringLiteral("Земля круглая?"), {QStringLiteral("Да"), QStringLiteral("Нет")},
-                     QStringLiteral("2"))
+               block(QStringLiteral("Земля круглая?"),
+                     {QStringLiteral("Да"), QStringLiteral("Нет")}, QStringLiteral("2"))
         << QStringList{QStringLiteral("2: ответов 5, а можно не больше 4"),
                        QStringLiteral("3: ответов 1, а нужно не меньше 2")};
     QTest::addRow("answer lines without a blank; a text Moodle reads as an answer line")
@@ -270,8 +272,8 @@ void ExchangeFormatsTest::giftImport_data() {
                "Один {=a}\n\nПустой {=a ~}\n\nНезакрытое {=a ~b ~c ~d\n")
         << QStringList()
         << QStringList{QStringLiteral("1: ответов 5, а можно не больше 4"),
-                       QStringLiteral("2: нет верного ответа"), QStringLiteral("3: (короткий ответ)"),
-                       QStringLiteral("4: ответ 2 пустой"),
+                       QStringLiteral("2: нет верного ответа"),
+                       QStringLiteral("3: (короткий ответ)"), QStringLiteral("4: ответ 2 пустой"),
                        QStringLiteral("5: нет закрывающей скобки")};
 }
 
@@ -347,7 +349,8 @@ void ExchangeFormatsTest::giftImportAsMoodleReadsIt_data() {
         << QStringList{QStringLiteral("4: веса ответов дают в сумме 75 %, а нужно 100 %"),
                        QStringLiteral("5: веса ответов дают в сумме 125 %, а нужно 100 %")}
         << QStringList();
-    QTest::addRow("a percent sign after = is text; after ~ only what Moodle takes for a weight is one")
+    QTest::addRow(
+        "a percent sign after = is text; after ~ only what Moodle takes for a weight is one")
         << QStringLiteral("Формат? {=%100%%d ~%0%%s ~%5,5%x ~%x}\n")
         << block(QStringLiteral("Формат?"), QStringLiteral("%100%%d"), QStringLiteral("%s"),
                  QStringLiteral("%5,5%x"), QStringLiteral("%x"), QStringLiteral("1"))
@@ -430,8 +433,8 @@ void ExchangeFormatsTest::importMessageListsEveryRefusal() {
                 .startsWith(QStringLiteral("Импортировано вопросов: 1 из 1.\n"
                                            "Импортированы не полностью:\nвопрос 1 — ")));
 
-    const ImportOutcome none = test_exchange::importText(
-        QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"), ExchangeFormat::Gift);
+    const ImportOutcome none =
+        test_exchange::importText(QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"), ExchangeFormat::Gift);
     QVERIFY(test_exchange::importMessage(none, ExchangeFormat::Gift)
                 .startsWith(QStringLiteral("Ни один вопрос не импортирован")));
 
@@ -517,6 +520,60 @@ void ExchangeFormatsTest::exportWritesTheFormatsAsMoodleReadsThem() {
         QStringLiteral("Вопрос\nA. a\nB. b\nC. c\nD. d\nANSWER: C\n\n"));
 }
 
+void ExchangeFormatsTest::exportWritesTheAnswersThatAreThere_data() {
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QuestionRecord>("question");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");  // the import of the file
+
+    QTest::addRow("GIFT, two answers")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Да или нет?"),
+                  {QStringLiteral("да"), QStringLiteral("нет"), QString(), QString()}, 1)
+        << QStringLiteral("Да или нет? {\n\t=да\n\t~нет\n}\n\n")
+        << block(QStringLiteral("Да или нет?"), {QStringLiteral("да"), QStringLiteral("нет")},
+                 QStringLiteral("1"));
+    QTest::addRow("GIFT, an answer missing between others")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Пропуск"),
+                  {QStringLiteral("a"), QString(), QStringLiteral("c"), QStringLiteral("d")}, 34)
+        << QStringLiteral("Пропуск {\n\t~%-100%a\n\t~%50%c\n\t~%50%d\n}\n\n")
+        << block(QStringLiteral("Пропуск"),
+                 {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
+                 QStringLiteral("23"));
+    QTest::addRow("GIFT, leading percent signs and text Moodle would take for HTML")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("a < b & c?"),
+                  {QStringLiteral("%d"), QStringLiteral("%s"), QStringLiteral("<b>"),
+                   QStringLiteral("x  &amp;")},
+                  1)
+        << QStringLiteral(
+               "[plain]a < b & c? {\n\t=%d\n\t~%0%%s\n\t~[plain]<b>\n\t~[plain]x  &amp;\n}\n\n")
+        << block(QStringLiteral("a < b & c?"), QStringLiteral("%d"), QStringLiteral("%s"),
+                 QStringLiteral("<b>"), QStringLiteral("x  &amp;"), QStringLiteral("1"));
+    QTest::addRow("Aiken, two answers lettered from A")
+        << ExchangeFormat::Aiken
+        << record(QStringLiteral("Три?"),
+                  {QStringLiteral("a"), QString(), QStringLiteral("c"), QString()}, 3)
+        << QStringLiteral("Три?\nA. a\nB. c\nANSWER: B\n\n")
+        << block(QStringLiteral("Три?"), {QStringLiteral("a"), QStringLiteral("c")},
+                 QStringLiteral("2"));
+}
+
+void ExchangeFormatsTest::exportWritesTheAnswersThatAreThere() {
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QuestionRecord, question);
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+
+    const test_exchange::ExportOutcome exported =
+        test_exchange::exportQuestions({question}, format);
+    QCOMPARE(QString::fromUtf8(exported.contents), file);
+    const ImportOutcome imported = test_exchange::importText(file, format);
+    QCOMPARE(refusals(imported).join(u'|'), QString());
+    QCOMPARE(imported.lines, lines);
+}
+
 void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry_data() {
     QTest::addColumn<ExchangeFormat>("format");
     QTest::addColumn<std::vector<QuestionRecord>>("records");
@@ -527,21 +584,38 @@ void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry_data() {
     const QString text = QStringLiteral("Вопрос");
     QTest::addRow("Aiken: several right answers, none, a text read as an answer")
         << ExchangeFormat::Aiken
-        << std::vector<QuestionRecord>{record(text, abcd, 2), record(text, abcd, 13),
-                                       record(text, abcd, 4), record(text, abcd, 0),
-                                       record(QStringLiteral("B) начинается как ответ"), abcd, 1)}
+        << std::vector<QuestionRecord>{record(text, abcd, 2),
+                                       record(text, abcd, 13),
+                                       record(text, abcd, 4),
+                                       record(text, abcd, 0),
+                                       record(QStringLiteral("B) начинается как ответ"), abcd, 1),
+                                       record(QStringLiteral("U.S. capital?"), abcd, 1),
+                                       record(QStringLiteral("?"), abcd, 1)}
         << QStringList{QStringLiteral("2: верных ответов 2"), QStringLiteral("4: нет верного"),
-                       QStringLiteral("5: начинается как строка ответа")};
+                       QStringLiteral("5: начинается как строка ответа"),
+                       QStringLiteral("6: начинается как строка ответа"),
+                       QStringLiteral("7: из одного символа")};
     QTest::addRow("GIFT: no answer numbered 1 to 4, a blank text")
         << ExchangeFormat::Gift
-        << std::vector<QuestionRecord>{record(text, abcd, 13), record(text, abcd, 0),
+        << std::vector<QuestionRecord>{record(text, abcd, 13),
+                                       record(text, abcd, 0),
                                        record(text, abcd, 15),
                                        record(text,
                                               {QStringLiteral("a"), QStringLiteral(" "),
                                                QStringLiteral("c"), QStringLiteral("d")},
-                                              1)}
+                                              1),
+                                       record(text,
+                                              {QStringLiteral("a"), QString(), QStringLiteral("c"),
+                                               QStringLiteral("d")},
+                                              12),
+                                       record(
+                                           text,
+                                           {QStringLiteral("a"), QString(), QString(), QString()},
+                                           1)}
         << QStringList{QStringLiteral("2: нет верного"), QStringLiteral("3: есть 5"),
-                       QStringLiteral("4: ответ 2 пустой")};
+                       QStringLiteral("4: ответ 2 пустой"),
+                       QStringLiteral("5: есть 2, а ответа 2 нет"),
+                       QStringLiteral("6: ответов 1, а нужно не меньше 2")};
 }
 
 void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry() {
