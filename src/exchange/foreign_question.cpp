@@ -127,7 +127,10 @@ ForeignQuestion fromRecord(const QuestionRecord& record) {
     question.text = cp1251::decode(record.question);
     question.right.assign(kMaxAnswers, false);
     for (int number = 1; number <= kMaxAnswers; ++number) {
-        question.answers.append(cp1251::decode(record.answer(number)));
+        const QString answer = cp1251::decode(record.answer(number));
+        // A field holding the marker itself (saved before the marker meant anything) is read as
+        // the test text now reads it: no answer.
+        question.answers.append(answer.trimmed() == kMissingAnswerLine ? QString() : answer);
     }
     if (record.pictureName != "n") {
         question.picture = cp1251::decode(record.pictureName);

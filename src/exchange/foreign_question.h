@@ -69,9 +69,10 @@ QStringList blockOf(const ForeignQuestion& question);
 // Imports the questions in file order; the refused ones are listed with their numbers.
 ImportOutcome collect(const std::vector<ForeignQuestion>& questions);
 
-// A bank record as a question: its texts (an empty answer field is an answer not there), the
-// answers its code names, its picture. A code that names no answer, a number other than 1 to 4
-// or an answer that is not there is a fault.
+// A bank record as a question: its texts (an empty answer field, or one holding just the
+// missing-answer marker, is an answer not there), the answers its code names, its picture. A
+// code that names no answer, a number other than 1 to 4 or an answer that is not there is a
+// fault.
 ForeignQuestion fromRecord(const QuestionRecord& record);
 
 // Surrounding blanks removed, and each line break with the blanks around it made one space.

@@ -541,6 +541,13 @@ void ExchangeFormatsTest::exportWritesTheAnswersThatAreThere_data() {
         << block(QStringLiteral("Пропуск"),
                  {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
                  QStringLiteral("23"));
+    QTest::addRow("GIFT, a field saved as the missing-answer line before it meant that")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Старый"),
+                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("---"), QString()}, 2)
+        << QStringLiteral("Старый {\n\t~a\n\t=b\n}\n\n")
+        << block(QStringLiteral("Старый"), {QStringLiteral("a"), QStringLiteral("b")},
+                 QStringLiteral("2"));
     QTest::addRow("GIFT, leading percent signs and text Moodle would take for HTML")
         << ExchangeFormat::Gift
         << record(QStringLiteral("a < b & c?"),
