@@ -240,14 +240,14 @@ QString percentText(double percent) {
     return QString::number(percent, 'g', 6);
 }
 
-// The choices as this program's question. With a full-mark choice, Moodle's question takes one
-// answer: the first such choice is the right one, other full-mark ones are left out (this
+// The choices as this program's question. With an '=' choice, Moodle's question takes one
+// answer: the first full-mark choice is the right one, other full-mark ones are left out (this
 // program's key would need them all), partial weights earn no right answer here. Without one,
 // the positively weighted choices are the right ones when their weights make 100 %.
 void readChoices(const MarkedText& answers, TextFormat format, ForeignQuestion& question) {
     const std::vector<Choice> choices = choicesOf(answers, format);
     const bool single =
-        std::any_of(choices.begin(), choices.end(), [](const Choice& c) { return c.full(); });
+        std::any_of(choices.begin(), choices.end(), [](const Choice& c) { return c.marked; });
     std::optional<QString> rightText;
     QStringList leftOut;
     double positive = 0;

@@ -338,7 +338,8 @@ void ExchangeFormatsTest::giftImportAsMoodleReadsIt_data() {
                "Чётные? {~%50%2 ~%50%4 ~%-100%5}\n\n"
                "Треть каждому {~%33.33333%a ~%33.33333%b ~%33.33333%c ~%-100%d}\n\n"
                "Не хватает {~%50%a ~%25%b ~c ~d}\n\n"
-               "Перебор {~%50%a ~%75%b ~c}\n")
+               "Перебор {~%50%a ~%75%b ~c}\n\n"
+               "Два полных веса без = {~%100%a ~%100%b ~c}\n")
         << block(QStringLiteral("Да или нет?"), {QStringLiteral("да"), QStringLiteral("нет")},
                  QStringLiteral("1")) +
                block(QStringLiteral("Чётные?"),
@@ -347,7 +348,8 @@ void ExchangeFormatsTest::giftImportAsMoodleReadsIt_data() {
                block(QStringLiteral("Треть каждому"), QStringLiteral("a"), QStringLiteral("b"),
                      QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("123"))
         << QStringList{QStringLiteral("4: веса ответов дают в сумме 75 %, а нужно 100 %"),
-                       QStringLiteral("5: веса ответов дают в сумме 125 %, а нужно 100 %")}
+                       QStringLiteral("5: веса ответов дают в сумме 125 %, а нужно 100 %"),
+                       QStringLiteral("6: веса ответов дают в сумме 200 %, а нужно 100 %")}
         << QStringList();
     QTest::addRow(
         "a percent sign after = is text; after ~ only what Moodle takes for a weight is one")
