@@ -7,10 +7,11 @@ namespace aiken_format {
 
 namespace {
 
-// "A. text" or "B) text": a capital Latin letter, a point or a bracket, then a blank and the
-// answer ("B." alone is an empty answer).
+// "A. text", "B) text" or "C)text": a capital Latin letter and a point or a bracket begin an
+// answer, the blank after them is not needed ("B." alone is an empty answer). Moodle reads the
+// lines so, a question text such as "U.S. capital?" among them.
 const QRegularExpression& answerLine() {
-    static const QRegularExpression kAnswer(QStringLiteral("^([A-Z])[.)](?:[ \\t]+(.*))?$"));
+    static const QRegularExpression kAnswer(QStringLiteral("^([A-Z])[.)](.*)$"));
     return kAnswer;
 }
 
@@ -27,26 +28,35 @@ bool readsAsAnswerLine(const QString& text) {
     return answerLine().match(text).hasMatch() || rightLine().match(text).hasMatch();
 }
 
-// A question being read: its text lines and its answers with their letters.
+// A question being read: its text line and its answers with their letters.
 struct OpenQuestion {
-    QStringList textLines;
+    QString textLine;
     QString letters;
     ForeignQuestion question;
 
-    bool started() const { return !textLines.isEmpty() || !letters.isEmpty(); }
+    bool started() const { return !textLine.isEmpty() || !letters.isEmpty(); }
 };
 
 ForeignQuestion finished(OpenQuestion& open) {
     ForeignQuestion question = std::move(open.question);
-    question.text = open.textLines.join(QLatin1Char(' '));
-    // Lines joined into one ("answer" and ":") may read as an answer line, which no Aiken file
-    // could then hold: such a question is refused here as its export would be.
-    if (question.fault.isEmpty() && readsAsAnswerLine(question.text)) {
-        question.fault = kReadAsAnswer;
-    }
+    question.text = open.textLine;
     question.right.resize(static_cast<std::size_t>(question.answers.size()), false);
+    if (question.fault.isEmpty()) {
+        // An answer without text is no answer in Moodle; here it would be one left out, with
+        // the letters after it moved: the question is refused instead.
+        const qsizetype empty = question.answers.indexOf(QString());
+        if (empty >= 0) {
+            question.fault = QStringLiteral("ответ %1 пустой").arg(open.letters.at(empty));
+        }
+    }
     open = OpenQuestion{};
     return question;
+}
+
+// A line too long for a message is shown by its start.
+QString shortened(const QString& line) {
+    constexpr qsizetype kShown = 60;
+    return line.size() <= kShown ? line : line.left(kShown) + QStringLiteral("…");
 }
 
 void markRight(OpenQuestion& open, const QString& typed) {
@@ -79,7 +89,8 @@ std::vector<ForeignQuestion> read(const QString& text) {
     };
     for (const QString& typed : text.split(QLatin1Char('\n'))) {
         const QString line = typed.trimmed();
-        if (line.isEmpty()) {
+        // Moodle passes over lines shorter than an answer's letter and mark.
+        if (line.size() < 2) {
             continue;
         }
         if (const auto right = rightLine().match(line); right.hasMatch()) {
@@ -91,11 +102,17 @@ std::vector<ForeignQuestion> read(const QString& text) {
             open.letters.append(answer.captured(1));
             open.question.answers.append(answer.captured(2).trimmed());
         } else {
-            // A text line after the answers begins the next question.
+            // Every other line begins a question, as in Moodle: a line before it that no answers
+            // followed (a heading, say) is left out and named, never joined to this one.
             if (!open.letters.isEmpty()) {
                 endWithoutAnswerLine();
+            } else if (open.started()) {
+                open.question.fault =
+                    QStringLiteral("строка «%1» без ответов и строки ANSWER пропущена")
+                        .arg(shortened(open.textLine));
+                questions.push_back(finished(open));
             }
-            open.textLines.append(line);
+            open.textLine = line;
         }
     }
     if (open.started()) {
@@ -112,26 +129,34 @@ QString writeRefusalOf(const ForeignQuestion& question) {
         return QStringLiteral("верных ответов %1, а в Aiken он один (сохраните тест в GIFT)")
             .arg(question.rightCount());
     }
-    if (readsAsAnswerLine(question.text.trimmed())) {
+    const QString text = question.text.trimmed();
+    if (readsAsAnswerLine(text)) {
         return kReadAsAnswer;
+    }
+    if (text.size() < 2) {
+        return QStringLiteral("текст вопроса из одного символа Moodle в Aiken пропускает");
     }
     return {};
 }
 
 QString write(const std::vector<ForeignQuestion>& questions) {
-    static const QString kLetters = QStringLiteral("ABCD");
     QString text;
     for (const ForeignQuestion& question : questions) {
         text += question.text.trimmed() + QLatin1Char('\n');
-        qsizetype rightIndex = 0;
+        // The answers that are there, lettered from A in their order.
+        QChar letter = u'A';
+        QChar rightLetter = letter;
         for (qsizetype i = 0; i < question.answers.size(); ++i) {
-            text +=
-                QStringLiteral("%1. %2\n").arg(kLetters.at(i), question.answers.at(i).trimmed());
-            if (question.right.at(static_cast<std::size_t>(i))) {
-                rightIndex = i;
+            if (question.answers.at(i).isEmpty()) {
+                continue;
             }
+            text += QStringLiteral("%1. %2\n").arg(letter, question.answers.at(i).trimmed());
+            if (question.right.at(static_cast<std::size_t>(i))) {
+                rightLetter = letter;
+            }
+            letter = QChar(letter.unicode() + 1);
         }
-        text += QStringLiteral("ANSWER: %1\n\n").arg(kLetters.at(rightIndex));
+        text += QStringLiteral("ANSWER: %1\n\n").arg(rightLetter);
     }
     return text;
 }

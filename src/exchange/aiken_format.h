@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Moodle's Aiken format: the question on one line, answers "A. ..." or "A) ..." on the lines
-// below it, then "ANSWER: B"; one right answer per question, no pictures.
+// Moodle's Aiken format: the question on one line, answers "A. ...", "A) ..." or "A)..." below
+// it, then "ANSWER: B"; two or more answers, one right, no pictures.
 
 #include <QString>
 #include <vector>

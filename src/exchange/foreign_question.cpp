@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kAnswers = 4;
+using foreign_question::kMaxAnswers;
+using foreign_question::kMinAnswers;
 
 // "текст вопроса" or "ответ 2": which text of the question a reason speaks of.
 QString nameOfText(int index) {
@@ -20,6 +21,11 @@ QString textRefusal(const QString& text, int index) {
     if (text.trimmed().isEmpty()) {
         return index == 0 ? QStringLiteral("нет текста вопроса")
                           : QStringLiteral("ответ %1 пустой").arg(index);
+    }
+    if (index > 0 && text.trimmed() == foreign_question::kMissingAnswerLine) {
+        return QStringLiteral("ответ %1 «%2» в тексте теста означает, что ответа нет")
+            .arg(index)
+            .arg(foreign_question::kMissingAnswerLine);
     }
     if (!cp1251::canEncode(text)) {
         return QStringLiteral("%1: есть символы, которых нет в кодировке Windows-1251")
@@ -41,6 +47,11 @@ int ForeignQuestion::rightCount() const {
     return static_cast<int>(std::count(right.begin(), right.end(), true));
 }
 
+int ForeignQuestion::presentCount() const {
+    return static_cast<int>(std::count_if(answers.begin(), answers.end(),
+                                          [](const QString& a) { return !a.isEmpty(); }));
+}
+
 int ImportOutcome::imported() const {
     return static_cast<int>(lines.size()) / 7;
 }
@@ -51,16 +62,27 @@ QString refusalOf(const ForeignQuestion& question) {
     if (!question.fault.isEmpty()) {
         return question.fault;
     }
-    if (question.answers.size() != kAnswers) {
-        return QStringLiteral("ответов %1, а нужно ровно %2")
+    if (question.answers.size() > kMaxAnswers) {
+        return QStringLiteral("ответов %1, а можно не больше %2")
             .arg(question.answers.size())
-            .arg(kAnswers);
+            .arg(kMaxAnswers);
+    }
+    if (question.presentCount() < kMinAnswers) {
+        return QStringLiteral("ответов %1, а нужно не меньше %2")
+            .arg(question.presentCount())
+            .arg(kMinAnswers);
     }
     if (question.rightCount() == 0) {
         return QStringLiteral("нет верного ответа");
     }
-    for (int i = 0; i <= kAnswers; ++i) {
-        const QString& text = i == 0 ? question.text : question.answers.at(i - 1);
+    if (QString reason = textRefusal(question.text, 0); !reason.isEmpty()) {
+        return reason;
+    }
+    for (int i = 1; i <= question.answers.size(); ++i) {
+        const QString& text = question.answers.at(i - 1);
+        if (text.isEmpty()) {
+            continue;  // not there; the key cannot name it (fromRecord() sees to that)
+        }
         if (QString reason = textRefusal(text, i); !reason.isEmpty()) {
             return reason;
         }
@@ -71,9 +93,11 @@ QString refusalOf(const ForeignQuestion& question) {
 QStringList blockOf(const ForeignQuestion& question) {
     QStringList lines{question.text.trimmed()};
     QString code;
-    for (int i = 0; i < kAnswers; ++i) {
-        lines.append(question.answers.at(i).trimmed());
-        if (question.right.at(static_cast<std::size_t>(i))) {
+    for (int i = 0; i < kMaxAnswers; ++i) {
+        const QString answer =
+            i < question.answers.size() ? question.answers.at(i).trimmed() : QString();
+        lines.append(answer.isEmpty() ? kMissingAnswerLine : answer);
+        if (i < question.answers.size() && question.right.at(static_cast<std::size_t>(i))) {
             code.append(QChar(u'1' + i));
         }
     }
@@ -90,6 +114,9 @@ ImportOutcome collect(const std::vector<ForeignQuestion>& questions) {
             outcome.refused.push_back({outcome.found, std::move(reason)});
         } else {
             outcome.lines += blockOf(question);
+            if (!question.leftOut.isEmpty()) {
+                outcome.leftOut.push_back({outcome.found, question.leftOut});
+            }
         }
     }
     return outcome;
@@ -98,9 +125,12 @@ ImportOutcome collect(const std::vector<ForeignQuestion>& questions) {
 ForeignQuestion fromRecord(const QuestionRecord& record) {
     ForeignQuestion question;
     question.text = cp1251::decode(record.question);
-    question.right.assign(kAnswers, false);
-    for (int number = 1; number <= kAnswers; ++number) {
-        question.answers.append(cp1251::decode(record.answer(number)));
+    question.right.assign(kMaxAnswers, false);
+    for (int number = 1; number <= kMaxAnswers; ++number) {
+        const QString answer = cp1251::decode(record.answer(number));
+        // A field holding the marker itself (saved before the marker meant anything) is read as
+        // the test text now reads it: no answer.
+        question.answers.append(answer.trimmed() == kMissingAnswerLine ? QString() : answer);
     }
     if (record.pictureName != "n") {
         question.picture = cp1251::decode(record.pictureName);
@@ -112,12 +142,19 @@ ForeignQuestion fromRecord(const QuestionRecord& record) {
     }
     for (const QChar digit : code) {
         const int number = digit.unicode() - u'0';
-        if (number < 1 || number > kAnswers) {
+        if (number < 1 || number > kMaxAnswers) {
             question.fault =
                 QStringLiteral("среди номеров верных ответов %1 есть %2, а ответов только %3")
                     .arg(code)
                     .arg(number)
-                    .arg(kAnswers);
+                    .arg(kMaxAnswers);
+            return question;
+        }
+        if (question.answers.at(number - 1).isEmpty()) {
+            question.fault =
+                QStringLiteral("среди номеров верных ответов %1 есть %2, а ответа %2 нет")
+                    .arg(code)
+                    .arg(number);
             return question;
         }
         question.right[static_cast<std::size_t>(number - 1)] = true;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringView>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace gift_format {
@@ -134,7 +135,21 @@ QString textIn(const QString& text, TextFormat format) {
     return format == TextFormat::Html ? textOfHtml(text) : foreign_question::oneLine(text);
 }
 
-// The kind of a question whose answer part is not a list of choices, or empty for choices.
+// The answer part of a true/false question ("T", "TRUE", "F", "FALSE", feedback after '#'
+// aside): whether the statement is true; nothing for an answer part of another kind.
+std::optional<bool> trueFalseOf(const MarkedText& answers) {
+    const qsizetype feedback = answers.find(u"#");
+    const QString word = answers.mid(0, feedback).chars().trimmed().toUpper();
+    if (word == u"T" || word == u"TRUE") {
+        return true;
+    }
+    if (word == u"F" || word == u"FALSE") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// The kind of a question whose answer part is neither choices nor true/false, or empty.
 QString otherKindOf(const MarkedText& answers) {
     const QString plain = answers.chars().trimmed();
     if (plain.isEmpty()) {
@@ -149,26 +164,34 @@ QString otherKindOf(const MarkedText& answers) {
     if (answers.find(u"->") >= 0) {
         return QStringLiteral("соответствие");
     }
-    const qsizetype feedback = answers.find(u"#");
-    const QString word = answers.mid(0, feedback).chars().trimmed().toUpper();
-    if (word == u"T" || word == u"TRUE" || word == u"F" || word == u"FALSE") {
-        return QStringLiteral("верно/неверно");
-    }
     return QStringLiteral("короткий ответ");
 }
 
-// The weight "%50%" or "%-100%" at the start of a choice, removed from it.
+// The weight "%50%" or "%-100%" at the start of a '~' choice, removed from it. Only what Moodle
+// takes for a weight is one: one or two digits, a point, more digits ("%100%", "%33.3%").
 std::optional<double> takeWeight(MarkedText& choice) {
-    static const QRegularExpression kWeight(QStringLiteral("^\\s*%(-?[0-9]+(?:[.,][0-9]*)?)%"));
+    static const QRegularExpression kWeight(QStringLiteral("^\\s*%(-*)([0-9]{1,2}\\.?[0-9]*)%"));
     const auto weight = kWeight.match(choice.chars());
     if (!weight.hasMatch()) {
         return std::nullopt;
     }
     choice = choice.mid(weight.capturedLength());
-    return weight.captured(1).replace(u',', u'.').toDouble();
+    const double size = weight.captured(2).toDouble();
+    return weight.captured(1).isEmpty() ? size : -size;
 }
 
-void readChoices(MarkedText answers, TextFormat format, ForeignQuestion& question) {
+// One choice of the answer part as Moodle reads it: after '=' the text is taken whole (a "%"
+// there is text), after '~' a weight may come first.
+struct Choice {
+    QString text;
+    bool marked = false;  // written with '='
+    std::optional<double> weight;
+
+    // Moodle gives an '=' choice, or one of a weight of 100 % or more, full marks.
+    bool full() const { return marked || (weight && *weight >= 100); }
+};
+
+std::vector<Choice> choicesOf(MarkedText answers, TextFormat format) {
     if (const qsizetype general = answers.find(u"####"); general >= 0) {
         answers = answers.mid(0, general);
     }
@@ -178,19 +201,82 @@ void readChoices(MarkedText answers, TextFormat format, ForeignQuestion& questio
             marks.push_back(i);
         }
     }
+    std::vector<Choice> choices;
     for (std::size_t k = 0; k < marks.size(); ++k) {
         const qsizetype from = marks[k] + 1;
         const qsizetype to = k + 1 < marks.size() ? marks[k + 1] : answers.size();
-        MarkedText choice = answers.mid(from, to - from);
-        const std::optional<double> weight = takeWeight(choice);
-        if (const qsizetype feedback = choice.find(u"#"); feedback >= 0) {
-            choice = choice.mid(0, feedback);
+        MarkedText part = answers.mid(from, to - from);
+        Choice choice;
+        choice.marked = answers.chars().at(marks[k]) == u'=';
+        if (!choice.marked) {
+            choice.weight = takeWeight(part);
         }
-        QString text = choice.chars();
+        if (const qsizetype feedback = part.find(u"#"); feedback >= 0) {
+            part = part.mid(0, feedback);
+        }
+        QString text = part.chars();
         const TextFormat own = takeFormat(text, format);
-        question.answers.append(textIn(text, own));
-        const bool marked = answers.chars().at(marks[k]) == u'=';
-        question.right.push_back(weight ? *weight > 0 : marked);
+        choice.text = textIn(text, own);
+        choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
+QString quotedList(const QStringList& texts) {
+    QStringList quoted;
+    for (const QString& text : texts) {
+        quoted.append(QStringLiteral("«%1»").arg(text));
+    }
+    return quoted.join(QStringLiteral(", "));
+}
+
+// A share such as 99.99999 % is what Moodle takes for 100 %: it compares the sum rounded to
+// hundredths of the whole.
+bool isWhole(double percent) {
+    return std::abs(percent - 100.0) < 0.5;
+}
+
+QString percentText(double percent) {
+    return QString::number(percent, 'g', 6);
+}
+
+// The choices as this program's question. With an '=' choice, Moodle's question takes one
+// answer: the first full-mark choice is the right one, other full-mark ones are left out (this
+// program's key would need them all), partial weights earn no right answer here. Without one,
+// the positively weighted choices are the right ones when their weights make 100 %.
+void readChoices(const MarkedText& answers, TextFormat format, ForeignQuestion& question) {
+    const std::vector<Choice> choices = choicesOf(answers, format);
+    const bool single =
+        std::any_of(choices.begin(), choices.end(), [](const Choice& c) { return c.marked; });
+    std::optional<QString> rightText;
+    QStringList leftOut;
+    double positive = 0;
+    for (const Choice& choice : choices) {
+        if (single && choice.full()) {
+            if (rightText) {
+                leftOut.append(choice.text);
+                continue;
+            }
+            rightText = choice.text;
+        }
+        const bool right = single ? choice.full() : choice.weight && *choice.weight > 0;
+        if (right && !single) {
+            positive += *choice.weight;
+        }
+        question.answers.append(choice.text);
+        question.right.push_back(right);
+    }
+    if (const qsizetype empty = question.answers.indexOf(QString()); empty >= 0) {
+        question.fault = QStringLiteral("ответ %1 пустой").arg(empty + 1);
+    } else if (!single && positive > 0 && !isWhole(positive)) {
+        question.fault =
+            QStringLiteral("положительные веса ответов дают в сумме %1 %, а нужно 100 %")
+                .arg(percentText(positive));
+    } else if (!leftOut.isEmpty()) {
+        question.leftOut = QStringLiteral(
+                               "верным взят ответ «%1», не импортированы другие "
+                               "верные ответы: %2")
+                               .arg(rightText.value_or(QString()), quotedList(leftOut));
     }
 }
 
@@ -224,6 +310,11 @@ ForeignQuestion readQuestion(const MarkedText& text) {
         question.text = (question.text + QStringLiteral(" _____ ") + after).trimmed();
     }
     const MarkedText answers = text.mid(open + 1, close - open - 1);
+    if (const std::optional<bool> isTrue = trueFalseOf(answers)) {
+        question.answers = QStringList{QStringLiteral("Верно"), QStringLiteral("Неверно")};
+        question.right = {*isTrue, !*isTrue};
+        return question;
+    }
     if (const QString kind = otherKindOf(answers); !kind.isEmpty()) {
         question.fault = QStringLiteral("не вопрос с выбором ответа (%1)").arg(kind);
         return question;
@@ -292,6 +383,15 @@ QString escaped(const QString& text) {
     return out;
 }
 
+const QString kPlainMark = QStringLiteral("[plain]");
+
+// Whether an escaped text must be marked as plain so that Moodle shows it as typed: one that
+// begins like a format mark, or holds what Moodle's default format would take for HTML (a tag
+// or an entity). Plain text keeps its blanks, where HTML with entities would lose doubled ones.
+bool needsPlainMark(const QString& text) {
+    return text.startsWith(u'[') || text.contains(u'<') || text.contains(u'&');
+}
+
 // 100 shared among the right answers: "50", "33.33333", "25".
 QString shareOfRight(int rightCount) {
     QString share = QString::number(100.0 / rightCount, 'f', 5);
@@ -326,27 +426,30 @@ QString write(const std::vector<ForeignQuestion>& questions) {
                        .arg(question.picture);
         }
         QString text = escaped(question.text.trimmed());
-        // A text that would read as a comment or a format mark is marked as plain text.
-        if (text.startsWith(QStringLiteral("//")) || text.startsWith(u'[')) {
-            text.prepend(QStringLiteral("[plain]"));
+        if (text.startsWith(QStringLiteral("//")) || needsPlainMark(text)) {
+            text.prepend(kPlainMark);
         }
         out += text + QStringLiteral(" {\n");
         const int rightCount = question.rightCount();
         for (qsizetype i = 0; i < question.answers.size(); ++i) {
+            if (question.answers.at(i).isEmpty()) {
+                continue;  // not there
+            }
             const bool right = question.right.at(static_cast<std::size_t>(i));
             QString answer = escaped(question.answers.at(i).trimmed());
-            if (answer.startsWith(u'[')) {
-                answer.prepend(QStringLiteral("[plain]"));
+            if (needsPlainMark(answer)) {
+                answer.prepend(kPlainMark);
             }
             QString mark;
             if (rightCount > 1) {
                 mark = right ? QStringLiteral("~%%1%").arg(shareOfRight(rightCount))
                              : QStringLiteral("~%-100%");
-            } else if (answer.startsWith(u'%')) {
-                // An explicit weight, so that the answer's own "%" is not read as one.
-                mark = right ? QStringLiteral("=%100%") : QStringLiteral("~%0%");
+            } else if (right) {
+                // Moodle reads no weight after '=': an answer's own leading "%" stays text.
+                mark = QStringLiteral("=");
             } else {
-                mark = right ? QStringLiteral("=") : QStringLiteral("~");
+                // After '~' a leading "%" could read as a weight; an explicit one comes first.
+                mark = answer.startsWith(u'%') ? QStringLiteral("~%0%") : QStringLiteral("~");
             }
             out += QLatin1Char('\t') + mark + answer + QLatin1Char('\n');
         }

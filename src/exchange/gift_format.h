@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The multiple-choice part of Moodle's GIFT format:
+// The multiple-choice and true/false parts of Moodle's GIFT format:
 //
 //     // a comment line
 //     ::a title:: The question {
 //         =the right answer#feedback
 //         ~a wrong answer
-//         ~%50%one of several right answers
+//         ~%50%an answer of partial credit
 //     }
 //
-// Questions are separated by blank lines; $CATEGORY lines, titles and feedback are skipped;
+// Without an "=" answer, "~%50%" weights that make 100 % mark the right answers. Questions are
+// separated by blank lines; $CATEGORY lines, titles and feedback are skipped;
 // \~ \= \# \{ \} \: \\ stand for the characters themselves and \n for a line break.
 
 #include <QString>
@@ -19,8 +20,10 @@
 
 namespace gift_format {
 
-// The questions of a file's text in file order; a question of another kind (true/false, short
-// answer, matching, numerical, essay) or a broken one carries its fault.
+// The questions of a file's text in file order, as Moodle reads them: an '=' answer makes a
+// single-answer question, true/false ({T}, {FALSE}) a question of the answers "Верно" and
+// "Неверно"; a question of another kind (short answer, matching, numerical, essay) or a broken
+// one carries its fault.
 std::vector<ForeignQuestion> read(const QString& text);
 
 // Why the question cannot be written so that reading it gives it back, or empty.

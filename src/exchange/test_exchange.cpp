@@ -67,16 +67,22 @@ QString importMessage(const ImportOutcome& outcome, ExchangeFormat format) {
         return QStringLiteral("В файле нет ни одного вопроса в формате %1: текст теста не изменён.")
             .arg(formatName(format));
     }
-    if (outcome.refused.empty()) {
+    if (outcome.refused.empty() && outcome.leftOut.empty()) {
         return {};
     }
-    const QString head =
+    QString message =
         outcome.imported() == 0
             ? QStringLiteral("Ни один вопрос не импортирован, текст теста не изменён.")
             : QStringLiteral("Импортировано вопросов: %1 из %2.")
                   .arg(outcome.imported())
                   .arg(outcome.found);
-    return QStringLiteral("%1\nНе импортированы:\n%2").arg(head, refusalList(outcome.refused));
+    if (!outcome.refused.empty()) {
+        message += QStringLiteral("\nНе импортированы:\n") + refusalList(outcome.refused);
+    }
+    if (!outcome.leftOut.empty()) {
+        message += QStringLiteral("\nИмпортированы не полностью:\n") + refusalList(outcome.leftOut);
+    }
+    return message;
 }
 
 ExportOutcome exportQuestions(const std::vector<QuestionRecord>& records, ExchangeFormat format) {

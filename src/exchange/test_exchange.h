@@ -38,7 +38,8 @@ ImportOutcome importText(const QString& text, ExchangeFormat format);
 QString fieldTextAfterImport(const QString& fieldText, const QStringList& imported, bool append);
 
 // What to tell the teacher after an import: how many questions came in and every refused one
-// with its number and reason; empty when every question of a non-empty file came in.
+// with its number and reason, every one that came in without some of its answers and which;
+// empty when every question of a non-empty file came in whole.
 QString importMessage(const ImportOutcome& outcome, ExchangeFormat format);
 
 struct ExportOutcome {

@@ -16,11 +16,12 @@ namespace {
 
 const QString kGiftFile = QStringLiteral(
     "::Q1:: Сколько будет 2 + 2? {=4 ~3 ~5 ~22}\n\n"
-    "Три ответа {=a ~b ~c}\n\n"
+    "Пять ответов {=a ~b ~c ~d ~e}\n\n"
     "Земля круглая {TRUE}\n\n"
     "Простые числа? {~%50%2 ~%-100%4 ~%50%3 ~%-100%9}\n");
 const QString kImportedText = QStringLiteral(
     "Сколько будет 2 + 2?\n4\n3\n5\n22\n1\nn\n"
+    "Земля круглая\nВерно\nНеверно\n---\n---\n1\nn\n"
     "Простые числа?\n2\n4\n3\n9\n13\nn");
 const QString kOldText = QStringLiteral("Старый\n1\n2\n3\n4\n2\nn");
 
@@ -96,10 +97,9 @@ void ExchangeActionsTest::importFillsOrAsksAboutTheField() {
     QCOMPARE(driver.pending(), std::size_t{0});
     if (!cancelled) {
         const QString list = driver.seen.last().text;
-        QVERIFY2(list.contains(QStringLiteral("Импортировано вопросов: 2 из 4.")),
+        QVERIFY2(list.contains(QStringLiteral("Импортировано вопросов: 3 из 4.")),
                  qPrintable(list));
-        QVERIFY(list.contains(QStringLiteral("вопрос 2 — ответов 3, а нужно ровно 4;\n")));
-        QVERIFY(list.contains(QStringLiteral("вопрос 3 — не вопрос с выбором ответа")));
+        QVERIFY(list.contains(QStringLiteral("вопрос 2 — ответов 5, а можно не больше 4.")));
         // The import is one edit: undo gives the field back as it was.
         testText.undo();
         QCOMPARE(testText.toPlainText(), field);
@@ -109,7 +109,8 @@ void ExchangeActionsTest::importFillsOrAsksAboutTheField() {
 void ExchangeActionsTest::importOfNothingUsableLeavesTheField() {
     TempWork work;
     const QString path = work.file(QStringLiteral("test.gift"));
-    writeFile(path, QByteArray::fromStdString(cp1251::encode(QStringLiteral("Три {=a ~b ~c}\n"))));
+    writeFile(path,
+              QByteArray::fromStdString(cp1251::encode(QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"))));
     QPlainTextEdit testText;
     testText.setPlainText(kOldText);
 
@@ -119,7 +120,7 @@ void ExchangeActionsTest::importOfNothingUsableLeavesTheField() {
 
     QCOMPARE(testText.toPlainText(), kOldText);
     QCOMPARE(driver.seen.size(), 1);
-    QVERIFY(driver.seen.first().text.contains(QStringLiteral("вопрос 1 — ответов 3")));
+    QVERIFY(driver.seen.first().text.contains(QStringLiteral("вопрос 1 — ответов 5")));
     QCOMPARE(driver.unexpected.size(), 0);
 }
 

@@ -17,6 +17,14 @@ QStringList block(const QString& text, const QString& a1, const QString& a2, con
     return {text, a1, a2, a3, a4, code, QStringLiteral("n")};
 }
 
+// The seven lines of an imported question of two to four answers: the missing ones as "---".
+QStringList block(const QString& text, QStringList answers, const QString& code) {
+    while (answers.size() < 4) {
+        answers.append(QStringLiteral("---"));
+    }
+    return block(text, answers.at(0), answers.at(1), answers.at(2), answers.at(3), code);
+}
+
 // "2: reason" for each refused question.
 QStringList refusals(const ImportOutcome& outcome) {
     QStringList list;
@@ -97,12 +105,16 @@ private Q_SLOTS:
     void aikenImport();
     void giftImport_data();
     void giftImport();
+    void giftImportAsMoodleReadsIt_data();
+    void giftImportAsMoodleReadsIt();
     void fileEncodingAndFormat_data();
     void fileEncodingAndFormat();
     void importMessageListsEveryRefusal();
     void exportThenImportGivesTheSameBlocks_data();
     void exportThenImportGivesTheSameBlocks();
     void exportWritesTheFormatsAsMoodleReadsThem();
+    void exportWritesTheAnswersThatAreThere_data();
+    void exportWritesTheAnswersThatAreThere();
     void exportRefusesQuestionsTheFormatCannotCarry_data();
     void exportRefusesQuestionsTheFormatCannotCarry();
     void appendKeepsTheBlocksInPlace();
@@ -113,24 +125,37 @@ void ExchangeFormatsTest::aikenImport_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("refused");
 
-    QTest::addRow("good questions, both answer marks, text over two lines")
+    QTest::addRow("good questions, both answer marks, a heading line left out and named")
         << kAikenSample + QStringLiteral(
-                              "\n\nСтолица\nРоссии?\nA. Москва\nB. Казань\nC. Омск\n"
+                              "\n\nГеография\nСтолица России?\nA. Москва\nB. Казань\nC. Омск\n"
                               "D. Тверь\nanswer:a\n")
         << block(QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("3"), QStringLiteral("4"),
                  QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("2")) +
                block(QStringLiteral("Столица России?"), QStringLiteral("Москва"),
                      QStringLiteral("Казань"), QStringLiteral("Омск"), QStringLiteral("Тверь"),
                      QStringLiteral("1"))
-        << QStringList();
-    QTest::addRow("not four answers")
+        << QStringList{QStringLiteral("2: строка «География» без ответов и строки ANSWER")};
+    QTest::addRow("two to four answers come in their order; one or five are refused")
         << QStringLiteral(
-               "Три?\nA. a\nB. b\nC. c\nANSWER: A\n"
-               "Пять?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: E\n") +
-               kAikenSample
-        << block(QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("3"), QStringLiteral("4"),
-                 QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("2"))
-        << QStringList{QStringLiteral("1: ответов 3"), QStringLiteral("2: ответов 5")};
+               "Три?\nA. a\nB. b\nC. c\nANSWER: C\n"
+               "Пять?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: E\n"
+               "Один?\nA. a\nANSWER: A\n"
+               "Земля круглая?\nA. Да\nB. Нет\nANSWER: B\n")
+        << block(QStringLiteral("Три?"),
+                 {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                 QStringLiteral("3")) +
+               block(QStringLiteral("Земля круглая?"),
+                     {QStringLiteral("Да"), QStringLiteral("Нет")}, QStringLiteral("2"))
+        << QStringList{QStringLiteral("2: ответов 5, а можно не больше 4"),
+                       QStringLiteral("3: ответов 1, а нужно не меньше 2")};
+    QTest::addRow("answer lines without a blank; a text Moodle reads as an answer line")
+        << QStringLiteral(
+               "Capital of France?\nA)Paris\nB.London\nC) Rome\nANSWER: A\n"
+               "U.S. capital?\nA. Washington\nB. Boston\nANSWER: A\n")
+        << block(QStringLiteral("Capital of France?"),
+                 {QStringLiteral("Paris"), QStringLiteral("London"), QStringLiteral("Rome")},
+                 QStringLiteral("1"))
+        << QStringList{QStringLiteral("2: нет текста вопроса")};
     QTest::addRow("no ANSWER line, before the next question and at the end")
         << QStringLiteral("Первый?\nA. a\nB. b\nC. c\nD. d\n") + kAikenSample +
                QStringLiteral("Последний?\nA. a\nB. b\nC. c\nD. d\n")
@@ -146,24 +171,21 @@ void ExchangeFormatsTest::aikenImport_data() {
         << QStringList()
         << QStringList{QStringLiteral("1: буква E"), QStringLiteral("2: одна буква"),
                        QStringLiteral("3: нет буквы")};
-    QTest::addRow("text lines that joined read as an ANSWER line")
-        << QStringLiteral("answer\n:\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n") + kAikenSample
-        << block(QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("3"), QStringLiteral("4"),
-                 QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("2"))
-        << QStringList{QStringLiteral("1: текст вопроса начинается как строка ответа")};
     const QString longest(255, u'ж');
     QTest::addRow("texts the record cannot hold; 255 characters still fit")
         << QStringLiteral(
                "%1ж\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n"
                "Сумма?\nA. a\nB. b\nC. ∑\nD. d\nANSWER: A\n"
                "Пусто?\nA. a\nB.\nC. c\nD. d\nANSWER: A\n"
+               "Прочерк?\nA. a\nB. ---\nANSWER: A\n"
                "%1\nA. a\nB. b\nC. c\nD. d\nANSWER: D\n")
                .arg(longest)
         << block(longest, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                  QStringLiteral("d"), QStringLiteral("4"))
         << QStringList{QStringLiteral("1: текст вопроса длиннее 255"),
                        QStringLiteral("2: ответ 3: есть символы, которых нет"),
-                       QStringLiteral("3: ответ 2 пустой")};
+                       QStringLiteral("3: ответ B пустой"),
+                       QStringLiteral("4: ответ 2 «---» в тексте теста означает, что ответа нет")};
 }
 
 void ExchangeFormatsTest::aikenImport() {
@@ -236,22 +258,23 @@ void ExchangeFormatsTest::giftImport_data() {
         << QStringList();
     QTest::addRow("questions of other kinds")
         << QStringLiteral(
-               "Эссе {}\n\nЗемля круглая {T}\n\nСтолица? {=Москва =москва}\n\n"
+               "Эссе {}\n\nСтолица? {=Москва =москва}\n\n"
                "Пары {=a -> 1 =b -> 2 =c -> 3}\n\nЧисло {#3:1}\n\nПросто текст.\n\n") +
                kGiftSample
         << block(QStringLiteral("Сколько будет 2 + 2?"), QStringLiteral("4"), QStringLiteral("3"),
                  QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("1"))
-        << QStringList{
-               QStringLiteral("1: (эссе)"),           QStringLiteral("2: (верно/неверно)"),
-               QStringLiteral("3: (короткий ответ)"), QStringLiteral("4: (соответствие)"),
-               QStringLiteral("5: (числовой ответ)"), QStringLiteral("6: нет ответов в скобках")};
+        << QStringList{QStringLiteral("1: (эссе)"), QStringLiteral("2: (короткий ответ)"),
+                       QStringLiteral("3: (соответствие)"), QStringLiteral("4: (числовой ответ)"),
+                       QStringLiteral("5: нет ответов в скобках")};
     QTest::addRow("broken choices")
         << QStringLiteral(
-               "Три {=a ~b ~c}\n\nНи одного верного {~a ~b ~c ~d}\n\n"
-               "Незакрытое {=a ~b ~c ~d\n")
+               "Пять {=a ~b ~c ~d ~e}\n\nНи одного верного {~a ~b ~c ~d}\n\n"
+               "Один {=a}\n\nПустой {=a ~}\n\nНезакрытое {=a ~b ~c ~d\n")
         << QStringList()
-        << QStringList{QStringLiteral("1: ответов 3"), QStringLiteral("2: нет верного ответа"),
-                       QStringLiteral("3: нет закрывающей скобки")};
+        << QStringList{QStringLiteral("1: ответов 5, а можно не больше 4"),
+                       QStringLiteral("2: нет верного ответа"),
+                       QStringLiteral("3: (короткий ответ)"), QStringLiteral("4: ответ 2 пустой"),
+                       QStringLiteral("5: нет закрывающей скобки")};
 }
 
 void ExchangeFormatsTest::giftImport() {
@@ -263,6 +286,92 @@ void ExchangeFormatsTest::giftImport() {
     QCOMPARE(outcome.lines, lines);
     verifySavesUnchanged(outcome.lines);
     compareRefusals(outcome, refused);
+    QVERIFY(outcome.leftOut.empty());
+}
+
+void ExchangeFormatsTest::giftImportAsMoodleReadsIt_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("leftOut");
+
+    QTest::addRow("partial credit beside an = answer earns no right answer")
+        << QStringLiteral(
+               "::Родной город:: Где родился автор? {\n"
+               "\t~Москва#Нет\n\t~%50%Калуга#Почти: область\n\t~%50%Тула#Почти\n"
+               "\t=Алексин#Верно\n}\n")
+        << block(QStringLiteral("Где родился автор?"), QStringLiteral("Москва"),
+                 QStringLiteral("Калуга"), QStringLiteral("Тула"), QStringLiteral("Алексин"),
+                 QStringLiteral("4"))
+        << QStringList() << QStringList();
+    QTest::addRow("two = answers: the first is right, the other is left out and named")
+        << QStringLiteral(
+               "Столица Франции? {=Paris =Париж ~Rome ~Oslo}\n\n"
+               "Полный вес? {~a ~%100%b =c ~d}\n")
+        << block(QStringLiteral("Столица Франции?"),
+                 {QStringLiteral("Paris"), QStringLiteral("Rome"), QStringLiteral("Oslo")},
+                 QStringLiteral("1")) +
+               block(QStringLiteral("Полный вес?"),
+                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")},
+                     QStringLiteral("2"))
+        << QStringList()
+        << QStringList{QStringLiteral("1: верным взят ответ «Paris», не импортированы другие "
+                                      "верные ответы: «Париж»"),
+                       QStringLiteral("2: верным взят ответ «b», не импортированы другие "
+                                      "верные ответы: «c»")};
+    QTest::addRow("true/false in every spelling")
+        << QStringLiteral(
+               "Земля круглая {T}\n\nСолнце — планета {FALSE#Это звезда}\n\n"
+               "::t:: Вода мокрая {TRUE}\n\nЛуна — звезда {F}\n")
+        << block(QStringLiteral("Земля круглая"),
+                 {QStringLiteral("Верно"), QStringLiteral("Неверно")}, QStringLiteral("1")) +
+               block(QStringLiteral("Солнце — планета"),
+                     {QStringLiteral("Верно"), QStringLiteral("Неверно")}, QStringLiteral("2")) +
+               block(QStringLiteral("Вода мокрая"),
+                     {QStringLiteral("Верно"), QStringLiteral("Неверно")}, QStringLiteral("1")) +
+               block(QStringLiteral("Луна — звезда"),
+                     {QStringLiteral("Верно"), QStringLiteral("Неверно")}, QStringLiteral("2"))
+        << QStringList() << QStringList();
+    QTest::addRow("two and three answers; weights without = that make a whole or not")
+        << QStringLiteral(
+               "Да или нет? {=да ~нет}\n\n"
+               "Чётные? {~%50%2 ~%50%4 ~%-100%5}\n\n"
+               "Треть каждому {~%33.33333%a ~%33.33333%b ~%33.33333%c ~%-100%d}\n\n"
+               "Не хватает {~%50%a ~%25%b ~c ~d}\n\n"
+               "Перебор {~%50%a ~%75%b ~c}\n\n"
+               "Два полных веса без = {~%100%a ~%100%b ~c}\n")
+        << block(QStringLiteral("Да или нет?"), {QStringLiteral("да"), QStringLiteral("нет")},
+                 QStringLiteral("1")) +
+               block(QStringLiteral("Чётные?"),
+                     {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")},
+                     QStringLiteral("12")) +
+               block(QStringLiteral("Треть каждому"), QStringLiteral("a"), QStringLiteral("b"),
+                     QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("123"))
+        << QStringList{QStringLiteral("4: веса ответов дают в сумме 75 %, а нужно 100 %"),
+                       QStringLiteral("5: веса ответов дают в сумме 125 %, а нужно 100 %"),
+                       QStringLiteral("6: веса ответов дают в сумме 200 %, а нужно 100 %")}
+        << QStringList();
+    QTest::addRow(
+        "a percent sign after = is text; after ~ only what Moodle takes for a weight is one")
+        << QStringLiteral("Формат? {=%100%%d ~%0%%s ~%5,5%x ~%x}\n")
+        << block(QStringLiteral("Формат?"), QStringLiteral("%100%%d"), QStringLiteral("%s"),
+                 QStringLiteral("%5,5%x"), QStringLiteral("%x"), QStringLiteral("1"))
+        << QStringList() << QStringList();
+}
+
+void ExchangeFormatsTest::giftImportAsMoodleReadsIt() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, leftOut);
+
+    const ImportOutcome outcome = test_exchange::importText(file, ExchangeFormat::Gift);
+    QCOMPARE(outcome.lines, lines);
+    verifySavesUnchanged(outcome.lines);
+    compareRefusals(outcome, refused);
+    ImportOutcome notes;
+    notes.refused = outcome.leftOut;
+    compareRefusals(notes, leftOut);
 }
 
 void ExchangeFormatsTest::fileEncodingAndFormat_data() {
@@ -308,16 +417,26 @@ void ExchangeFormatsTest::fileEncodingAndFormat() {
 
 void ExchangeFormatsTest::importMessageListsEveryRefusal() {
     const ImportOutcome some = test_exchange::importText(
-        kGiftSample + QStringLiteral("\nТри {=a ~b ~c}\n\nЗемля круглая {TRUE}\n"),
+        kGiftSample + QStringLiteral("\nПять {=a ~b ~c ~d ~e}\n\nЭссе {}\n\n"
+                                     "Столица? {=Paris =Париж ~Rome}\n"),
         ExchangeFormat::Gift);
     QCOMPARE(test_exchange::importMessage(some, ExchangeFormat::Gift),
-             QStringLiteral("Импортировано вопросов: 1 из 3.\n"
+             QStringLiteral("Импортировано вопросов: 2 из 4.\n"
                             "Не импортированы:\n"
-                            "вопрос 2 — ответов 3, а нужно ровно 4;\n"
-                            "вопрос 3 — не вопрос с выбором ответа (верно/неверно)."));
+                            "вопрос 2 — ответов 5, а можно не больше 4;\n"
+                            "вопрос 3 — не вопрос с выбором ответа (эссе).\n"
+                            "Импортированы не полностью:\n"
+                            "вопрос 4 — верным взят ответ «Paris», не импортированы другие "
+                            "верные ответы: «Париж»."));
+
+    const ImportOutcome onlyLeftOut = test_exchange::importText(
+        QStringLiteral("Столица? {=Paris =Париж ~Rome}\n"), ExchangeFormat::Gift);
+    QVERIFY(test_exchange::importMessage(onlyLeftOut, ExchangeFormat::Gift)
+                .startsWith(QStringLiteral("Импортировано вопросов: 1 из 1.\n"
+                                           "Импортированы не полностью:\nвопрос 1 — ")));
 
     const ImportOutcome none =
-        test_exchange::importText(QStringLiteral("Три {=a ~b ~c}\n"), ExchangeFormat::Gift);
+        test_exchange::importText(QStringLiteral("Пять {=a ~b ~c ~d ~e}\n"), ExchangeFormat::Gift);
     QVERIFY(test_exchange::importMessage(none, ExchangeFormat::Gift)
                 .startsWith(QStringLiteral("Ни один вопрос не импортирован")));
 
@@ -403,6 +522,67 @@ void ExchangeFormatsTest::exportWritesTheFormatsAsMoodleReadsThem() {
         QStringLiteral("Вопрос\nA. a\nB. b\nC. c\nD. d\nANSWER: C\n\n"));
 }
 
+void ExchangeFormatsTest::exportWritesTheAnswersThatAreThere_data() {
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QuestionRecord>("question");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");  // the import of the file
+
+    QTest::addRow("GIFT, two answers")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Да или нет?"),
+                  {QStringLiteral("да"), QStringLiteral("нет"), QString(), QString()}, 1)
+        << QStringLiteral("Да или нет? {\n\t=да\n\t~нет\n}\n\n")
+        << block(QStringLiteral("Да или нет?"), {QStringLiteral("да"), QStringLiteral("нет")},
+                 QStringLiteral("1"));
+    QTest::addRow("GIFT, an answer missing between others")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Пропуск"),
+                  {QStringLiteral("a"), QString(), QStringLiteral("c"), QStringLiteral("d")}, 34)
+        << QStringLiteral("Пропуск {\n\t~%-100%a\n\t~%50%c\n\t~%50%d\n}\n\n")
+        << block(QStringLiteral("Пропуск"),
+                 {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
+                 QStringLiteral("23"));
+    QTest::addRow("GIFT, a field saved as the missing-answer line before it meant that")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("Старый"),
+                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("---"), QString()}, 2)
+        << QStringLiteral("Старый {\n\t~a\n\t=b\n}\n\n")
+        << block(QStringLiteral("Старый"), {QStringLiteral("a"), QStringLiteral("b")},
+                 QStringLiteral("2"));
+    QTest::addRow("GIFT, leading percent signs and text Moodle would take for HTML")
+        << ExchangeFormat::Gift
+        << record(QStringLiteral("a < b & c?"),
+                  {QStringLiteral("%d"), QStringLiteral("%s"), QStringLiteral("<b>"),
+                   QStringLiteral("x  &amp;")},
+                  1)
+        << QStringLiteral(
+               "[plain]a < b & c? {\n\t=%d\n\t~%0%%s\n\t~[plain]<b>\n\t~[plain]x  &amp;\n}\n\n")
+        << block(QStringLiteral("a < b & c?"), QStringLiteral("%d"), QStringLiteral("%s"),
+                 QStringLiteral("<b>"), QStringLiteral("x  &amp;"), QStringLiteral("1"));
+    QTest::addRow("Aiken, two answers lettered from A")
+        << ExchangeFormat::Aiken
+        << record(QStringLiteral("Три?"),
+                  {QStringLiteral("a"), QString(), QStringLiteral("c"), QString()}, 3)
+        << QStringLiteral("Три?\nA. a\nB. c\nANSWER: B\n\n")
+        << block(QStringLiteral("Три?"), {QStringLiteral("a"), QStringLiteral("c")},
+                 QStringLiteral("2"));
+}
+
+void ExchangeFormatsTest::exportWritesTheAnswersThatAreThere() {
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QuestionRecord, question);
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+
+    const test_exchange::ExportOutcome exported =
+        test_exchange::exportQuestions({question}, format);
+    QCOMPARE(QString::fromUtf8(exported.contents), file);
+    const ImportOutcome imported = test_exchange::importText(file, format);
+    QCOMPARE(refusals(imported).join(u'|'), QString());
+    QCOMPARE(imported.lines, lines);
+}
+
 void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry_data() {
     QTest::addColumn<ExchangeFormat>("format");
     QTest::addColumn<std::vector<QuestionRecord>>("records");
@@ -413,21 +593,38 @@ void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry_data() {
     const QString text = QStringLiteral("Вопрос");
     QTest::addRow("Aiken: several right answers, none, a text read as an answer")
         << ExchangeFormat::Aiken
-        << std::vector<QuestionRecord>{record(text, abcd, 2), record(text, abcd, 13),
-                                       record(text, abcd, 4), record(text, abcd, 0),
-                                       record(QStringLiteral("B) начинается как ответ"), abcd, 1)}
+        << std::vector<QuestionRecord>{record(text, abcd, 2),
+                                       record(text, abcd, 13),
+                                       record(text, abcd, 4),
+                                       record(text, abcd, 0),
+                                       record(QStringLiteral("B) начинается как ответ"), abcd, 1),
+                                       record(QStringLiteral("U.S. capital?"), abcd, 1),
+                                       record(QStringLiteral("?"), abcd, 1)}
         << QStringList{QStringLiteral("2: верных ответов 2"), QStringLiteral("4: нет верного"),
-                       QStringLiteral("5: начинается как строка ответа")};
+                       QStringLiteral("5: начинается как строка ответа"),
+                       QStringLiteral("6: начинается как строка ответа"),
+                       QStringLiteral("7: из одного символа")};
     QTest::addRow("GIFT: no answer numbered 1 to 4, a blank text")
         << ExchangeFormat::Gift
-        << std::vector<QuestionRecord>{record(text, abcd, 13), record(text, abcd, 0),
+        << std::vector<QuestionRecord>{record(text, abcd, 13),
+                                       record(text, abcd, 0),
                                        record(text, abcd, 15),
                                        record(text,
                                               {QStringLiteral("a"), QStringLiteral(" "),
                                                QStringLiteral("c"), QStringLiteral("d")},
-                                              1)}
+                                              1),
+                                       record(text,
+                                              {QStringLiteral("a"), QString(), QStringLiteral("c"),
+                                               QStringLiteral("d")},
+                                              12),
+                                       record(
+                                           text,
+                                           {QStringLiteral("a"), QString(), QString(), QString()},
+                                           1)}
         << QStringList{QStringLiteral("2: нет верного"), QStringLiteral("3: есть 5"),
-                       QStringLiteral("4: ответ 2 пустой")};
+                       QStringLiteral("4: ответ 2 пустой"),
+                       QStringLiteral("5: есть 2, а ответа 2 нет"),
+                       QStringLiteral("6: ответов 1, а нужно не меньше 2")};
 }
 
 void ExchangeFormatsTest::exportRefusesQuestionsTheFormatCannotCarry() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An Aiken or GIFT file as the import reads it, in both formats. Whatever blocks an import
 // gives, the main window saves them unchanged; written out again as GIFT (and as Aiken, the
-// questions Aiken can carry) and imported, they give the same blocks.
+// questions Aiken can carry) and imported, they give the same blocks. The saved questions with
+// answers taken out anywhere (two to four left) export only the answers there, which import
+// again in their order.
 
 #include <vector>
 
@@ -56,7 +58,83 @@ QStringList exportedAndImported(const std::vector<QuestionRecord>& records, Exch
     return again.lines;
 }
 
-void checkImport(const QString& text, ExchangeFormat format) {
+const QString kMissing = QStringLiteral("---");
+
+std::string& answerField(QuestionRecord& record, int index) {
+    switch (index) {
+        case 0:
+            return record.answer1;
+        case 1:
+            return record.answer2;
+        case 2:
+            return record.answer3;
+        default:
+            return record.answer4;
+    }
+}
+
+// Takes out of each record the answers its key does not name that the bits of the input pick,
+// keeping two at least; gives the blocks an import of such a question must give: the answers
+// left in their order, "---" after them, the key renumbered.
+QStringList takeAnswersOut(std::vector<QuestionRecord>& records, const QStringList& lines,
+                           const QByteArray& input) {
+    QStringList expected;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QStringList block =
+            lines.mid(static_cast<qsizetype>(i) * test_text::kBlockLines, test_text::kBlockLines);
+        const QString key = block.at(5);
+        const int bits = input.isEmpty() ? 0 : input.at(static_cast<qsizetype>(i) % input.size());
+        int present = 4 - static_cast<int>(block.mid(1, 4).count(kMissing));
+        QStringList answers;
+        QString newKey;
+        for (int k = 0; k < 4; ++k) {
+            const QString answer = block.at(1 + k);
+            if (answer == kMissing) {
+                continue;
+            }
+            const bool named = key.contains(QChar(u'1' + k));
+            if (!named && (bits >> k & 1) != 0 && present > 2) {
+                answerField(records[i], k).clear();
+                --present;
+                continue;
+            }
+            answers.append(answer);
+            if (named) {
+                newKey.append(QString::number(answers.size()));
+            }
+        }
+        while (answers.size() < 4) {
+            answers.append(kMissing);
+        }
+        expected += QStringList{block.at(0)} + answers + QStringList{newKey, block.at(6)};
+    }
+    return expected;
+}
+
+// The saved questions with answers taken out come back from GIFT, and those Aiken carries from
+// Aiken, as questions of the answers left.
+void checkFewerAnswers(std::vector<QuestionRecord> records, const QStringList& lines,
+                       const QByteArray& input) {
+    const QStringList expected = takeAnswersOut(records, lines, input);
+    if (exportedAndImported(records, ExchangeFormat::Gift) != expected) {
+        fuzz::fail("questions with answers taken out come back from GIFT otherwise");
+    }
+    std::vector<QuestionRecord> aikenRecords;
+    QStringList aikenLines;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (aiken_format::writeRefusalOf(foreign_question::fromRecord(records[i])).isEmpty()) {
+            aikenRecords.push_back(records[i]);
+            aikenLines += expected.mid(static_cast<qsizetype>(i) * test_text::kBlockLines,
+                                       test_text::kBlockLines);
+        }
+    }
+    if (!aikenRecords.empty() &&
+        exportedAndImported(aikenRecords, ExchangeFormat::Aiken) != aikenLines) {
+        fuzz::fail("questions with answers taken out come back from Aiken otherwise");
+    }
+}
+
+void checkImport(const QString& text, ExchangeFormat format, const QByteArray& input) {
     const ImportOutcome outcome = test_exchange::importText(text, format);
     checkCounts(outcome);
     if (outcome.lines.isEmpty()) {
@@ -105,6 +183,8 @@ void checkImport(const QString& text, ExchangeFormat format) {
         exportedAndImported(aikenRecords, ExchangeFormat::Aiken) != aikenLines) {
         fuzz::fail("imported blocks exported to Aiken and imported again differ");
     }
+
+    checkFewerAnswers(records, outcome.lines, input);
 }
 
 }  // namespace
@@ -115,14 +195,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString text = test_exchange::textOfFile(
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text = test_exchange::textOfFile(input);
     if (text.contains(QLatin1Char('\r'))) {
         fuzz::fail("a line break is left in the text of a file");
     }
     // The choice of format must not throw or hang; both formats are tried either way.
     test_exchange::formatOfFile(QStringLiteral("import.txt"), text);
-    fuzz::runStep([&] { checkImport(text, ExchangeFormat::Aiken); });
-    fuzz::runStep([&] { checkImport(text, ExchangeFormat::Gift); });
+    fuzz::runStep([&] { checkImport(text, ExchangeFormat::Aiken, input); });
+    fuzz::runStep([&] { checkImport(text, ExchangeFormat::Gift, input); });
     return 0;
 }
