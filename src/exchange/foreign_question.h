@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "bank/test_text.h"
+
 struct QuestionRecord;
 
 struct ForeignQuestion {
@@ -54,7 +56,7 @@ constexpr int kMaxAnswers = 4;
 constexpr int kMinAnswers = 2;
 
 // The line of the test text that stands for an answer that is not there.
-inline const QString kMissingAnswerLine = QStringLiteral("---");
+inline const QString& kMissingAnswerLine = test_text::kMissingAnswer;
 
 // Why the question cannot become a block of the test text, or empty when it can: two to four
 // answers there, at least one of them right and no right one missing, and texts that are not
