@@ -42,6 +42,8 @@ public:
     explicit Lock(int descriptor);
     Lock(int descriptor, std::unique_ptr<LockRefresh> refresh);
     ~Lock();
+    // False where no lock file could be opened for writing: the lock guards nothing.
+    bool guards() const { return descriptor_ >= 0; }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 

@@ -58,10 +58,14 @@ bool isOurs(const Record& record) {
 std::chrono::seconds freshFor(const Record& record, const QDateTime& now,
                               std::chrono::seconds freshness) {
     const qint64 age = record.refreshed.secsTo(now);
-    if (age >= freshness.count() || -age >= freshness.count()) {
+    // A record dated ahead comes from a computer whose clock runs ahead: it stays fresh for the
+    // difference as well, up to an hour; a record further ahead is of a broken clock and is not
+    // believed, so that it cannot keep the folder for good.
+    constexpr qint64 kClockAheadMax = 3600;
+    if (age >= freshness.count() || -age > kClockAheadMax) {
         return std::chrono::seconds(0);
     }
-    return freshness - std::chrono::seconds(std::max<qint64>(age, 0));
+    return freshness - std::chrono::seconds(age);
 }
 
 }  // namespace lock_record

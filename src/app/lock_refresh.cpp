@@ -30,15 +30,18 @@ void rewrite(LockRefresh::Shared& shared) {
     if (descriptor < 0) {
         return;
     }
-    // Opening a file on a hung share may take long: a folder let go meanwhile is not written to.
-    if (const std::lock_guard<std::mutex> guard(shared.mutex); shared.stop) {
-        ::close(descriptor);
-        return;
-    }
-    const QByteArray record = shared.head + lock_record::stamp(std::time(nullptr)) + '\n';
-    if (::pwrite(descriptor, record.constData(), static_cast<size_t>(record.size()), 0) ==
-        record.size()) {
-        [[maybe_unused]] const int cut = ::ftruncate(descriptor, record.size());
+    // Opening a file on a hung share may take long: a folder let go meanwhile is not written
+    // to. The write happens under the same guard, so that it never lands after the folder is
+    // let go and over the next holder's record.
+    {
+        const std::lock_guard<std::mutex> guard(shared.mutex);
+        if (!shared.stop) {
+            const QByteArray record = shared.head + lock_record::stamp(std::time(nullptr)) + '\n';
+            if (::pwrite(descriptor, record.constData(), static_cast<size_t>(record.size()), 0) ==
+                record.size()) {
+                [[maybe_unused]] const int cut = ::ftruncate(descriptor, record.size());
+            }
+        }
     }
     ::close(descriptor);
 }

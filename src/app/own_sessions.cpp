@@ -19,13 +19,26 @@ OwnSessions::OwnSessions(const WorkFolder& folder) : folder_(folder) {
     retryTimer_.start();
 }
 
+namespace {
+
+// How many sessions the outbox keeps; one that cannot be listed counts as empty.
+std::size_t keptIn(const Outbox& box) {
+    try {
+        return box.ids().size();
+    } catch (const RunTimeError&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
 void OwnSessions::record(const FinishedSession& finished) {
     Outbox box(own_outbox::folderFor(folder_));
-    const std::size_t keptBefore = box.ids().size();
+    const std::size_t keptBefore = keptIn(box);
     try {
         own_outbox::recordOrKeep(folder_, box, finished);
     } catch (const RunTimeError& error) {
-        if (box.ids().size() <= keptBefore) {
+        if (keptIn(box) <= keptBefore) {
             throw;
         }
         // Kept: the student goes on to the grade and the review.
@@ -34,8 +47,13 @@ void OwnSessions::record(const FinishedSession& finished) {
 }
 
 void OwnSessions::recordKept() {
-    Outbox box(own_outbox::folderFor(folder_));
-    if (!box.ids().empty()) {
-        own_outbox::recordKept(folder_, box);
+    // Tried again later: a kept session that cannot be recorded now never stops a start.
+    try {
+        Outbox box(own_outbox::folderFor(folder_));
+        if (!box.ids().empty()) {
+            own_outbox::recordKept(folder_, box);
+        }
+    } catch (const RunTimeError&) {
+        return;
     }
 }

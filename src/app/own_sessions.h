@@ -17,7 +17,7 @@ public:
     // Records the session; a session kept for later is told in a message and is no error.
     // Throws when it can be neither recorded nor kept.
     void record(const FinishedSession& finished);
-    // Records the kept sessions that the folder takes now.
+    // Records the kept sessions that the folder takes now; what it cannot take waits.
     void recordKept();
 
 private:

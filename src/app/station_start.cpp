@@ -12,6 +12,7 @@
 #include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
 #include "classroom/station_link.h"
+#include "core/run_time_error.h"
 #include "system/calendar.h"
 #include "system/random_source.h"
 #include "system/services.h"
@@ -40,7 +41,11 @@ Seat takeSeat(const QString& stationRoot) {
         if (!QDir().mkpath(folder)) {
             break;
         }
-        if (auto lock = folder_lock::take(folder)) {
+        auto lock = folder_lock::take(folder);
+        if (lock && !lock->guards()) {
+            break;  // a folder the station cannot write: no seat there
+        }
+        if (lock) {
             return {folder, std::move(lock)};
         }
     }
@@ -101,8 +106,15 @@ int run(const QString& classFolder) {
     DesktopWordLauncher wordLauncher;
     Services services{tone, random, calendar, wordLauncher};
 
-    StationLink link(std::make_shared<FolderTransport>(place), seat.folder,
-                     QSysInfo::machineHostName());
+    std::unique_ptr<StationLink> made;
+    try {
+        made = std::make_unique<StationLink>(std::make_shared<FolderTransport>(place),
+                                             seat.folder, QSysInfo::machineHostName());
+    } catch (const RunTimeError& error) {
+        message_boxes::showInformation(error.message());
+        return 1;
+    }
+    StationLink& link = *made;
     StationWindows windows(link, services);
     link.begin();
     TestingWindow& window = windows.testing();

@@ -106,13 +106,13 @@ void ClassLink::collect() {
                                    "«Начать»."));
         return;
     }
-    collectThen([this](int taken, const QStringList& setAside) {
+    collectThen([this](int taken, const QStringList& setAside, bool) {
         emit collected(taken, setAside);
         pollStations();
     });
 }
 
-void ClassLink::collectThen(std::function<void(int taken, QStringList setAside)> done) {
+void ClassLink::collectThen(CollectDone done) {
     // A collecting under way takes in whatever arrives meanwhile: the later caller waits for
     // its end.
     if (collectRun_) {
@@ -121,6 +121,7 @@ void ClassLink::collectThen(std::function<void(int taken, QStringList setAside)>
     }
     collectRun_ = std::make_shared<CollectRun>();
     collectRun_->transport = transport_;
+    collectRun_->classIsOurs = !publicationId_.isEmpty();
     collectRun_->done.push_back(std::move(done));
     collectRound();
 }
@@ -132,7 +133,7 @@ void ClassLink::collectRound() {
     queue_->post([this, run](const BackgroundQueue::Deliver& deliver) {
         std::vector<collecting::Fetched> fetched;
         try {
-            fetched = collecting::fetch(*run->transport, kBatch);
+            fetched = collecting::fetch(*run->transport, kBatch, run->left);
         } catch (const std::exception& error) {
             const QString message = messageOf(error);
             deliver([this, message] {
@@ -149,7 +150,7 @@ void ClassLink::collectRound() {
             }
             std::vector<collecting::Verdict> verdicts;
             try {
-                verdicts = collecting::record(folder_, fetched);
+                verdicts = collecting::record(folder_, fetched, run->classIsOurs);
             } catch (const std::exception& error) {
                 endCollect(notCollected(messageOf(error)));
                 return;
@@ -159,6 +160,8 @@ void ClassLink::collectRound() {
                     ++run->taken;
                 } else if (verdict.kind == collecting::Verdict::Kind::SetAside) {
                     run->setAside.append(describe(verdict));
+                } else if (verdict.kind == collecting::Verdict::Kind::NotOurs) {
+                    run->left.insert(verdict.id);
                 }
             }
             queue_->post([this, run, verdicts](const BackgroundQueue::Deliver& settled) {
@@ -183,7 +186,7 @@ void ClassLink::endCollect(const QString& failure) {
         emit failed(failure);
     }
     for (const auto& done : run->done) {
-        done(run->taken, run->setAside);
+        done(run->taken, run->setAside, failure.isEmpty());
     }
 }
 
@@ -198,8 +201,12 @@ void ClassLink::finish() {
         try {
             transport->close(id);
             deliver([this] {
-                collectThen([this](int taken, const QStringList& setAside) {
-                    summarizeAndRelease(taken, setAside);
+                // The class is given up only once every session that arrived is taken: a
+                // failed collecting keeps it, and Закончить may be pressed again.
+                collectThen([this](int taken, const QStringList& setAside, bool ok) {
+                    if (ok) {
+                        summarizeAndRelease(taken, setAside);
+                    }
                 });
             });
         } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "classroom/class_transport.h"
@@ -65,7 +66,9 @@ signals:
 
 private:
     void pollStations();
-    void collectThen(std::function<void(int taken, QStringList setAside)> done);
+    // done learns what was taken and set aside, and whether the collecting went to its end.
+    using CollectDone = std::function<void(int taken, QStringList setAside, bool ok)>;
+    void collectThen(CollectDone done);
     void collectRound();
     // Ends the collecting under way, telling each caller what it took.
     void endCollect(const QString& failure);
@@ -83,9 +86,11 @@ private:
     // The collecting under way: what it took so far and who waits for its end.
     struct CollectRun {
         std::shared_ptr<ClassTransport> transport;
+        bool classIsOurs = true;
         int taken = 0;
         QStringList setAside;
-        std::vector<std::function<void(int taken, QStringList setAside)>> done;
+        std::set<QString> left;  // sessions of another teacher's class, left where they are
+        std::vector<CollectDone> done;
     };
     std::shared_ptr<CollectRun> collectRun_;
     bool polling_ = false;  // a poll of the stations is under way

@@ -94,16 +94,22 @@ std::set<QString> takenIds(const WorkFolder& folder) {
     return ids;
 }
 
-std::vector<Fetched> fetch(ClassTransport& transport, int max) {
+std::vector<Fetched> fetch(ClassTransport& transport, int max, const std::set<QString>& skip) {
     std::vector<QString> ids = transport.waitingSessions();
     std::sort(ids.begin(), ids.end());
     std::vector<Fetched> fetched;
+    qint64 bytes = 0;
     for (const QString& id : ids) {
-        if (static_cast<int>(fetched.size()) >= max) {
+        // A batch held in memory stays small, however large the files students leave.
+        if (static_cast<int>(fetched.size()) >= max || bytes >= kBatchBytes) {
             break;
+        }
+        if (skip.count(id) != 0) {
+            continue;
         }
         try {
             fetched.push_back({id, transport.readSession(id)});
+            bytes += fetched.back().bytes.size();
         } catch (const RunTimeError&) {
             // Left in the class: the next collecting tries it again.
         }
@@ -111,7 +117,8 @@ std::vector<Fetched> fetch(ClassTransport& transport, int max) {
     return fetched;
 }
 
-std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>& sessions) {
+std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>& sessions,
+                            bool classIsOurs) {
     const std::set<QString> taken = takenIds(folder);
     std::set<QString> takenNow;
     std::vector<Verdict> verdicts;
@@ -148,9 +155,15 @@ std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>
             continue;
         }
         if (!own) {
-            verdicts.push_back(setAside(
-                verdict,
-                QStringLiteral("публикация %1 не этого учителя").arg(session.publicationId)));
+            const QString reason =
+                QStringLiteral("публикация %1 не этого учителя").arg(session.publicationId);
+            if (classIsOurs) {
+                verdicts.push_back(setAside(verdict, reason));
+            } else {
+                verdict.kind = Verdict::Kind::NotOurs;
+                verdict.reason = reason;
+                verdicts.push_back(verdict);
+            }
             continue;
         }
         if (const QString reason = mismatch(*own, session); !reason.isEmpty()) {
@@ -181,6 +194,9 @@ void settle(ClassTransport& transport, const std::vector<Verdict>& verdicts) {
     QString firstError;
     for (const Verdict& verdict : verdicts) {
         try {
+            if (verdict.kind == Verdict::Kind::NotOurs) {
+                continue;
+            }
             if (verdict.kind == Verdict::Kind::SetAside) {
                 transport.setAside(verdict.id);
             } else {

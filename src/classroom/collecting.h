@@ -44,11 +44,16 @@ struct Fetched {
     QString id;
     QByteArray bytes;
 };
-// Reads up to max waiting sessions. Throws when the class folder cannot be listed.
-std::vector<Fetched> fetch(ClassTransport& transport, int max);
+// Reads up to max waiting sessions, and no more than kBatchBytes of them, leaving out those in
+// skip. Throws when the class folder cannot be listed.
+inline constexpr qint64 kBatchBytes = qint64(64) << 20;
+std::vector<Fetched> fetch(ClassTransport& transport, int max,
+                           const std::set<QString>& skip = {});
 
 struct Verdict {
-    enum class Kind { Taken, AlreadyTaken, SetAside };
+    // NotOurs: of a publication this teacher did not make, found while the class is not this
+    // teacher's (after Закончить); left in the class for whoever holds it now.
+    enum class Kind { Taken, AlreadyTaken, SetAside, NotOurs };
     Kind kind = Kind::Taken;
     QString id;
     QString student;  // as the file names the student; empty when it cannot be read
@@ -57,9 +62,12 @@ struct Verdict {
 };
 // Checks every fetched session and records those that hold in one change. Throws a RunTimeError
 // naming the file when the working folder cannot be written; then nothing is recorded and the
-// sessions stay in the class for the next try.
-std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>& sessions);
-// Removes from the class what was recorded or recorded before, and sets the rest aside.
+// sessions stay in the class for the next try. classIsOurs: this teacher holds the class now,
+// so that a session of another publication is set aside rather than left.
+std::vector<Verdict> record(const WorkFolder& folder, const std::vector<Fetched>& sessions,
+                            bool classIsOurs = true);
+// Removes from the class what was recorded or recorded before, sets aside what was refused,
+// and leaves what is not ours.
 void settle(ClassTransport& transport, const std::vector<Verdict>& verdicts);
 
 }  // namespace collecting

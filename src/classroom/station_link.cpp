@@ -22,6 +22,8 @@ struct PollResult {
     QString error;
     std::optional<CurrentPublication> current;
     std::optional<Publication> publication;  // read when current names one not read before
+    QString refused;  // the current publication, which could not be taken
+    QString refusal;  // why
 };
 
 }  // namespace
@@ -56,6 +58,12 @@ bool StationLink::prepareStart(QString& refusal) {
         laidId_ = newest_->id;
         laidTestName_ = newest_->testName;
         newest_.reset();
+    }
+    if (current_ && current_->id == refusedId_) {
+        refusal = QStringLiteral("Тест, опубликованный учителем, этот компьютер принять не "
+                                 "может: %1\nОбратитесь к учителю.")
+                      .arg(refusal_);
+        return false;
     }
     if (laidId_.isEmpty()) {
         refusal = kNotStarted;
@@ -107,9 +115,11 @@ void StationLink::poll() {
     StationProgress progress = progress_;
     progress.updated = QDateTime::currentDateTimeUtc();
     const QString known = newest_ ? newest_->id : laidId_;
+    const QString refused = refusedId_;
+    const QString refusal = refusal_;
     const auto transport = transport_;
     const QString outboxFolder = outbox_.folder();
-    queue_->post([this, transport, progress, known, outboxFolder](
+    queue_->post([this, transport, progress, known, refused, refusal, outboxFolder](
                      const BackgroundQueue::Deliver& deliver) {
         auto result = std::make_shared<PollResult>();
         try {
@@ -122,19 +132,29 @@ void StationLink::poll() {
                 StationProgress report = progress;
                 report.unsent = sent.left;
                 transport->report(report.stationId, station_progress::encode(report));
-                if (result->current->id != known) {
-                    Publication read =
-                        publication::decode(transport->readPublication(result->current->id));
-                    if (read.id != result->current->id) {
-                        throw RunTimeError(
-                            QStringLiteral("Публикация %1 в папке класса называет себя другим "
-                                           "именем; она не принята.")
-                                .arg(result->current->id));
-                    }
-                    result->publication = std::move(read);
-                }
                 result->reachable = sent.error.isEmpty();
                 result->error = sent.error;
+                // A publication this station cannot take (damaged, of a newer format) is read
+                // once, not again at every poll, until the class names another one.
+                if (result->current->id == refused) {
+                    result->refused = refused;
+                    result->refusal = refusal;
+                } else if (result->current->id != known) {
+                    try {
+                        Publication read =
+                            publication::decode(transport->readPublication(result->current->id));
+                        if (read.id != result->current->id) {
+                            throw RunTimeError(
+                                QStringLiteral("Публикация %1 в папке класса называет себя "
+                                               "другим именем; она не принята.")
+                                    .arg(result->current->id));
+                        }
+                        result->publication = std::move(read);
+                    } catch (const RunTimeError& error) {
+                        result->refused = result->current->id;
+                        result->refusal = error.message();
+                    }
+                }
             }
         } catch (const std::exception& error) {
             result->reachable = false;
@@ -143,8 +163,15 @@ void StationLink::poll() {
         deliver([this, result] {
             reachable_ = result->reachable;
             lastError_ = result->error;
+            refusedId_ = result->refused;
+            refusal_ = result->refusal;
             // Counted again here: a session kept while this poll was sending is still unsent.
-            unsent_ = static_cast<int>(outbox_.ids().size());
+            // An outbox that cannot be listed now keeps the last count.
+            try {
+                unsent_ = static_cast<int>(outbox_.ids().size());
+            } catch (const RunTimeError&) {
+                reachable_ = false;
+            }
             progress_.unsent = unsent_;
             if (result->current) {
                 current_ = result->current;
@@ -153,9 +180,10 @@ void StationLink::poll() {
                 newest_ = std::move(result->publication);
             }
             QString status =
-                !reachable_        ? QStringLiteral("Класс недоступен: %1").arg(lastError_)
-                : current_         ? QStringLiteral("Класс: связь есть")
-                                   : QStringLiteral("Класс: учитель ещё не начал тестирование");
+                !reachable_          ? QStringLiteral("Класс недоступен: %1").arg(lastError_)
+                : !refusal_.isEmpty() ? QStringLiteral("Тест класса не принят: %1").arg(refusal_)
+                : current_           ? QStringLiteral("Класс: связь есть")
+                                     : QStringLiteral("Класс: учитель ещё не начал тестирование");
             if (unsent_ > 0) {
                 status += QStringLiteral(". Не отправлено результатов: %1; они будут "
                                          "отправлены, когда папка класса станет доступна")

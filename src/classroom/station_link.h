@@ -70,5 +70,7 @@ private:
     StationProgress progress_;
     bool reachable_ = false;
     QString lastError_;
+    QString refusedId_;  // the current publication, which this station could not take
+    QString refusal_;
     int unsent_ = 0;
 };

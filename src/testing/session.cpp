@@ -52,11 +52,10 @@ std::vector<bool> outcomes(const SessionState& state) {
     std::vector<bool> right;
     std::size_t wrong = 0;
     for (int k = 1; k <= state.answered; ++k) {
-        const SessionQuestion& asked =
-            questionAt(state, state.drawn.at(static_cast<std::size_t>(k - 1)));
         bool isRight = true;
+        // By position, not by text: two questions of a bank may read the same.
         if (wrong < state.wrongList.size() &&
-            questionAt(state, state.wrongList[wrong].questionPos).question == asked.question) {
+            state.wrongList[wrong].questionPos == state.drawn.at(static_cast<std::size_t>(k - 1))) {
             isRight = false;
             ++wrong;
         }

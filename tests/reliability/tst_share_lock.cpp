@@ -62,8 +62,12 @@ void ShareLockTest::whoMayTakeTheFolder_data() {
                                                            << false;
     QTest::addRow("stale record of another computer on a share") << share << true << false
                                                                  << qint64(200) << true;
-    QTest::addRow("record dated far ahead on a share") << share << true << false << qint64(-1000)
-                                                       << true;
+    // A computer whose clock runs minutes ahead still holds the folder; a clock hours ahead is
+    // broken and cannot keep it for good.
+    QTest::addRow("record of a clock minutes ahead on a share") << share << true << false
+                                                                << qint64(-300) << false;
+    QTest::addRow("record dated hours ahead on a share") << share << true << false
+                                                         << qint64(-7200) << true;
     QTest::addRow("fresh record of our own on a share") << share << false << false << qint64(0)
                                                         << true;
     QTest::addRow("fresh record of another computer on a local disk")

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void startRefusesUnanswerableQuestion();
     void finishWritesRecordsInOrder();
     void timeOutRecordsOnlyAnsweredQuestions();
+    void questionsOfOneTextKeepTheirOwnOutcomes();
     void finishWithResultsFileGoneRecordsNothing_data();
     void finishWithResultsFileGoneRecordsNothing();
     void reviewPages();
@@ -622,6 +623,24 @@ void SessionTest::finishWithResultsFileGoneRecordsNothing() {
     // Ready for the next start, and a second finish does nothing.
     QCOMPARE(sitting.state.phase, SessionPhase::Idle);
     QCOMPARE(sitting.finish(work.folder), session::FinishResult::AlreadyFinished);
+}
+
+// Two questions of a bank may read the same: each keeps the outcome of its own answer, in the
+// statistics and in the session record, whichever of them was answered wrong.
+void SessionTest::questionsOfOneTextKeepTheirOwnOutcomes() {
+    QuestionRecord first = sampleQuestion(1, 1);
+    QuestionRecord second = sampleQuestion(2, 1);
+    second.question = first.question;
+    Sitting sitting({first, second}, 2);
+    sitting.answerWith(1);  // right
+    sitting.answerWith(2);  // wrong
+    const auto records = session::statisticsRecords(sitting.state, sitting.calendar);
+    QCOMPARE(records.size(), std::size_t(2));
+    QCOMPARE(records[0].outcome, std::string("y"));
+    QCOMPARE(records[1].outcome, std::string("n"));
+    const SessionRecord record = session::sessionRecord(sitting.state);
+    QVERIFY(record.questions.at(0).right);
+    QVERIFY(!record.questions.at(1).right);
 }
 
 void SessionTest::reviewPages() {
