@@ -222,10 +222,22 @@ std::vector<Choice> choicesOf(MarkedText answers, TextFormat format) {
     return choices;
 }
 
+// A text for a message, by its start when it is long.
+QString shownText(const QString& text) {
+    constexpr qsizetype kShownChars = 60;
+    return text.size() <= kShownChars ? text : text.left(kShownChars) + QStringLiteral("…");
+}
+
+// The texts quoted for a message, the first few of many, so that no file makes the message too
+// long to show.
 QString quotedList(const QStringList& texts) {
+    constexpr qsizetype kShownTexts = 5;
     QStringList quoted;
-    for (const QString& text : texts) {
-        quoted.append(QStringLiteral("«%1»").arg(text));
+    for (const QString& text : texts.mid(0, kShownTexts)) {
+        quoted.append(QStringLiteral("«%1»").arg(shownText(text)));
+    }
+    if (texts.size() > kShownTexts) {
+        quoted.append(QStringLiteral("и ещё %1").arg(texts.size() - kShownTexts));
     }
     return quoted.join(QStringLiteral(", "));
 }
@@ -276,7 +288,8 @@ void readChoices(const MarkedText& answers, TextFormat format, ForeignQuestion& 
         question.leftOut = QStringLiteral(
                                "верным взят ответ «%1», не импортированы другие "
                                "верные ответы: %2")
-                               .arg(rightText.value_or(QString()), quotedList(leftOut));
+                               .arg(shownText(rightText.value_or(QString())),
+                                    quotedList(leftOut));
     }
 }
 

@@ -319,6 +319,15 @@ void ExchangeFormatsTest::giftImportAsMoodleReadsIt_data() {
                                       "верные ответы: «Париж»"),
                        QStringLiteral("2: верным взят ответ «b», не импортированы другие "
                                       "верные ответы: «c»")};
+    QTest::addRow("many = answers: the message names the first few, each by its start")
+        << (QStringLiteral("Много? {=") + QString(70, u'x') +
+            QStringLiteral(" =b1 =b2 =b3 =b4 =b5 =b6 =b7 ~c}\n"))
+        << block(QStringLiteral("Много?"), {QString(70, u'x'), QStringLiteral("c")},
+                 QStringLiteral("1"))
+        << QStringList()
+        << QStringList{QStringLiteral("1: верным взят ответ «") + QString(60, u'x') +
+                       QStringLiteral("…», не импортированы другие верные ответы: «b1», «b2», "
+                                      "«b3», «b4», «b5», и ещё 2")};
     QTest::addRow("true/false in every spelling")
         << QStringLiteral(
                "Земля круглая {T}\n\nСолнце — планета {FALSE#Это звезда}\n\n"
