@@ -213,7 +213,6 @@ TestingWindow& ProgramWindows::testingWindow() {
                     ownSessions_->recordKept();
                     return QString();
                 },
-            .testName = [] { return std::string(); },
             .recordSession =
                 [this](const FinishedSession& finished) { ownSessions_->record(finished); },
         });

@@ -47,7 +47,6 @@ StationWindows::StationWindows(StationLink& link, Services& services)
                 QString refusal;
                 return link_.prepareStart(refusal) ? QString() : refusal;
             },
-        .testName = [this] { return link_.testName(); },
         .recordSession =
             [this](const FinishedSession& finished) {
                 link_.sessionFinished(finished);

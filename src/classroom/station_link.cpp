@@ -56,7 +56,6 @@ bool StationLink::prepareStart(QString& refusal) {
     if (newest_ && (!current_ || newest_->id == current_->id)) {
         publication::layInto(*newest_, testFolder_);
         laidId_ = newest_->id;
-        laidTestName_ = newest_->testName;
         newest_.reset();
     }
     if (current_ && current_->id == refusedId_) {
@@ -76,10 +75,6 @@ bool StationLink::prepareStart(QString& refusal) {
         return false;
     }
     return true;
-}
-
-std::string StationLink::testName() const {
-    return laidTestName_;
 }
 
 void StationLink::sessionFinished(const FinishedSession& finished) {

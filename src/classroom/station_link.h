@@ -39,8 +39,6 @@ public:
     // Whether a student may start now. Lays the newest publication read into the test folder
     // first. refusal is the message for the student when not.
     bool prepareStart(QString& refusal);
-    // The test name of the publication laid last, for the session record.
-    std::string testName() const;
 
     // A session ended: it is kept in the outbox before anything else, then sent. Throws a
     // RunTimeError when it cannot even be kept.
@@ -66,7 +64,6 @@ private:
     std::optional<CurrentPublication> current_;
     std::optional<Publication> newest_;   // read from the class, not yet laid
     QString laidId_;
-    std::string laidTestName_;
     StationProgress progress_;
     bool reachable_ = false;
     QString lastError_;

@@ -502,10 +502,7 @@ void TestingWindow::startTesting() {
     showRadioButtons(true);
     remainingTime_->clear();
     requests_.loadTimeSettings();
-    session::StartCheck check = session::checkStart(folder_);
-    if (std::string name = requests_.testName(); !name.empty()) {
-        check.plan.testName = std::move(name);
-    }
+    const session::StartCheck check = session::checkStart(folder_);
     if (check.refusal == session::StartRefusal::NoSettings) {
         showSettingsWithMessage();
         return;

@@ -42,8 +42,6 @@ public:
         // Before the checks of a start: a text for the student when no session may begin now
         // (a class station whose class is closed), else an empty one.
         std::function<QString()> refuseStart = [] { return QString(); };
-        // The name of the test a session begins with; empty: the working folder's active test.
-        std::function<std::string()> testName = [] { return std::string(); };
         // Records a finished session; empty: in the working folder, as one change. Throws when
         // it cannot.
         std::function<void(const FinishedSession&)> recordSession = nullptr;

@@ -12,15 +12,12 @@
 
 namespace sitting {
 
-void sitOnce(const WorkFolder& folder, const std::string& testName, const std::string& student,
+void sitOnce(const WorkFolder& folder, const std::string& student,
              RandomSource& random, const std::function<void(const FinishedSession&)>& record,
              const std::function<void()>& betweenAnswers) {
-    session::StartCheck check = session::checkStart(folder);
+    const session::StartCheck check = session::checkStart(folder);
     if (check.refusal != session::StartRefusal::None) {
         throw std::runtime_error("the start was refused");
-    }
-    if (!testName.empty()) {
-        check.plan.testName = testName;
     }
     SessionState state;
     state.studentName = student;

@@ -18,7 +18,7 @@ namespace sitting {
 // random choice for every question (ticks or a radio button, sometimes none), the finish with
 // its records going to record. betweenAnswers runs after each answer. Throws a
 // std::runtime_error when the start is refused; whatever record throws goes through.
-void sitOnce(const WorkFolder& folder, const std::string& testName, const std::string& student,
+void sitOnce(const WorkFolder& folder, const std::string& student,
              RandomSource& random, const std::function<void(const FinishedSession&)>& record,
              const std::function<void()>& betweenAnswers);
 

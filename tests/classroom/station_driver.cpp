@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
         const std::string student = "Student " + std::to_string(seed) + "-" + std::to_string(n);
         try {
             sitting::sitOnce(
-                link.testFolder(), link.testName(), student, random,
+                link.testFolder(), student, random,
                 [&](const FinishedSession& finished) { link.sessionFinished(finished); },
                 [&] { sitting::pause(pauseMilliseconds); });
         } catch (const std::exception&) {

@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
                 "Teacher " + std::to_string(seed) + "-" + std::to_string(own);
             try {
                 sitting::sitOnce(
-                    folder, std::string(), student, random,
+                    folder, student, random,
                     [&](const FinishedSession& finished) {
                         own_outbox::recordOrKeep(folder, ownBox, finished);
                     },

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -431,10 +430,7 @@ void ClassRoomTest::classFolderAwayAndBack() {
 }
 
 void ClassRoomTest::rightsFromTheFolderNotTheUmask() {
-    const QString setfacl = QStandardPaths::findExecutable(QStringLiteral("setfacl"));
-    if (setfacl.isEmpty()) {
-        QSKIP("setfacl is not installed");
-    }
+    const QString setfacl = QStringLiteral(ZACHET_SETFACL);
     Room room;
     const QString group = QString::number(::getgid());
     QProcess acl;

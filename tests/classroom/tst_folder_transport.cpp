@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -505,10 +504,7 @@ void FolderTransportTest::newFilesTakeTheirRightsFromTheFolder() {
     QFETCH(int, folderMode);
     ClassFolder cls;
     if (withAcl) {
-        const QString setfacl = QStandardPaths::findExecutable(QStringLiteral("setfacl"));
-        if (setfacl.isEmpty()) {
-            QSKIP("setfacl is not installed (Debian package acl)");
-        }
+        const QString setfacl = QStringLiteral(ZACHET_SETFACL);
         QProcess process;
         process.start(setfacl, {QStringLiteral("-d"), QStringLiteral("-m"),
                                 QStringLiteral("u::rwx,g::rwx,o::r-x"), cls.path});
