@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "classroom/station_progress.h"
@@ -29,6 +31,15 @@ struct CurrentPublication {
     QString id;
     bool open = false;
     bool operator==(const CurrentPublication&) const = default;
+};
+
+// What a server that keeps the keys answers to a finished session: the grade and, for the
+// review, each asked question's right answers. Texts are CP1251.
+struct SessionVerdict {
+    std::string grade;
+    // Bank-order bits (bit k-1: bank answer k is right), one per asked question in asking order.
+    std::vector<int> keys;
+    bool operator==(const SessionVerdict&) const = default;
 };
 
 class ClassTransport {
@@ -64,7 +75,16 @@ public:
     virtual std::optional<CurrentPublication> current() = 0;
     virtual QByteArray readPublication(const QString& id) = 0;
     // Stores a finished session under its id, durably before it returns; sending the same id
-    // again stores it once.
-    virtual void send(const QString& sessionId, const QByteArray& session) = 0;
+    // again stores it once. A transport that grades on its side returns its verdict on the
+    // stored session; otherwise nothing, as the station graded the session itself.
+    virtual std::optional<SessionVerdict> send(const QString& sessionId,
+                                               const QByteArray& session) = 0;
     virtual void report(const QString& stationId, const QByteArray& progress) = 0;
+
+    // Whether the class grades sessions on its side: its stations have no keys and show the
+    // grade the class returns.
+    virtual bool gradesOnServer() const { return false; }
+    // Calls changed, from any thread, whenever the class reports that something changed; a
+    // class that cannot tell is polled instead.
+    virtual void watch(std::function<void()> changed) { (void)changed; }
 };

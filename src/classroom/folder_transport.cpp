@@ -313,9 +313,11 @@ QByteArray FolderTransport::readPublication(const QString& id) {
     return *std::move(bytes);
 }
 
-void FolderTransport::send(const QString& sessionId, const QByteArray& session) {
+std::optional<SessionVerdict> FolderTransport::send(const QString& sessionId,
+                                                    const QByteArray& session) {
     class_file_io::writeWhole(folder_ + u'/' + class_names::kInboxFolder,
                               class_names::sessionFile(checkedId(sessionId)), session);
+    return std::nullopt;
 }
 
 void FolderTransport::report(const QString& stationId, const QByteArray& progress) {

@@ -36,7 +36,8 @@ public:
 
     std::optional<CurrentPublication> current() override;
     QByteArray readPublication(const QString& id) override;
-    void send(const QString& sessionId, const QByteArray& session) override;
+    std::optional<SessionVerdict> send(const QString& sessionId,
+                                       const QByteArray& session) override;
     void report(const QString& stationId, const QByteArray& progress) override;
 
 private:

@@ -167,8 +167,11 @@ SendOutcome sendKept(Outbox& box, ClassTransport& transport) {
             if (session.isEmpty()) {
                 continue;  // sent and removed by another copy of the program meanwhile
             }
-            transport.send(ids[i], session);
+            std::optional<SessionVerdict> verdict = transport.send(ids[i], session);
             box.remove(ids[i]);
+            if (verdict) {
+                outcome.verdicts.emplace_back(ids[i], std::move(*verdict));
+            }
             ++outcome.sent;
         } catch (const std::exception& error) {
             outcome.left = int(ids.size() - i);

@@ -7,10 +7,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 #include <vector>
 
+#include "classroom/class_transport.h"
+
 struct ClassSession;
-class ClassTransport;
 
 class Outbox {
 public:
@@ -46,6 +48,8 @@ struct SendOutcome {
     int sent = 0;
     int left = 0;
     QString error;  // the first failure's message; empty when every session went
+    // The class's verdicts on the sessions sent, by session id, for a class that grades.
+    std::vector<std::pair<QString, SessionVerdict>> verdicts;
 };
 // Sends every kept session through the transport, oldest first, removing each once it is
 // stored there; stops at the first failure.

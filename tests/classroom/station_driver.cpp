@@ -49,10 +49,12 @@ public:
     std::vector<StationProgress> progress() override { return inner_.progress(); }
     std::optional<CurrentPublication> current() override { return inner_.current(); }
     QByteArray readPublication(const QString& id) override { return inner_.readPublication(id); }
-    void send(const QString& sessionId, const QByteArray& session) override {
-        inner_.send(sessionId, session);
+    std::optional<SessionVerdict> send(const QString& sessionId,
+                                       const QByteArray& session) override {
+        std::optional<SessionVerdict> verdict = inner_.send(sessionId, session);
         const std::lock_guard lock(mutex_);
         sent_.insert(sessionId);
+        return verdict;
     }
     void report(const QString& stationId, const QByteArray& bytes) override {
         inner_.report(stationId, bytes);
