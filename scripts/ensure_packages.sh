@@ -10,6 +10,7 @@ build=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev
     libsodium-dev libfontconfig-dev libpng-dev
+    libpq-dev  # the class on a PostgreSQL server
     libpulse-dev  # the warning tone, through the desktop's sound server
     qt6-translations-l10n  # Qt's own dialogs in Russian
     fonts-dejavu-core  # the editor's toolbar letters
@@ -20,6 +21,8 @@ tests=(
     adwaita-qt6    # the contrast test also runs under the adwaita and adwaita-dark styles
     appstream desktop-file-utils  # the installed files' test checks the metadata and menu entry
     acl  # setfacl gives a class folder the default ACL whose rights new class files must take
+    postgresql pgbouncer openssl  # the server class tests' own PostgreSQL, its pooler and certificates
+    iproute2 nftables vde2  # stations in network namespaces, a partitioned link, delay and jitter
 )
 sanitizer=(clang libclang-rt-dev)
 
