@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A class station without windows, for the tests of a whole class on a real folder.
+// A class station without windows, for the tests of a whole class on a real folder or server.
 //
 //   zachet_station_driver CLASS STATION SESSIONS SEED [PAUSE_MS]
+//       CLASS is a class folder or a server's connection string
 //       waits for the class's publication, sits SESSIONS sessions with random answers through
 //       a StationLink (PAUSE_MS between answers), prints each kept session's id on its own
 //       line, then waits until the outbox is empty
@@ -16,8 +17,8 @@
 #include <QSet>
 #include <mutex>
 
-#include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
+#include "classroom/server/class_address.h"
 #include "classroom/station_link.h"
 #include "fakes.h"
 #include "sitting.h"
@@ -26,42 +27,44 @@ namespace {
 
 constexpr int kWaitMilliseconds = 120000;
 
-// The folder transport, remembering the ids it sent: a session can be sent (and gone from the
+// The class's transport, remembering the ids it sent: a session can be sent (and gone from the
 // outbox) before the driver looks at the outbox after keeping it.
 class SendRecorder : public ClassTransport {
 public:
-    explicit SendRecorder(const QString& folder) : inner_(folder) {}
+    explicit SendRecorder(std::shared_ptr<ClassTransport> inner) : inner_(std::move(inner)) {}
 
     QSet<QString> sent() const {
         const std::lock_guard lock(mutex_);
         return sent_;
     }
 
-    void claim(const ClassOwner& owner) override { inner_.claim(owner); }
-    void publish(const QString& id, const QByteArray& bytes) override { inner_.publish(id, bytes); }
-    void close(const QString& id) override { inner_.close(id); }
-    void release(const ClassOwner& owner) override { inner_.release(owner); }
-    std::vector<QString> waitingSessions() override { return inner_.waitingSessions(); }
-    QByteArray readSession(const QString& id) override { return inner_.readSession(id); }
-    void removeSession(const QString& id) override { inner_.removeSession(id); }
-    void setAside(const QString& id) override { inner_.setAside(id); }
-    std::vector<QString> setAsideSessions() override { return inner_.setAsideSessions(); }
-    std::vector<StationProgress> progress() override { return inner_.progress(); }
-    std::optional<CurrentPublication> current() override { return inner_.current(); }
-    QByteArray readPublication(const QString& id) override { return inner_.readPublication(id); }
+    void claim(const ClassOwner& owner) override { inner_->claim(owner); }
+    void publish(const QString& id, const QByteArray& bytes) override { inner_->publish(id, bytes); }
+    void close(const QString& id) override { inner_->close(id); }
+    void release(const ClassOwner& owner) override { inner_->release(owner); }
+    std::vector<QString> waitingSessions() override { return inner_->waitingSessions(); }
+    QByteArray readSession(const QString& id) override { return inner_->readSession(id); }
+    void removeSession(const QString& id) override { inner_->removeSession(id); }
+    void setAside(const QString& id) override { inner_->setAside(id); }
+    std::vector<QString> setAsideSessions() override { return inner_->setAsideSessions(); }
+    std::vector<StationProgress> progress() override { return inner_->progress(); }
+    std::optional<CurrentPublication> current() override { return inner_->current(); }
+    QByteArray readPublication(const QString& id) override { return inner_->readPublication(id); }
     std::optional<SessionVerdict> send(const QString& sessionId,
                                        const QByteArray& session) override {
-        std::optional<SessionVerdict> verdict = inner_.send(sessionId, session);
+        std::optional<SessionVerdict> verdict = inner_->send(sessionId, session);
         const std::lock_guard lock(mutex_);
         sent_.insert(sessionId);
         return verdict;
     }
     void report(const QString& stationId, const QByteArray& bytes) override {
-        inner_.report(stationId, bytes);
+        inner_->report(stationId, bytes);
     }
+    bool gradesOnServer() const override { return inner_->gradesOnServer(); }
+    void watch(std::function<void()> changed) override { inner_->watch(std::move(changed)); }
 
 private:
-    FolderTransport inner_;
+    std::shared_ptr<ClassTransport> inner_;
     mutable std::mutex mutex_;
     QSet<QString> sent_;
 };
@@ -92,7 +95,7 @@ int main(int argc, char* argv[]) {
     }
     const QString classFolder = arguments[0];
     const QString stationFolder = arguments[1];
-    auto transport = std::make_shared<SendRecorder>(classFolder);
+    auto transport = std::make_shared<SendRecorder>(class_address::openTransport(classFolder));
     StationLink link(transport, stationFolder, QStringLiteral("station-driver"));
     link.begin();
     if (flushOnly) {

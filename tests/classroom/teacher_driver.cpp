@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The teacher's program without windows, for the tests of a whole class on a real folder.
+// The teacher's program without windows, for the tests of a whole class on a real folder or
+// server (CLASS: a class folder or a server's connection string).
 //
 //   zachet_teacher_driver WORK CLASS OWN SEED STOP
 //
@@ -14,9 +15,9 @@
 
 #include "app/start_mend.h"
 #include "classroom/class_link.h"
-#include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
 #include "classroom/own_outbox.h"
+#include "classroom/server/class_address.h"
 #include "fakes.h"
 #include "sitting.h"
 
@@ -46,8 +47,7 @@ int main(int argc, char* argv[]) {
         // They stay kept for the next start.
     }
 
-    ClassLink link(folder,
-                   [](const QString& place) { return std::make_shared<FolderTransport>(place); });
+    ClassLink link(folder, [](const QString& place) { return class_address::openTransport(place); });
     QString publicationId;
     bool failed = false;
     bool roundOver = false;

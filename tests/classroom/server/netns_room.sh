@@ -8,13 +8,22 @@
 #   netns_room.sh up PREFIX STATIONS       PREFIX-srv (bridge br0, 10.77.0.1/16), PREFIX-t (the
 #                                          teacher, 10.77.0.2) and PREFIX-s1..STATIONS (10.77.1.K),
 #                                          each joined to the bridge by a veth pair
-#   netns_room.sh cut PREFIX NAME PORT     drops every TCP packet to or from PORT in PREFIX-NAME
+#   netns_room.sh run PREFIX NAME PROGRAM [ARGUMENTS...]
+#                                          runs PROGRAM in PREFIX-NAME (the same process: a kill
+#                                          of its pid reaches PROGRAM)
+#   netns_room.sh cut PREFIX NAME PORT [replies]
+#                                          drops every TCP packet to or from PORT in PREFIX-NAME,
+#                                          or with "replies" only those from PORT, so that what
+#                                          is sent arrives and its answer never comes back
 #   netns_room.sh mend PREFIX NAME         lifts the cut
 #   netns_room.sh slow PREFIX NAME DELAY JITTER DIR
 #                                          moves PREFIX-NAME's link onto a VDE cable through
 #                                          wirefilter (DELAY+-JITTER ms each way), its sockets in DIR
+#   netns_room.sh retime PREFIX NAME DELAY JITTER DIR
+#                                          changes the delay of a slowed link, its connections kept
 #   netns_room.sh down PREFIX              ends every process left in the room and removes it
 set -euo pipefail
+export PATH=$PATH:/usr/sbin:/sbin
 
 readonly subnet=10.77
 readonly attempts=200  # for each wait below, 200 x 50 ms
@@ -89,11 +98,16 @@ up() {
 }
 
 cut() {
-    local ns=$1-$2 port=$3
+    local ns=$1-$2 port=$3 which=${4:-both} out
     [[ "$port" =~ ^[0-9]+$ ]] || fail "a port: $port"
+    case "$which" in
+        both) out="tcp dport $port drop;" ;;
+        replies) out="" ;;
+        *) fail "cut: both ways or replies: $which" ;;
+    esac
     in_ns "$ns" nft -f - <<RULES
 table inet zachet_cut {
-    chain out { type filter hook output priority 0; tcp dport $port drop; }
+    chain out { type filter hook output priority 0; $out }
     chain in { type filter hook input priority 0; tcp sport $port drop; }
 }
 RULES
@@ -124,8 +138,21 @@ slow() {
     in_ns "$ns" vde_switch -t tap0 -s "$dir/$name" --daemon --pidfile "$dir/$name.pid"
     wait_for test -S "$dir/$name/ctl" || fail "$ns's VDE switch did not start"
     in_ns "$ns" wirefilter -v "$dir/$name:$dir/hub" -d "$delay+$jitter" --daemon \
-        --pidfile "$dir/$name-wire.pid"
-    wait_for test -s "$dir/$name-wire.pid" || fail "$ns's wirefilter did not start"
+        --pidfile "$dir/$name-wire.pid" -M "$dir/$name-wire.mgmt"
+    wait_for test -S "$dir/$name-wire.mgmt" || fail "$ns's wirefilter did not start"
+}
+
+# wirefilter takes commands on its management socket and answers "1000 Success".
+retime() {
+    local name=$2 delay=$3 jitter=$4 dir=$5 answer
+    [[ "$delay" =~ ^[0-9]+$ && "$jitter" =~ ^[0-9]+$ ]] || fail "delay and jitter in ms"
+    answer=$(perl -MIO::Socket::UNIX -e '
+        my $s = IO::Socket::UNIX->new(Peer => $ARGV[0]) or die "$ARGV[0]: $!\n";
+        print $s "delay $ARGV[1]\n";
+        $s->shutdown(1);
+        local $/;
+        print <$s>;' "$dir/$name-wire.mgmt" "$delay+$jitter")
+    [[ "$answer" == *"1000 Success"* ]] || fail "wirefilter refused the delay: $answer"
 }
 
 sweep() {
@@ -145,9 +172,14 @@ shift || true
 case "$command" in
     sweep) sweep ;;
     up) [ $# -eq 2 ] || fail "up PREFIX STATIONS"; up "$@" ;;
-    cut) [ $# -eq 3 ] || fail "cut PREFIX NAME PORT"; cut "$@" ;;
+    run) [ $# -ge 3 ] || fail "run PREFIX NAME PROGRAM [ARGUMENTS...]"
+        ns=$1-$2
+        shift 2
+        exec ip netns exec "$ns" "$@" ;;
+    cut) [ $# -eq 3 ] || [ $# -eq 4 ] || fail "cut PREFIX NAME PORT [replies]"; cut "$@" ;;
     mend) [ $# -eq 2 ] || fail "mend PREFIX NAME"; mend "$@" ;;
     slow) [ $# -eq 5 ] || fail "slow PREFIX NAME DELAY JITTER DIR"; slow "$@" ;;
+    retime) [ $# -eq 5 ] || fail "retime PREFIX NAME DELAY JITTER DIR"; retime "$@" ;;
     down) [ $# -eq 1 ] || fail "down PREFIX"; remove_room "$1" ;;
-    *) fail "sweep | up | cut | mend | slow | down" ;;
+    *) fail "sweep | up | run | cut | mend | slow | retime | down" ;;
 esac
