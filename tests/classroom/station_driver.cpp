@@ -5,7 +5,9 @@
 //       CLASS is a class folder or a server's connection string
 //       waits for the class's publication, sits SESSIONS sessions with random answers through
 //       a StationLink (PAUSE_MS between answers), prints each kept session's id on its own
-//       line, then waits until the outbox is empty
+//       line and "student ID NAME" after it, then waits until the outbox is empty; with a class
+//       that grades on its side, it prints "verdict ID GRADE" for each verdict and waits for
+//       the verdicts on every session it kept too
 //   zachet_station_driver --flush CLASS STATION
 //       only sends what the outbox holds
 //
@@ -77,8 +79,12 @@ QSet<QString> keptIds(const Outbox& box) {
     return ids;
 }
 
-int sendAll(StationLink& link) {
-    return sitting::waitUntil([&] { return link.unsentCount() == 0; }, kWaitMilliseconds) ? 0 : 4;
+int sendAll(StationLink& link, const QSet<QString>& awaitingVerdicts) {
+    return sitting::waitUntil(
+               [&] { return link.unsentCount() == 0 && awaitingVerdicts.isEmpty(); },
+               kWaitMilliseconds)
+               ? 0
+               : 4;
 }
 
 }  // namespace
@@ -97,16 +103,26 @@ int main(int argc, char* argv[]) {
     const QString stationFolder = arguments[1];
     auto transport = std::make_shared<SendRecorder>(class_address::openTransport(classFolder));
     StationLink link(transport, stationFolder, QStringLiteral("station-driver"));
+    const Outbox box(QDir(stationFolder).filePath(QStringLiteral("outbox")));
+    QSet<QString> awaiting;
+    if (transport->gradesOnServer()) {
+        awaiting = keptIds(box);
+        QObject::connect(&link, &StationLink::verdictArrived,
+                         [&](const QString& id, const SessionVerdict& verdict) {
+                             awaiting.remove(id);
+                             sitting::say(QStringLiteral("verdict %1 %2").arg(
+                                 id, QString::fromLatin1(verdict.grade)));
+                         });
+    }
     link.begin();
     if (flushOnly) {
-        return sendAll(link);
+        return sendAll(link, awaiting);
     }
 
     const int sessions = arguments[2].toInt();
     const unsigned seed = arguments[3].toUInt();
     const int pauseMilliseconds = arguments.size() > 4 ? arguments[4].toInt() : 0;
     SeededMersenneRandom random(seed);
-    const Outbox box(QDir(stationFolder).filePath(QStringLiteral("outbox")));
     QSet<QString> printed;
     for (int n = 1; n <= sessions; ++n) {
         QString refusal;
@@ -126,7 +142,11 @@ int main(int argc, char* argv[]) {
         for (const QString& id : (keptIds(box) + transport->sent()) - before - printed) {
             printed.insert(id);
             sitting::say(id);
+            sitting::say(QStringLiteral("student %1 %2").arg(id, QString::fromStdString(student)));
+            if (transport->gradesOnServer()) {
+                awaiting.insert(id);
+            }
         }
     }
-    return sendAll(link);
+    return sendAll(link, awaiting);
 }

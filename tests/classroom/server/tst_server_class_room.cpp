@@ -27,6 +27,8 @@
 #include "bank/question_bank.h"
 #include "classroom/collecting.h"
 #include "classroom/outbox.h"
+#include "classroom/server/class_setup.h"
+#include "classroom/server/pg_connection.h"
 #include "pg_server.h"
 #include "settings/settings_files.h"
 #include "testing/results_files.h"
@@ -38,6 +40,33 @@ constexpr int kWait = 180000;  // generous: thirty processes and a server share 
 constexpr int kStations = 30;
 
 const QRegularExpression kIdLine(QStringLiteral("^[0-9a-f]{32}$"));
+
+// The class's logins on the server.
+struct Logins {
+    QString teacher;
+    QString teacherPassword;
+    QString student;
+    QString studentPassword;
+};
+
+// Sets the class up on database as the administrator does, with a teacher's login, and gives
+// the two logins passwords of the test's own.
+Logins setUpClass(const PgServer& server, const QString& database) {
+    PgConnection administrator;
+    administrator.open(server.superuserConnInfo(database));
+    class_setup::Request request;
+    request.database = server.superuserConnInfo(database);
+    class_setup::run(administrator, request);
+    request.addTeacher = QStringLiteral("anna");
+    class_setup::run(administrator, request);
+    const Logins logins{database + QStringLiteral("_teacher_anna"), QStringLiteral("teacher-secret"),
+                        database + QStringLiteral("_student"), QStringLiteral("student-secret")};
+    for (const auto& [role, password] : {std::pair{logins.teacher, logins.teacherPassword},
+                                         std::pair{logins.student, logins.studentPassword}}) {
+        server.execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, password), database);
+    }
+    return logins;
+}
 
 // The room's network: namespaces made by netns_room.sh, named for this test's pid.
 class Network {
@@ -287,8 +316,13 @@ public:
         for (Seat& seat : seats) {
             if (seat.process) {
                 for (const QString& line : lines(*seat.process, seat.partial)) {
+                    const QStringList words = line.split(QLatin1Char(' '));
                     if (kIdLine.match(line).hasMatch()) {
                         seat.printed.append(line);
+                    } else if (words.size() >= 3 && words[0] == QStringLiteral("student")) {
+                        studentOf.insert(words[1], words.mid(2).join(QLatin1Char(' ')));
+                    } else if (words.size() == 3 && words[0] == QStringLiteral("verdict")) {
+                        gradesOf[words[1]].insert(words[2]);
                     }
                 }
             }
@@ -387,6 +421,8 @@ public:
     QString stationClass;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     std::vector<Seat> seats;
+    QHash<QString, QString> studentOf;        // session id -> student
+    QHash<QString, QSet<QString>> gradesOf;  // session id -> the grades its station was told
     std::unique_ptr<QProcess> teacher;
     QByteArray teacherPartial;
     bool teacherStarted = false;
@@ -439,16 +475,29 @@ QString recordedOnce(const Room& room, int sat) {
         students.insert(student);
         asked += session.questions.size();
     }
-    QSet<QString> journalStudents;
+    QHash<QString, QString> journalGrades;
     for (const JournalRecord& line : journal) {
-        journalStudents.insert(QString::fromStdString(line.studentName));
+        journalGrades.insert(QString::fromStdString(line.studentName),
+                             QString::fromStdString(line.grade));
     }
+    const QList<QString> journalNames = journalGrades.keys();
+    const QSet<QString> journalStudents(journalNames.begin(), journalNames.end());
     if (sessions.size() != std::size_t(sat) || journal.size() != sessions.size() ||
         journalStudents != students) {
         return QStringLiteral("%1 session records and %2 journal lines for %3 sessions")
             .arg(sessions.size())
             .arg(journal.size())
             .arg(sat);
+    }
+    // The grade the server gave each station is the one in the teacher's journal.
+    for (const QString& id : room.printed()) {
+        const QSet<QString> told = room.gradesOf.value(id);
+        const QString grade = journalGrades.value(room.studentOf.value(id));
+        if (told.size() != 1 || *told.begin() != grade) {
+            return QStringLiteral("the station of %1 was told %2, the journal says %3")
+                .arg(room.studentOf.value(id), QStringList(told.begin(), told.end()).join(','),
+                     grade);
+        }
     }
     if (statistics.size() != asked) {
         return QStringLiteral("%1 statistics records for %2 questions asked")
