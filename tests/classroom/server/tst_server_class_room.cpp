@@ -495,7 +495,7 @@ QString recordedOnce(const Room& room, int sat) {
         const QString grade = journalGrades.value(room.studentOf.value(id));
         if (told.size() != 1 || *told.begin() != grade) {
             return QStringLiteral("the station of %1 was told %2, the journal says %3")
-                .arg(room.studentOf.value(id), QStringList(told.begin(), told.end()).join(','),
+                .arg(room.studentOf.value(id), QStringList(told.begin(), told.end()).join(QLatin1Char(',')),
                      grade);
         }
     }
