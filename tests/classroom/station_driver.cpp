@@ -41,7 +41,9 @@ public:
     }
 
     void claim(const ClassOwner& owner) override { inner_->claim(owner); }
-    void publish(const QString& id, const QByteArray& bytes) override { inner_->publish(id, bytes); }
+    void publish(const QString& id, const QByteArray& bytes) override {
+        inner_->publish(id, bytes);
+    }
     void close(const QString& id) override { inner_->close(id); }
     void release(const ClassOwner& owner) override { inner_->release(owner); }
     std::vector<QString> waitingSessions() override { return inner_->waitingSessions(); }
@@ -80,9 +82,8 @@ QSet<QString> keptIds(const Outbox& box) {
 }
 
 int sendAll(StationLink& link, const QSet<QString>& awaitingVerdicts) {
-    return sitting::waitUntil(
-               [&] { return link.unsentCount() == 0 && awaitingVerdicts.isEmpty(); },
-               kWaitMilliseconds)
+    return sitting::waitUntil([&] { return link.unsentCount() == 0 && awaitingVerdicts.isEmpty(); },
+                              kWaitMilliseconds)
                ? 0
                : 4;
 }
@@ -101,18 +102,20 @@ int main(int argc, char* argv[]) {
     }
     const QString classFolder = arguments[0];
     const QString stationFolder = arguments[1];
-    auto transport = std::make_shared<SendRecorder>(class_address::openTransport(classFolder));
+    auto transport = std::make_shared<SendRecorder>(
+        class_address::openTransport(classFolder, class_address::Role::Station));
     StationLink link(transport, stationFolder, QStringLiteral("station-driver"));
     const Outbox box(QDir(stationFolder).filePath(QStringLiteral("outbox")));
     QSet<QString> awaiting;
     if (transport->gradesOnServer()) {
         awaiting = keptIds(box);
-        QObject::connect(&link, &StationLink::verdictArrived,
-                         [&](const QString& id, const SessionVerdict& verdict) {
-                             awaiting.remove(id);
-                             sitting::say(QStringLiteral("verdict %1 %2").arg(
-                                 id, QString::fromLatin1(verdict.grade)));
-                         });
+        QObject::connect(
+            &link, &StationLink::verdictArrived,
+            [&](const QString& id, const SessionVerdict& verdict) {
+                awaiting.remove(id);
+                sitting::say(
+                    QStringLiteral("verdict %1 %2").arg(id, QString::fromLatin1(verdict.grade)));
+            });
     }
     link.begin();
     if (flushOnly) {

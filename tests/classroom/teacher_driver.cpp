@@ -47,7 +47,9 @@ int main(int argc, char* argv[]) {
         // They stay kept for the next start.
     }
 
-    ClassLink link(folder, [](const QString& place) { return class_address::openTransport(place); });
+    ClassLink link(folder, [](const QString& place) {
+        return class_address::openTransport(place, class_address::Role::Teacher);
+    });
     QString publicationId;
     bool failed = false;
     bool roundOver = false;

@@ -59,8 +59,9 @@ Logins setUpClass(const PgServer& server, const QString& database) {
     class_setup::run(administrator, request);
     request.addTeacher = QStringLiteral("anna");
     class_setup::run(administrator, request);
-    const Logins logins{database + QStringLiteral("_teacher_anna"), QStringLiteral("teacher-secret"),
-                        database + QStringLiteral("_student"), QStringLiteral("student-secret")};
+    const Logins logins{database + QStringLiteral("_teacher_anna"),
+                        QStringLiteral("teacher-secret"), database + QStringLiteral("_student"),
+                        QStringLiteral("student-secret")};
     for (const auto& [role, password] : {std::pair{logins.teacher, logins.teacherPassword},
                                          std::pair{logins.student, logins.studentPassword}}) {
         server.execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, password), database);
@@ -107,9 +108,9 @@ public:
             process.start(program, arguments);
             return;
         }
-        process.start(QStringLiteral(NETNS_ROOM_SCRIPT),
-                      QStringList{QStringLiteral("run"), prefix_, nameOf(station), program} +
-                          arguments);
+        process.start(
+            QStringLiteral(NETNS_ROOM_SCRIPT),
+            QStringList{QStringLiteral("run"), prefix_, nameOf(station), program} + arguments);
     }
 
     // Empty when done, else what went wrong.
@@ -141,8 +142,8 @@ public:
                 return;
             }
             home_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-            const QByteArray path = QFile::encodeName(
-                QStringLiteral("/run/netns/%1-srv").arg(network.prefix_));
+            const QByteArray path =
+                QFile::encodeName(QStringLiteral("/run/netns/%1-srv").arg(network.prefix_));
             const int server = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
             entered_ = home_ >= 0 && server >= 0 && ::setns(server, CLONE_NEWNET) == 0;
             if (server >= 0) {
@@ -184,8 +185,7 @@ private:
             process.waitForFinished(kWait);
             output += QStringLiteral("netns_room.sh did not end");
         }
-        return finished && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
     QString prefix_;
@@ -294,10 +294,10 @@ public:
         seat.process->setProcessEnvironment(environment);
         seat.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         seat.partial.clear();
-        network.start(*seat.process, seat.number, QStringLiteral(STATION_DRIVER),
-                      {stationClass, seat.folder,
-                       QString::number(seat.sessions - int(seat.printed.size())),
-                       QString::number(seed), QString::number(pauseMilliseconds)});
+        network.start(
+            *seat.process, seat.number, QStringLiteral(STATION_DRIVER),
+            {stationClass, seat.folder, QString::number(seat.sessions - int(seat.printed.size())),
+             QString::number(seed), QString::number(pauseMilliseconds)});
     }
 
     void seatStations(int sessions, int pauseMilliseconds) {
@@ -421,7 +421,7 @@ public:
     QString stationClass;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     std::vector<Seat> seats;
-    QHash<QString, QString> studentOf;        // session id -> student
+    QHash<QString, QString> studentOf;       // session id -> student
     QHash<QString, QSet<QString>> gradesOf;  // session id -> the grades its station was told
     std::unique_ptr<QProcess> teacher;
     QByteArray teacherPartial;
@@ -495,8 +495,8 @@ QString recordedOnce(const Room& room, int sat) {
         const QString grade = journalGrades.value(room.studentOf.value(id));
         if (told.size() != 1 || *told.begin() != grade) {
             return QStringLiteral("the station of %1 was told %2, the journal says %3")
-                .arg(room.studentOf.value(id), QStringList(told.begin(), told.end()).join(QLatin1Char(',')),
-                     grade);
+                .arg(room.studentOf.value(id),
+                     QStringList(told.begin(), told.end()).join(QLatin1Char(',')), grade);
         }
     }
     if (statistics.size() != asked) {
@@ -553,19 +553,19 @@ void ServerClassRoomTest::init() {
     }
 }
 
-#define OPEN_ROOM(room, needsNetwork)                                   \
-    do {                                                                \
-        const QString skip = cannotRun(room, needsNetwork);             \
-        if (!skip.isEmpty()) {                                          \
-            QSKIP(qPrintable(skip));                                    \
-        }                                                               \
-        const QString failure = (room).openServer();                    \
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));               \
+#define OPEN_ROOM(room, needsNetwork)                       \
+    do {                                                    \
+        const QString skip = cannotRun(room, needsNetwork); \
+        if (!skip.isEmpty()) {                              \
+            QSKIP(qPrintable(skip));                        \
+        }                                                   \
+        const QString failure = (room).openServer();        \
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));   \
     } while (false)
 
-#define SUCCEEDS(call)                                   \
-    do {                                                 \
-        const QString problem = (call);                  \
+#define SUCCEEDS(call)                                    \
+    do {                                                  \
+        const QString problem = (call);                   \
         QVERIFY2(problem.isEmpty(), qPrintable(problem)); \
     } while (false)
 
@@ -660,8 +660,9 @@ void ServerClassRoomTest::stationKilledDuringSend() {
             SUCCEEDS(room.network.slow(int(n) + 1, 0, 0, sockets));
         }
     } else {
-        qWarning("over the loopback a send cannot be held on the wire: the stations are killed "
-                 "as soon as a session ends");
+        qWarning(
+            "over the loopback a send cannot be held on the wire: the stations are killed "
+            "as soon as a session ends");
     }
     SUCCEEDS(room.startTeacher());
     room.seatStations(3, 60);
@@ -728,10 +729,9 @@ void ServerClassRoomTest::teacherKilledWhileTaking() {
     for (int round = 0; round < 6; ++round) {
         const qint64 taken = takenCount();
         QVERIFY(room.waitFor([&] {
-            return takenCount() > taken || std::none_of(room.seats.begin(), room.seats.end(),
-                                                        [](const Seat& seat) {
-                                                            return seat.running();
-                                                        });
+            return takenCount() > taken ||
+                   std::none_of(room.seats.begin(), room.seats.end(),
+                                [](const Seat& seat) { return seat.running(); });
         }));
         if (takenCount() == taken) {
             break;  // the stations ended and everything sent was taken
