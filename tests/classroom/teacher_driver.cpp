@@ -54,7 +54,10 @@ int main(int argc, char* argv[]) {
     bool failed = false;
     bool roundOver = false;
     QObject::connect(&link, &ClassLink::started, [&](const QString& id) { publicationId = id; });
-    QObject::connect(&link, &ClassLink::failed, [&](const QString&) { failed = true; });
+    QObject::connect(&link, &ClassLink::failed, [&](const QString& message) {
+        failed = true;
+        qWarning("teacher driver: %s", qPrintable(message));
+    });
     QObject::connect(&link, &ClassLink::collected,
                      [&](int, const QStringList&) { roundOver = true; });
 

@@ -125,7 +125,8 @@ slow() {
     if [ ! -e "$dir/hub.pid" ]; then
         ip -n "$prefix-srv" tuntap add dev vde mode tap
         ip -n "$prefix-srv" link set vde master br0 up
-        in_ns "$prefix-srv" vde_switch -t vde -s "$dir/hub" --daemon --pidfile "$dir/hub.pid"
+        # A port for each of up to 250 stations and the teacher (32 by default).
+        in_ns "$prefix-srv" vde_switch -t vde -n 260 -s "$dir/hub" --daemon --pidfile "$dir/hub.pid"
         wait_for test -S "$dir/hub/ctl" || fail "the server's VDE switch did not start"
     fi
     local address
@@ -137,7 +138,8 @@ slow() {
     ip -n "$ns" link set tap0 up
     in_ns "$ns" vde_switch -t tap0 -s "$dir/$name" --daemon --pidfile "$dir/$name.pid"
     wait_for test -S "$dir/$name/ctl" || fail "$ns's VDE switch did not start"
-    in_ns "$ns" wirefilter -v "$dir/$name:$dir/hub" -d "$delay+$jitter" --daemon \
+    # It goes to the background once plugged in at both ends.
+    in_ns "$ns" timeout 20 wirefilter -v "$dir/$name:$dir/hub" -d "$delay+$jitter" --daemon \
         --pidfile "$dir/$name-wire.pid" -M "$dir/$name-wire.mgmt"
     wait_for test -S "$dir/$name-wire.mgmt" || fail "$ns's wirefilter did not start"
 }

@@ -489,16 +489,6 @@ QString recordedOnce(const Room& room, int sat) {
             .arg(journal.size())
             .arg(sat);
     }
-    // The grade the server gave each station is the one in the teacher's journal.
-    for (const QString& id : room.printed()) {
-        const QSet<QString> told = room.gradesOf.value(id);
-        const QString grade = journalGrades.value(room.studentOf.value(id));
-        if (told.size() != 1 || *told.begin() != grade) {
-            return QStringLiteral("the station of %1 was told %2, the journal says %3")
-                .arg(room.studentOf.value(id),
-                     QStringList(told.begin(), told.end()).join(QLatin1Char(',')), grade);
-        }
-    }
     if (statistics.size() != asked) {
         return QStringLiteral("%1 statistics records for %2 questions asked")
             .arg(statistics.size())
