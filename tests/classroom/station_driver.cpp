@@ -30,7 +30,8 @@ namespace {
 constexpr int kWaitMilliseconds = 120000;
 
 // The class's transport, remembering the ids it sent: a session can be sent (and gone from the
-// outbox) before the driver looks at the outbox after keeping it.
+// outbox) before the driver looks at the outbox after keeping it. A send that fails is told
+// as "unsent ID", a look at the class that fails as "unreachable".
 class SendRecorder : public ClassTransport {
 public:
     explicit SendRecorder(std::shared_ptr<ClassTransport> inner) : inner_(std::move(inner)) {}
@@ -52,11 +53,24 @@ public:
     void setAside(const QString& id) override { inner_->setAside(id); }
     std::vector<QString> setAsideSessions() override { return inner_->setAsideSessions(); }
     std::vector<StationProgress> progress() override { return inner_->progress(); }
-    std::optional<CurrentPublication> current() override { return inner_->current(); }
+    std::optional<CurrentPublication> current() override {
+        try {
+            return inner_->current();
+        } catch (const std::exception&) {
+            sitting::say(QStringLiteral("unreachable"));
+            throw;
+        }
+    }
     QByteArray readPublication(const QString& id) override { return inner_->readPublication(id); }
     std::optional<SessionVerdict> send(const QString& sessionId,
                                        const QByteArray& session) override {
-        std::optional<SessionVerdict> verdict = inner_->send(sessionId, session);
+        std::optional<SessionVerdict> verdict;
+        try {
+            verdict = inner_->send(sessionId, session);
+        } catch (const std::exception&) {
+            sitting::say(QStringLiteral("unsent ") + sessionId);
+            throw;
+        }
         const std::lock_guard lock(mutex_);
         sent_.insert(sessionId);
         return verdict;

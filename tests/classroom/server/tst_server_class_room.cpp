@@ -200,7 +200,9 @@ struct Seat {
     std::unique_ptr<QProcess> process;
     QByteArray partial;
     QStringList printed;
-    int sessions = 0;  // to sit over all runs
+    QSet<QString> unsent;  // sessions whose send failed at least once
+    int unreachable = 0;   // looks at the class that failed
+    int sessions = 0;      // to sit over all runs
 
     bool running() const { return process && process->state() != QProcess::NotRunning; }
     // The sessions its outbox holds, not yet sent.
@@ -321,6 +323,10 @@ public:
                         seat.printed.append(line);
                     } else if (words.size() >= 3 && words[0] == QStringLiteral("student")) {
                         studentOf.insert(words[1], words.mid(2).join(QLatin1Char(' ')));
+                    } else if (line == QStringLiteral("unreachable")) {
+                        ++seat.unreachable;
+                    } else if (words.size() == 2 && words[0] == QStringLiteral("unsent")) {
+                        seat.unsent.insert(words[1]);
                     } else if (words.size() == 3 && words[0] == QStringLiteral("verdict")) {
                         gradesOf[words[1]].insert(words[2]);
                     }
@@ -573,21 +579,31 @@ void ServerClassRoomTest::partitionWhileSessionsEnd() {
                            [&](std::size_t n) { return !room.seats[n].printed.isEmpty(); });
     }));
     std::vector<qsizetype> atCut;
+    std::vector<int> failedBefore;
     for (const std::size_t n : cut) {
         SUCCEEDS(room.network.cut(room.seats[n].number, room.server->port()));
         room.pump();
         atCut.push_back(room.seats[n].printed.size());
+        failedBefore.push_back(room.seats[n].unreachable);
     }
+    // Their sessions end, and they find the class unreachable once the deadline has passed.
     QVERIFY(room.waitFor([&] {
-        return std::all_of(cut.begin(), cut.end(),
-                           [&](std::size_t n) { return room.seats[n].printed.size() == 4; });
+        for (std::size_t k = 0; k < cut.size(); ++k) {
+            const Seat& seat = room.seats[cut[k]];
+            if (seat.printed.size() < 4 || seat.unreachable == failedBefore[k]) {
+                return false;
+            }
+        }
+        return true;
     }));
     for (std::size_t k = 0; k < cut.size(); ++k) {
         const Seat& seat = room.seats[cut[k]];
+        const QSet<QString> kept = seat.kept();
+        QVERIFY(QSet<QString>(seat.unsent).subtract(kept).isEmpty());
         // The session under way at the cut may have gone just before it; those after cannot.
         const QStringList after = seat.printed.mid(atCut[k] + 1);
         QVERIFY2(!after.isEmpty(), "the station ended its sessions before it was cut");
-        QVERIFY(QSet<QString>(after.begin(), after.end()).subtract(seat.kept()).isEmpty());
+        QVERIFY(QSet<QString>(after.begin(), after.end()).subtract(kept).isEmpty());
         QCOMPARE(room.storedOf(after), 0);
         QVERIFY(seat.running());
     }
