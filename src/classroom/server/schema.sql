@@ -280,6 +280,11 @@ BEGIN
                                      'которого в нём нет.', faulty));
     END IF;
 
+    -- A resend comes from the station that sent first; another cannot read a session by its id.
+    IF EXISTS (SELECT 1 FROM zachet.sessions s WHERE s.id = p_id AND s.station_id <> p_station) THEN
+        PERFORM zachet.refuse('Сеанс с этим номером прислан с другого компьютера.');
+    END IF;
+
     SELECT count(*) INTO right_count
     FROM unnest(p_bank_numbers, p_chosen) u(b, c)
     JOIN zachet.publication_questions q ON q.publication_id = pub.id AND q.bank_number = u.b
