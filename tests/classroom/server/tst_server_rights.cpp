@@ -243,6 +243,9 @@ void TestServerRights::aTeacherCannotWriteAsAnother_data() {
                           "right_count, asked, questions_per_student) VALUES ('x', 'p-boris', "
                           "'school1_teacher_boris', 'b', 's', 'c', 'n', 'd', 'd', 't', '5', 2, 2, 2)")
         << kPermissionDenied;
+    QTest::addRow("a room claimed in Anna's name")
+        << QStringLiteral("INSERT INTO zachet.rooms (room, owner) VALUES ('c', 'school1_teacher_anna')")
+        << kPermissionDenied;
     QTest::addRow("Anna's room claimed anew")
         << QStringLiteral("INSERT INTO zachet.rooms (room, publication_id) VALUES ('', 'p-boris')")
         << QStringLiteral("23505");
