@@ -3,6 +3,7 @@
 // and its password, names the set-up refuses, roles that are not the class's own, an older
 // schema brought up in one transaction, and a schema that needs a newer program.
 
+#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -56,6 +57,7 @@ private slots:
     void anOlderSchemaIsBroughtUpInOneTransaction();
     void aSchemaNeedingANewerProgramIsRefused_data();
     void aSchemaNeedingANewerProgramIsRefused();
+    void theProgramSetsUpWithoutADisplay();
 
 private:
     std::unique_ptr<PgServer> server_;
@@ -295,6 +297,50 @@ void TestClassSetup::aSchemaNeedingANewerProgramIsRefused() {
                                             "zachet.schema_info"),
                              database.name()),
              QStringLiteral("2 ") + oldestProgram);
+}
+
+// zachet --class-setup as the administrator runs it on a server: no display, the report on
+// standard output, an error on standard error with a failing exit code.
+void TestClassSetup::theProgramSetsUpWithoutADisplay() {
+    server_->createDatabase(QStringLiteral("command"));
+    const auto runProgram = [&](const QStringList& extra, QString* out, QString* err) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                    QStringLiteral("QT_QPA_PLATFORM")}) {
+            environment.remove(name);
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZACHET_PROGRAM),
+                      QStringList{QStringLiteral("--class-setup"), QStringLiteral("--database"),
+                                  server_->superuserConnInfo(QStringLiteral("command"))} +
+                          extra);
+        if (!program.waitForFinished(120'000) || program.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        *out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        *err = QString::fromLocal8Bit(program.readAllStandardError());
+        return program.exitCode();
+    };
+    QString out;
+    QString err;
+    QCOMPARE(runProgram({QStringLiteral("--add-teacher"), QStringLiteral("olga")}, &out, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QVERIFY2(out.contains(QStringLiteral("[zachet-command-student]")), qPrintable(out));
+    const ClassRoles roles = class_roles::forDatabase(QStringLiteral("command"));
+    for (const QString& role : {roles.student, roles.teacher(QStringLiteral("olga"))}) {
+        const QString password = passwordIn(out, role);
+        QVERIFY2(!password.isEmpty(), qPrintable(out));
+        PgConnection connection;
+        connection.open(server_->connInfo(role, password, QStringLiteral("127.0.0.1"),
+                                          QStringLiteral("command")));
+        QCOMPARE(server_schema::check(connection).version, server_schema::kSchemaVersion);
+    }
+
+    QCOMPARE(runProgram({QStringLiteral("--add-teacher"), QStringLiteral("Olga")}, &out, &err), 1);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QVERIFY2(err.startsWith(QStringLiteral("Класс не установлен: Имя учителя «Olga»")),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestClassSetup)
