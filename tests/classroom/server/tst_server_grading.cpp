@@ -152,6 +152,11 @@ void TestServerGrading::theServerGradesAsTheProgram_data() {
         << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
                        QStringLiteral("0-0")}
         << 3 << QList<int>{0, 1, 2} << QStringLiteral("3");
+    QTest::addRow("an answer code naming one answer twice")
+        << QList<BankQuestion>{{11}, {2}, {3}} << 3
+        << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
+                       QStringLiteral("0-0")}
+        << 3 << QList<int>{1, 2, 4} << QStringLiteral("4");
     QTest::addRow("two and three answers")
         << QList<BankQuestion>{{2, 0b0011}, {3, 0b0111}, {4, 0b1011}, {12, 0b0111}, {24, 0b1011}}
         << 5 << plain << 5 << QList<int>{2, 4, 8, 3, 9} << QStringLiteral("4");
