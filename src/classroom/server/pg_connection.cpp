@@ -269,6 +269,8 @@ void PgConnection::open(const QString& conninfo) {
                                    : std::chrono::milliseconds(kDefaultConnectTimeout);
     const Clock::time_point deadline = Clock::now() + limit;
     connection_ = pending.release();
+    // The server's notices (a shutdown's warning) are no one's to read on standard error.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     int tunedSocket = -1;
     while (state != PGRES_POLLING_OK) {

@@ -118,25 +118,6 @@ PublishedRows rowsOf(const Publication& publication) {
     return rows;
 }
 
-// Until publication::withoutKeys is in: each answer code becomes a placeholder of the same
-// kind (one answer or several), so that the station shows the same controls.
-Publication keylessCopy(Publication publication) {
-    QByteArray& bank = publication.bank;
-    for (qsizetype at = 0; at + QuestionRecord::kSize <= bank.size(); at += QuestionRecord::kSize) {
-        QuestionRecord record = QuestionRecord::decode(bank.constData() + at);
-        const bool several = session_draw::sessionKey(record.answerCode, kBankOrder).size() > 1;
-        std::string placeholder;
-        for (int k = 1; k <= 4 && placeholder.size() < (several ? 2U : 1U); ++k) {
-            if (record.hasAnswer(k)) {
-                placeholder += static_cast<char>('0' + k);
-            }
-        }
-        record.answerCode = placeholder.empty() ? 1 : std::stoi(placeholder);
-        record.encodeInto(bank.data() + at);
-    }
-    return publication;
-}
-
 }  // namespace
 
 // --- the listening connection
@@ -355,7 +336,7 @@ void ServerTransport::claim(const ClassOwner& owner) {
 void ServerTransport::publish(const QString& id, const QByteArray& bytes) {
     const Publication publication = publication::decode(bytes);
     const PublishedRows rows = rowsOf(publication);
-    const QByteArray stationCopy = publication::encode(keylessCopy(publication));
+    const QByteArray stationCopy = publication::encode(publication::withoutKeys(publication));
     std::lock_guard lock(mutex_);
     connection();
     inTransaction([&] {
@@ -431,7 +412,7 @@ QByteArray ServerTransport::readSession(const QString& id) {
     if (head.rows() == 0) {
         throw RunTimeError(QStringLiteral("Сеанса %1 нет на сервере класса %2.").arg(id, connection_.serverName()));
     }
-    const PgResult answers = exec(QStringLiteral("SELECT bank_number, question, answers, chosen, key, right "
+    const PgResult answers = exec(QStringLiteral("SELECT bank_number, question, answers, chosen, key, \"right\" "
                                                  "FROM zachet.session_answers WHERE session_id = $1 ORDER BY position"),
                                   {id});
     ClassSession session;
