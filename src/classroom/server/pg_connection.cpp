@@ -307,9 +307,14 @@ void PgConnection::waitFor(bool writing, Clock::time_point deadline, bool connec
         if (left.count() <= 0) {
             break;
         }
-        pollfd descriptor{PQsocket(connection_), static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+        // While sending, what the server sends meanwhile is read too, so that neither side
+        // waits on a full buffer.
+        pollfd descriptor{PQsocket(connection_), static_cast<short>(writing ? POLLOUT | POLLIN : POLLIN), 0};
         const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
         if (ready > 0) {
+            if (writing && !connecting && (descriptor.revents & POLLIN) != 0 && PQconsumeInput(connection_) == 0) {
+                failLost(libpqMessage(connection_));
+            }
             return;
         }
         if (ready < 0 && errno != EINTR) {

@@ -124,13 +124,18 @@ PublishedRows rowsOf(const Publication& publication) {
 
 struct ServerTransport::Watcher {
     QString conninfo;
+    // Guards the fields below; never held while changed() runs, so that changed() may call
+    // the transport.
     std::mutex mutex;
     std::condition_variable woken;
     bool stop = false;
     bool ended = false;
-    std::function<void()> changed;
     QString watched;
     std::set<QString> seen;
+    // Held while changed() runs and while it is replaced, so that once the transport has set
+    // stop and taken it, changed() is not running and never runs again.
+    std::mutex calling;
+    std::function<void()> changed;
     std::thread thread;
 
     // A notification for the watched publication, or naming one not seen before (a new
@@ -141,8 +146,8 @@ struct ServerTransport::Watcher {
     }
 
     void call() {
-        std::lock_guard lock(mutex);
-        if (!stop && changed) {
+        std::lock_guard callLock(calling);
+        if (running() && changed) {
             changed();
         }
     }
@@ -224,6 +229,8 @@ ServerTransport::~ServerTransport() {
     watcher_->woken.notify_all();
     const bool ended = watcher_->woken.wait_for(lock, std::chrono::seconds(2), [this] { return watcher_->ended; });
     lock.unlock();
+    // A call under way ends before the transport goes.
+    std::lock_guard callLock(watcher_->calling);
     if (ended) {
         watcher_->thread.join();
     } else {
@@ -559,8 +566,11 @@ void ServerTransport::report(const QString& stationId, const QByteArray& progres
 }
 
 void ServerTransport::watch(std::function<void()> changed) {
+    {
+        std::lock_guard callLock(watcher_->calling);
+        watcher_->changed = std::move(changed);
+    }
     std::lock_guard lock(watcher_->mutex);
-    watcher_->changed = std::move(changed);
     if (!watcher_->thread.joinable()) {
         watcher_->thread = std::thread([watcher = watcher_] { watcher->run(); });
     }
