@@ -226,14 +226,16 @@ void PgConnection::close() {
     }
 }
 
-void PgConnection::open(const QString& conninfo) {
+void PgConnection::open(const QString& conninfo, const QString& applicationName) {
     close();
     conninfo_ = conninfo;
+    applicationName_ = applicationName;
     const QByteArray text = conninfo.toUtf8();
+    const QByteArray name = applicationName.toUtf8();
     // The program's texts travel as UTF-8 whatever the server's default; the string given
     // comes last, so that what it says wins over these.
     const char* keywords[] = {"client_encoding", "fallback_application_name", "dbname", nullptr};
-    const char* values[] = {"UTF8", "zachet", text.constData(), nullptr};
+    const char* values[] = {"UTF8", name.constData(), text.constData(), nullptr};
     pg_conn* started = PQconnectStartParams(keywords, values, 1);
     if (!started) {
         throw ServerError(QStringLiteral("Сервер класса недоступен: не хватает памяти."), {}, true);
@@ -340,7 +342,7 @@ void PgConnection::waitFor(bool writing, Clock::time_point deadline, bool connec
 
 PgResult PgConnection::exec(const QString& sql, const std::vector<PgParam>& params) {
     if (!connection_) {
-        open(conninfo_);
+        open(conninfo_, applicationName_);
     }
     const Clock::time_point deadline = Clock::now() + queryDeadline_;
     std::vector<const char*> values;

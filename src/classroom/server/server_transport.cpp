@@ -14,6 +14,7 @@
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/publication.h"
+#include "classroom/server/server_schema.h"
 #include "core/cp1251.h"
 #include "core/short_string.h"
 #include "settings/settings_records.h"
@@ -46,29 +47,6 @@ QString text(const std::string& cp1251Text) {
 
 std::string bytesOf(const QString& utf16) {
     return cp1251::encode(utf16);
-}
-
-// The older program's check until the shared schema check is in: a schema that needs a newer
-// program is refused.
-void checkSchema(PgConnection& connection) {
-    const PgResult info = connection.exec(QStringLiteral("SELECT oldest_program FROM zachet.schema_info"));
-    if (info.rows() == 0) {
-        return;
-    }
-    const QString oldest = info.text(0, 0);
-    const QStringList needed = oldest.split(QLatin1Char('.'));
-    const QStringList mine = QStringLiteral(ZACHET_VERSION).split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::max(needed.size(), mine.size()); ++i) {
-        const int a = i < needed.size() ? needed[i].toInt() : 0;
-        const int b = i < mine.size() ? mine[i].toInt() : 0;
-        if (a != b) {
-            if (a > b) {
-                throw RunTimeError(
-                    QStringLiteral("Схема базы данных класса требует более новой версии программы: %1.").arg(oldest));
-            }
-            return;
-        }
-    }
 }
 
 // The publication's questions as the server keeps them, keys included: only the questions a
@@ -124,6 +102,7 @@ PublishedRows rowsOf(const Publication& publication) {
 
 struct ServerTransport::Watcher {
     QString conninfo;
+    QString applicationName;
     // Guards the fields below; never held while changed() runs, so that changed() may call
     // the transport.
     std::mutex mutex;
@@ -171,7 +150,7 @@ struct ServerTransport::Watcher {
         bool lost = false;
         while (running()) {
             try {
-                listener.open(conninfo);
+                listener.open(conninfo, applicationName);
                 listener.exec(QStringLiteral("LISTEN ") + kChannel);
                 backoff = kFirstBackoff;
                 if (lost) {
@@ -215,6 +194,7 @@ struct ServerTransport::Watcher {
 ServerTransport::ServerTransport(QString conninfo, class_address::Role role)
     : conninfo_(std::move(conninfo)), role_(role), watcher_(std::make_shared<Watcher>()) {
     watcher_->conninfo = conninfo_;
+    watcher_->applicationName = applicationName();
 }
 
 ServerTransport::~ServerTransport() {
@@ -238,6 +218,10 @@ ServerTransport::~ServerTransport() {
     }
 }
 
+QString ServerTransport::applicationName() const {
+    return role_ == class_address::Role::Teacher ? QStringLiteral("zachet-teacher") : QStringLiteral("zachet-station");
+}
+
 void ServerTransport::setQueryDeadline(std::chrono::milliseconds deadline) {
     std::lock_guard lock(mutex_);
     connection_.setQueryDeadline(deadline);
@@ -245,12 +229,9 @@ void ServerTransport::setQueryDeadline(std::chrono::milliseconds deadline) {
 
 PgConnection& ServerTransport::connection() {
     if (!connection_.isOpen()) {
-        connection_.open(conninfo_);
+        connection_.open(conninfo_, applicationName());
         try {
-            // A station has no table rights; its functions are the schema's own.
-            if (role_ == class_address::Role::Teacher) {
-                checkSchema(connection_);
-            }
+            server_schema::check(connection_);
             room_ = connection_.exec(QStringLiteral("SELECT ") + kRoom).text(0, 0);
         } catch (...) {
             connection_.close();

@@ -12,6 +12,7 @@
 #include "classroom/class_session.h"
 #include "classroom/collecting.h"
 #include "classroom/publication.h"
+#include "classroom/server/class_setup.h"
 #include "classroom/server/pg_connection.h"
 #include "classroom/server/server_transport.h"
 #include "fakes.h"
@@ -129,25 +130,14 @@ void TestServerTransport::initTestCase() {
     }
     server_ = std::make_unique<PgServer>();
     server_->createDatabase(kDatabase);
-    // TEMPORARY until the set-up is in: the schema's scripts as the set-up runs them.
-    const auto script = [](const QString& name) {
-        QFile file(QStringLiteral(ZACHET_SCHEMA_DIR "/") + name);
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll())
-            .replace(QStringLiteral("@database@"), QStringLiteral("school1"))
-            .replace(QStringLiteral("@owner@"), QStringLiteral("school1_owner"))
-            .replace(QStringLiteral("@teachers@"), QStringLiteral("school1_teachers"))
-            .replace(QStringLiteral("@student@"), QStringLiteral("school1_student"));
-    };
-    server_->execute(QStringLiteral("CREATE ROLE school1_owner NOLOGIN; CREATE ROLE school1_teachers NOLOGIN; "
-                                    "CREATE ROLE school1_teacher_anna LOGIN IN ROLE school1_teachers; "
-                                    "CREATE ROLE school1_teacher_boris LOGIN IN ROLE school1_teachers; "
-                                    "CREATE ROLE school1_student LOGIN; "
-                                    "CREATE SCHEMA zachet AUTHORIZATION school1_owner; SET ROLE school1_owner; ") +
-                         script(QStringLiteral("schema.sql")) +
-                         QStringLiteral("; INSERT INTO zachet.schema_info VALUES (1, '1.0'); RESET ROLE; ") +
-                         script(QStringLiteral("schema_rights.sql")),
-                     kDatabase);
+    for (const QString& name : {QStringLiteral("anna"), QStringLiteral("boris")}) {
+        PgConnection admin;
+        admin.open(server_->superuserConnInfo(kDatabase));
+        class_setup::Request request;
+        request.database = server_->superuserConnInfo(kDatabase);
+        request.addTeacher = name;
+        class_setup::run(admin, request);
+    }
     for (const QString& role : {QStringLiteral("school1_teacher_anna"), QStringLiteral("school1_teacher_boris"),
                                 QStringLiteral("school1_student")}) {
         server_->execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, kPassword));
