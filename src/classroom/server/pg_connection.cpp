@@ -342,6 +342,10 @@ void PgConnection::waitFor(bool writing, Clock::time_point deadline, bool connec
 
 PgResult PgConnection::exec(const QString& sql, const std::vector<PgParam>& params) {
     if (!connection_) {
+        if (conninfo_.isEmpty()) {
+            // Never opened: libpq would otherwise go to whatever server its defaults name.
+            throw ServerError(QStringLiteral("Сервер класса не указан."), {}, true);
+        }
         open(conninfo_, applicationName_);
     }
     const Clock::time_point deadline = Clock::now() + queryDeadline_;
