@@ -237,6 +237,14 @@ void TestServerRights::aTeacherCannotWriteAsAnother_data() {
                           "question, answers, answer_count, key, multi) VALUES ('p-anna', "
                           "'school1_teacher_anna', 9, 'q', '{a,b,\"\",\"\"}', 2, 1, false)")
         << kPermissionDenied;
+    QTest::addRow("his question into Anna's publication")
+        << QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, bank_number, "
+                          "question, answers, answer_count, key, multi) VALUES ('p-anna', 9, 'q', "
+                          "'{a,b,\"\",\"\"}', 2, 1, false)")
+        << kPermissionDenied;
+    QTest::addRow("his room sent to Anna's publication")
+        << QStringLiteral("UPDATE zachet.rooms SET publication_id = 'p-anna' WHERE room = 'b'")
+        << kPermissionDenied;
     QTest::addRow("a session of his own making")
         << QStringLiteral("INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, "
                           "computer, student, session_date, statistics_date, test_name, grade, "
