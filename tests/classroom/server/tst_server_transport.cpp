@@ -368,7 +368,10 @@ void TestServerTransport::releaseKeepsPublicationsWithSessions() {
     const ClassSession sat = withSessions.sit(class_names::newId());
     station()->send(sat.id, class_session::encode(sat));
     anna->publish(current.publication.id, current.bytes);
+    anna->close(current.publication.id);
     anna->release(owner);
+    // The stations are told that testing is over, not that it has not begun.
+    QCOMPARE(station()->current(), (CurrentPublication{current.publication.id, false}));
     QStringList left{withSessions.publication.id, current.publication.id};
     left.sort();
     QCOMPARE(superScalar(QStringLiteral("SELECT string_agg(id, ' ' ORDER BY id) FROM zachet.publications")),
