@@ -178,13 +178,18 @@ SET search_path = zachet, pg_temp AS $$
     SELECT coalesce(current_setting('zachet.room', true), '')
 $$;
 
--- The room's current publication and whether new students may start; no row before one.
+-- The room's current publication and whether new students may start; no row before one. The
+-- claim names it; once the teacher has given the room up, the room's latest publication stays
+-- current (closed after Закончить), so that a station tells its students that testing is over.
 CREATE FUNCTION zachet.station_current()
 RETURNS TABLE (publication_id text, open bool) LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = zachet, pg_temp AS $$
     SELECT p.id, p.open
-    FROM zachet.rooms r JOIN zachet.publications p ON p.id = r.publication_id
-    WHERE r.room = zachet.station_room()
+    FROM zachet.publications p
+    LEFT JOIN zachet.rooms r ON r.room = p.room AND r.publication_id = p.id
+    WHERE p.room = zachet.station_room()
+    ORDER BY r.room IS NOT NULL DESC, p.published_at DESC, p.id
+    LIMIT 1
 $$;
 
 -- A publication as a station may see it: without its keys.
