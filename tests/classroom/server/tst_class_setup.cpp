@@ -58,6 +58,7 @@ private slots:
     void aSchemaNeedingANewerProgramIsRefused_data();
     void aSchemaNeedingANewerProgramIsRefused();
     void theProgramSetsUpWithoutADisplay();
+    void anAdministratorWhoIsNoSuperuserSetsUp();
 
 private:
     std::unique_ptr<PgServer> server_;
@@ -341,6 +342,32 @@ void TestClassSetup::theProgramSetsUpWithoutADisplay() {
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(err.startsWith(QStringLiteral("Класс не установлен: Имя учителя «Olga»")),
              qPrintable(err));
+}
+
+// A school's administrator may create roles and owns the school's database, no more.
+void TestClassSetup::anAdministratorWhoIsNoSuperuserSetsUp() {
+    server_->createUser(QStringLiteral("school_admin"), QStringLiteral("admin's secret"));
+    server_->execute(QStringLiteral("ALTER ROLE school_admin CREATEROLE"));
+    server_->createDatabase(QStringLiteral("delegated"));
+    server_->execute(QStringLiteral("ALTER DATABASE delegated OWNER TO school_admin"));
+    PgConnection administrator;
+    administrator.open(server_->connInfo(QStringLiteral("school_admin"),
+                                         QStringLiteral("admin's secret"),
+                                         QStringLiteral("127.0.0.1"), QStringLiteral("delegated")));
+    class_setup::Request request;
+    request.addTeacher = QStringLiteral("ivan");
+    const QString report = class_setup::run(administrator, request);
+    const ClassRoles roles = class_roles::forDatabase(QStringLiteral("delegated"));
+    PgConnection teacher;
+    teacher.open(server_->connInfo(roles.teacher(QStringLiteral("ivan")),
+                                   passwordIn(report, roles.teacher(QStringLiteral("ivan"))),
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("delegated")));
+    QCOMPARE(teacher.exec(QStringLiteral("SELECT count(*) FROM zachet.sessions")).text(0, 0),
+             QStringLiteral("0"));
+    QCOMPARE(server_->scalar(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = "
+                                            "'sessions' AND schemaname = 'zachet'"),
+                             QStringLiteral("delegated")),
+             roles.owner);
 }
 
 QTEST_GUILESS_MAIN(TestClassSetup)
