@@ -32,7 +32,8 @@ public:
     std::unique_ptr<PgConnection> connect(const QString& role, const QString& password,
                                           const QString& room = QString()) const;
     std::unique_ptr<PgConnection> student(const QString& room = QString()) const;
-    std::unique_ptr<PgConnection> teacher(const QString& name, const QString& room = QString()) const;
+    std::unique_ptr<PgConnection> teacher(const QString& name,
+                                          const QString& room = QString()) const;
     std::unique_ptr<PgConnection> administrator() const;
 
     const QString& name() const { return name_; }

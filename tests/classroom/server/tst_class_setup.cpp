@@ -37,9 +37,10 @@ QString failureOf(const std::function<void()>& action) {
 
 bool canLogIn(const ClassDatabase& database, const QString& role, const QString& password) {
     return failureOf([&] {
-               database.connect(role, password)->exec(
-                   QStringLiteral("SELECT * FROM zachet.schema_version()"));
-           }).isEmpty();
+               database.connect(role, password)
+                   ->exec(QStringLiteral("SELECT * FROM zachet.schema_version()"));
+           })
+        .isEmpty();
 }
 
 }  // namespace
@@ -143,19 +144,18 @@ void TestClassSetup::namesThatAreRefused_data() {
     QTest::addColumn<int>("retention");
     QTest::addColumn<QString>("named");  // what the message must name
 
-    QTest::addRow("Cyrillic teacher") << QStringLiteral("refused1") << QStringLiteral("анна") << -1
-                                      << QStringLiteral("«анна»");
-    QTest::addRow("capital letter") << QStringLiteral("refused2") << QStringLiteral("Anna") << -1
-                                    << QStringLiteral("«Anna»");
+    QTest::addRow("Cyrillic teacher")
+        << QStringLiteral("refused1") << QStringLiteral("анна") << -1 << QStringLiteral("«анна»");
+    QTest::addRow("capital letter")
+        << QStringLiteral("refused2") << QStringLiteral("Anna") << -1 << QStringLiteral("«Anna»");
     QTest::addRow("hyphen") << QStringLiteral("refused3") << QStringLiteral("a-b") << -1
                             << QStringLiteral("«a-b»");
     QTest::addRow("quote") << QStringLiteral("refused4") << QStringLiteral("a\"; DROP ROLE x; --")
                            << -1 << QStringLiteral("DROP ROLE");
     QTest::addRow("role too long") << QStringLiteral("refused5") << QString(50, u'x') << -1
                                    << QStringLiteral("слишком длинное");
-    QTest::addRow("database name too long")
-        << QStringLiteral("d") + QString(55, u'b') << QString() << -1
-        << QStringLiteral("слишком длинное");
+    QTest::addRow("database name too long") << QStringLiteral("d") + QString(55, u'b') << QString()
+                                            << -1 << QStringLiteral("слишком длинное");
     QTest::addRow("retention below zero")
         << QStringLiteral("refused6") << QString() << -3 << QStringLiteral("Срок хранения");
 }
@@ -177,9 +177,10 @@ void TestClassSetup::namesThatAreRefused() {
     const QString message = failureOf([&] { class_setup::run(administrator, request); });
     QVERIFY2(message.contains(named), qPrintable(message));
     const QString prefix = database.toLower().left(20);
-    QCOMPARE(server_->scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname LIKE '%1%'")
-                                 .arg(prefix)),
-             QStringLiteral("0"));
+    QCOMPARE(
+        server_->scalar(
+            QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname LIKE '%1%'").arg(prefix)),
+        QStringLiteral("0"));
     QCOMPARE(server_->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = "
                                             "'zachet'"),
                              database),
@@ -226,8 +227,9 @@ void TestClassSetup::anOlderSchemaIsBroughtUpInOneTransaction() {
     // Version 0: the steps cut short before the first.
     class_setup::run(administrator, {}, {});
     QCOMPARE(tableCount(), QStringLiteral("0"));
-    QVERIFY(failureOf([&] { server_schema::check(administrator); })
-                .contains(QStringLiteral("нет схемы класса")));
+    QVERIFY(failureOf([&] {
+                server_schema::check(administrator);
+            }).contains(QStringLiteral("нет схемы класса")));
 
     // A step that fails undoes the steps before it in the same set-up.
     const QString broken = QStringLiteral("CREATE TABLE zachet.extra (x int);\nSELECT 1 / 0;\n");
@@ -262,8 +264,8 @@ void TestClassSetup::aSchemaNeedingANewerProgramIsRefused_data() {
     QTest::addColumn<bool>("refused");
     QTest::addRow("this program") << server_schema::programVersion() << false;
     QTest::addRow("an older program") << QStringLiteral("0.9") << false;
-    QTest::addRow("a later patch") << server_schema::programVersion() + QStringLiteral(".1")
-                                   << true;
+    QTest::addRow("a later patch")
+        << server_schema::programVersion() + QStringLiteral(".1") << true;
     QTest::addRow("ten, not one") << QStringLiteral("1.10") << true;
     QTest::addRow("a major version") << QStringLiteral("2.0") << true;
 }
