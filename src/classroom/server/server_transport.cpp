@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <set>
 #include <thread>
@@ -58,6 +59,8 @@ struct PublishedRows {
     std::vector<int> answerCounts;
     std::vector<int> keys;
     std::vector<int> multi;
+    // 0 when the answer code names an answer twice ("113"): never counted right.
+    std::vector<int> countable;
     QStringList pictures;
     int questionsPerStudent = 0;
     std::vector<int> low;
@@ -91,6 +94,7 @@ PublishedRows rowsOf(const Publication& publication) {
         rows.answerCounts.push_back(record.answerCount());
         rows.keys.push_back(bitsOf(key));
         rows.multi.push_back(key.size() > 1 ? 1 : 0);
+        rows.countable.push_back(key.size() == static_cast<std::size_t>(std::popcount(unsigned(bitsOf(key)))) ? 1 : 0);
         rows.pictures << text(record.pictureName);
     }
     return rows;
@@ -337,12 +341,13 @@ void ServerTransport::publish(const QString& id, const QByteArray& bytes) {
              rows.questionsPerStudent, rows.low, rows.high, stationCopy});
         if (stored.affectedRows() == 1) {
             exec(QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, owner, bank_number, "
-                                "question, answers, answer_count, key, multi, picture) "
-                                "SELECT $1, session_user, n, q, ARRAY[a1, a2, a3, a4], c, k, m <> 0, p "
+                                "question, answers, answer_count, key, multi, countable, picture) "
+                                "SELECT $1, session_user, n, q, ARRAY[a1, a2, a3, a4], c, k, m <> 0, u <> 0, p "
                                 "FROM unnest($2::int[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
-                                "$8::int[], $9::int[], $10::int[], $11::text[]) AS t(n, q, a1, a2, a3, a4, c, k, m, p)"),
+                                "$8::int[], $9::int[], $10::int[], $12::int[], $11::text[]) "
+                                "AS t(n, q, a1, a2, a3, a4, c, k, m, u, p)"),
                  {id, rows.bankNumbers, rows.questions, rows.answers[0], rows.answers[1], rows.answers[2],
-                  rows.answers[3], rows.answerCounts, rows.keys, rows.multi, rows.pictures});
+                  rows.answers[3], rows.answerCounts, rows.keys, rows.multi, rows.pictures, rows.countable});
         } else {
             exec(QStringLiteral("UPDATE zachet.publications SET open = true WHERE id = $1"), {id});
         }

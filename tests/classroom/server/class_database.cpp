@@ -69,10 +69,10 @@ void publishAs(PgConnection& teacher, const PublicationRows& publication) {
         const auto present = static_cast<int>(std::count_if(
             answers.begin(), answers.end(), [](const QString& a) { return !a.isEmpty(); }));
         teacher.exec(QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, "
-                                    "bank_number, question, answers, answer_count, key, multi) "
-                                    "VALUES ($1, $2, $3, $4::text[], $5, $6, $7)"),
+                                    "bank_number, question, answers, answer_count, key, multi, "
+                                    "countable) VALUES ($1, $2, $3, $4::text[], $5, $6, $7, $8)"),
                      {publication.id, static_cast<int>(i + 1), row.question, answers, present,
-                      row.key, row.multi});
+                      row.key, row.multi, row.countable});
     }
     teacher.exec(QStringLiteral("INSERT INTO zachet.rooms (room, teacher_id, computer, os_user, "
                                 "since, publication_id) VALUES ($1, 't', 'pc', 'u', now(), $2) "

@@ -52,6 +52,7 @@ struct QuestionRow {
     std::array<QString, 4> answers;  // "" for an answer the question lacks
     int key = 0;                     // bank-order bits
     bool multi = false;
+    bool countable = true;  // false when the answer code names an answer twice
 };
 
 struct PublicationRows {

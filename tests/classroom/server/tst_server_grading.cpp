@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bit>
 #include <memory>
 
 #include "class_database.h"
@@ -51,6 +52,7 @@ QuestionRow rowOf(const QuestionRecord& record) {
         }
     }
     row.multi = digits.size() > 1;
+    row.countable = digits.size() == static_cast<std::size_t>(std::popcount(unsigned(row.key)));
     return row;
 }
 
@@ -153,6 +155,11 @@ void TestServerGrading::theServerGradesAsTheProgram_data() {
         << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
                        QStringLiteral("0-0")}
         << 3 << QList<int>{1, 2, 4} << QStringLiteral("4");
+    QTest::addRow("an answer code naming an answer twice among others")
+        << QList<BankQuestion>{{113}, {2}, {3}} << 3
+        << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
+                       QStringLiteral("0-0")}
+        << 3 << QList<int>{5, 2, 4} << QStringLiteral("4");
     QTest::addRow("two and three answers")
         << QList<BankQuestion>{{2, 0b0011}, {3, 0b0111}, {4, 0b1011}, {12, 0b0111}, {24, 0b1011}}
         << 5 << plain << 5 << QList<int>{2, 4, 8, 3, 9} << QStringLiteral("4");
