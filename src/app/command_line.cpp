@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "classroom/server/class_address.h"
+
 namespace command_line {
 
 namespace {
@@ -75,7 +77,9 @@ QString helpText() {
                     .arg(QDir::toNativeSeparators(userFolder()))},
                {QStringLiteral("--class <папка>"),
                 QStringLiteral("Компьютер ученика в классе: только окно тестирования, тест "
-                               "из папки класса <папка>, результаты уходят туда же.")},
+                               "из папки класса <папка>, результаты уходят туда же. Вместо "
+                               "папки можно указать сервер класса: строку подключения к "
+                               "нему или имя его службы.")},
                {QStringLiteral("--station"),
                 QStringLiteral("То же с папкой класса из настройки класса (её задаёт "
                                "администратор школы); без настройки папка спрашивается один "
@@ -270,7 +274,10 @@ Options parse(const QStringList& arguments) {
         options.action = Action::Run;
         options.station = given.station || given.classFolder.has_value();
         if (given.classFolder) {
-            options.classFolder = QDir(*given.classFolder).absolutePath();
+            // A server's address is the server's, whatever the current folder.
+            options.classFolder = class_address::isServer(*given.classFolder)
+                                      ? given.classFolder->trimmed()
+                                      : QDir(*given.classFolder).absolutePath();
         }
         if (given.folder) {
             options.folder = QDir(*given.folder).absolutePath();

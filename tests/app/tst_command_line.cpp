@@ -89,25 +89,35 @@ private slots:
     // A station works on a class folder only, never on a working folder.
     void stationAccepted_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("classFolder");  // relative to the current folder; empty: none
+        // Relative to the current folder; empty: none; a server's address is kept as it is.
+        QTest::addColumn<QString>("classFolder");
+        QTest::addColumn<bool>("server");
 
         QTest::addRow("class folder") << QStringList{QStringLiteral("--class"), QStringLiteral("k")}
-                                      << QStringLiteral("k");
+                                      << QStringLiteral("k") << false;
         QTest::addRow("class folder after =")
-            << QStringList{QStringLiteral("--class=k 2")} << QStringLiteral("k 2");
+            << QStringList{QStringLiteral("--class=k 2")} << QStringLiteral("k 2") << false;
         QTest::addRow("from the configuration") << QStringList{QStringLiteral("--station")}
-                                                << QString();
+                                                << QString() << false;
+        QTest::addRow("a server's service")
+            << QStringList{QStringLiteral("--class"), QStringLiteral("service=school1-student")}
+            << QStringLiteral("service=school1-student") << true;
+        QTest::addRow("a server's address")
+            << QStringList{QStringLiteral("--class=postgresql://class.school1.example/zachet")}
+            << QStringLiteral("postgresql://class.school1.example/zachet") << true;
     }
 
     void stationAccepted() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, classFolder);
+        QFETCH(bool, server);
         const auto options = parse(arguments);
         QVERIFY2(options.action == command_line::Action::Run, qPrintable(options.text));
         QVERIFY(options.station);
         QVERIFY(options.folder.isEmpty());
-        QCOMPARE(options.classFolder,
-                 classFolder.isEmpty() ? QString() : QDir::current().filePath(classFolder));
+        QCOMPARE(options.classFolder, classFolder.isEmpty() || server
+                                          ? classFolder
+                                          : QDir::current().filePath(classFolder));
         QVERIFY(!parse({}).station);
     }
 

@@ -50,6 +50,8 @@ CREATE TABLE zachet.publication_questions (
     -- Bit k-1 set: bank answer k is right; 0 when no answer can be right.
     key int NOT NULL CHECK (key BETWEEN 0 AND 15),
     multi bool NOT NULL,
+    -- False when the answer code names an answer twice ("113"), which is never counted right.
+    countable bool NOT NULL DEFAULT true,
     picture text NOT NULL DEFAULT '',
     PRIMARY KEY (publication_id, bank_number)
 );
@@ -99,7 +101,9 @@ CREATE TABLE zachet.progress (
 );
 
 -- Row-level security: a teacher sees and changes only its own rows (the owner bypasses it in
--- the station functions). Every teacher sees the rooms' claims, to name the holder.
+-- the station functions). Every teacher sees the rooms' claims, to name the holder. A room and
+-- a question may name only the teacher's own publication, so that nobody adds questions to
+-- another's test or sends stations to it.
 ALTER TABLE zachet.schema_info ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.settings ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.rooms ENABLE ROW LEVEL SECURITY;
@@ -113,15 +117,18 @@ CREATE POLICY teachers_read ON zachet.schema_info FOR SELECT TO @teachers@ USING
 CREATE POLICY teachers_read ON zachet.settings FOR SELECT TO @teachers@ USING (true);
 CREATE POLICY teachers_read ON zachet.rooms FOR SELECT TO @teachers@ USING (true);
 CREATE POLICY own_claim ON zachet.rooms FOR INSERT TO @teachers@
-    WITH CHECK (owner = session_user);
+    WITH CHECK (owner = session_user AND (publication_id IS NULL OR
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user)));
 CREATE POLICY own_claim_change ON zachet.rooms FOR UPDATE TO @teachers@
-    USING (owner = session_user) WITH CHECK (owner = session_user);
+    USING (owner = session_user) WITH CHECK (owner = session_user AND (publication_id IS NULL OR
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user)));
 CREATE POLICY own_claim_end ON zachet.rooms FOR DELETE TO @teachers@
     USING (owner = session_user);
 CREATE POLICY own_rows ON zachet.publications TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user);
 CREATE POLICY own_rows ON zachet.publication_questions TO @teachers@
-    USING (owner = session_user) WITH CHECK (owner = session_user);
+    USING (owner = session_user) WITH CHECK (owner = session_user AND
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user));
 CREATE POLICY own_rows ON zachet.sessions TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user);
 CREATE POLICY own_rows ON zachet.session_answers TO @teachers@
@@ -173,13 +180,18 @@ SET search_path = zachet, pg_temp AS $$
     SELECT coalesce(current_setting('zachet.room', true), '')
 $$;
 
--- The room's current publication and whether new students may start; no row before one.
+-- The room's current publication and whether new students may start; no row before one. The
+-- claim names it; once the teacher has given the room up, the room's latest publication stays
+-- current (closed after Закончить), so that a station tells its students that testing is over.
 CREATE FUNCTION zachet.station_current()
 RETURNS TABLE (publication_id text, open bool) LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = zachet, pg_temp AS $$
     SELECT p.id, p.open
-    FROM zachet.rooms r JOIN zachet.publications p ON p.id = r.publication_id
-    WHERE r.room = zachet.station_room()
+    FROM zachet.publications p
+    LEFT JOIN zachet.rooms r ON r.room = p.room AND r.publication_id = p.id
+    WHERE p.room = zachet.station_room()
+    ORDER BY r.room IS NOT NULL DESC, p.published_at DESC, p.id
+    LIMIT 1
 $$;
 
 -- A publication as a station may see it: without its keys.
@@ -215,10 +227,13 @@ SET search_path = zachet, pg_temp AS $$
 $$;
 
 -- A question is right when it has a right answer and exactly its right answers were chosen.
-CREATE FUNCTION zachet.is_right(p_chosen int, p_key int)
+-- A question whose answer code names one answer twice ("11", "113") is, as in the program,
+-- never right.
+CREATE FUNCTION zachet.is_right(p_chosen int, p_key int, p_multi bool, p_countable bool)
 RETURNS bool LANGUAGE sql IMMUTABLE
 SET search_path = zachet, pg_temp AS $$
-    SELECT p_key <> 0 AND p_chosen = p_key
+    SELECT p_countable AND p_key <> 0 AND p_chosen = p_key
+        AND p_multi = (p_key & (p_key - 1) <> 0)
 $$;
 
 -- A finished session's chosen answers, graded here as the program grades them. Stored once
@@ -280,10 +295,15 @@ BEGIN
                                      'которого в нём нет.', faulty));
     END IF;
 
+    -- A resend comes from the station that sent first; another cannot read a session by its id.
+    IF EXISTS (SELECT 1 FROM zachet.sessions s WHERE s.id = p_id AND s.station_id <> p_station) THEN
+        PERFORM zachet.refuse('Сеанс с этим номером прислан с другого компьютера.');
+    END IF;
+
     SELECT count(*) INTO right_count
     FROM unnest(p_bank_numbers, p_chosen) u(b, c)
     JOIN zachet.publication_questions q ON q.publication_id = pub.id AND q.bank_number = u.b
-    WHERE zachet.is_right(u.c, q.key);
+    WHERE zachet.is_right(u.c, q.key, q.multi, q.countable);
 
     INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, computer, student,
         session_date, statistics_date, test_name, grade, right_count, asked,
@@ -298,7 +318,7 @@ BEGIN
         INSERT INTO zachet.session_answers (session_id, owner, position, bank_number, question,
             answers, chosen, key, "right")
         SELECT p_id, pub.owner, u.position, u.b, q.question, q.answers, u.c, q.key,
-            zachet.is_right(u.c, q.key)
+            zachet.is_right(u.c, q.key, q.multi, q.countable)
         FROM unnest(p_bank_numbers, p_chosen) WITH ORDINALITY u(b, c, position)
         JOIN zachet.publication_questions q
             ON q.publication_id = pub.id AND q.bank_number = u.b;
