@@ -300,6 +300,8 @@ void ServerTransport::claim(const ClassOwner& owner) {
                                      holder.since.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     };
     connection();
+    // The claim names the publication only once it is on the server: the class is claimed
+    // before its publication goes out, and a room may name only its owner's publication.
     const std::vector<PgParam> mine{room_, owner.teacherId, owner.computer, owner.user,
                                     owner.since.toUTC().toString(Qt::ISODateWithMs), owner.publicationId};
     if (const auto held = holderOf()) {
@@ -308,13 +310,15 @@ void ServerTransport::claim(const ClassOwner& owner) {
         }
         // This teacher's program again, after a restart: it names its new publication.
         exec(QStringLiteral("UPDATE zachet.rooms SET computer = $3, os_user = $4, since = $5::timestamptz, "
-                            "publication_id = nullif($6, '') WHERE room = $1 AND teacher_id = $2"),
+                            "publication_id = (SELECT p.id FROM zachet.publications p WHERE p.id = $6) "
+                            "WHERE room = $1 AND teacher_id = $2"),
              mine);
         return;
     }
     const PgResult inserted =
         exec(QStringLiteral("INSERT INTO zachet.rooms (room, owner, teacher_id, computer, os_user, since, "
-                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, nullif($6, '')) "
+                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, "
+                            "(SELECT p.id FROM zachet.publications p WHERE p.id = $6)) "
                             "ON CONFLICT (room) DO NOTHING"),
              mine);
     if (inserted.affectedRows() == 0) {
