@@ -121,6 +121,16 @@ int main(int argc, char* argv[]) {
     StationLink link(transport, stationFolder, QStringLiteral("station-driver"));
     const Outbox box(QDir(stationFolder).filePath(QStringLiteral("outbox")));
     QSet<QString> awaiting;
+    if (transport->gradesOnServer()) {
+        awaiting = keptIds(box);
+        QObject::connect(
+            &link, &StationLink::verdictArrived,
+            [&](const QString& id, const SessionVerdict& verdict) {
+                awaiting.remove(id);
+                sitting::say(
+                    QStringLiteral("verdict %1 %2").arg(id, QString::fromLatin1(verdict.grade)));
+            });
+    }
     link.begin();
     if (flushOnly) {
         return sendAll(link, awaiting);
@@ -150,6 +160,9 @@ int main(int argc, char* argv[]) {
             printed.insert(id);
             sitting::say(id);
             sitting::say(QStringLiteral("student %1 %2").arg(id, QString::fromStdString(student)));
+            if (transport->gradesOnServer()) {
+                awaiting.insert(id);
+            }
         }
     }
     return sendAll(link, awaiting);

@@ -25,10 +25,9 @@
 
 #include "analysis/item_analysis.h"
 #include "bank/question_bank.h"
+#include "class_database.h"
 #include "classroom/collecting.h"
 #include "classroom/outbox.h"
-#include "classroom/server/class_setup.h"
-#include "classroom/server/pg_connection.h"
 #include "pg_server.h"
 #include "settings/settings_files.h"
 #include "testing/results_files.h"
@@ -40,34 +39,6 @@ constexpr int kWait = 180000;  // generous: thirty processes and a server share 
 constexpr int kStations = 30;
 
 const QRegularExpression kIdLine(QStringLiteral("^[0-9a-f]{32}$"));
-
-// The class's logins on the server.
-struct Logins {
-    QString teacher;
-    QString teacherPassword;
-    QString student;
-    QString studentPassword;
-};
-
-// Sets the class up on database as the administrator does, with a teacher's login, and gives
-// the two logins passwords of the test's own.
-Logins setUpClass(const PgServer& server, const QString& database) {
-    PgConnection administrator;
-    administrator.open(server.superuserConnInfo(database));
-    class_setup::Request request;
-    request.database = server.superuserConnInfo(database);
-    class_setup::run(administrator, request);
-    request.addTeacher = QStringLiteral("anna");
-    class_setup::run(administrator, request);
-    const Logins logins{database + QStringLiteral("_teacher_anna"),
-                        QStringLiteral("teacher-secret"), database + QStringLiteral("_student"),
-                        QStringLiteral("student-secret")};
-    for (const auto& [role, password] : {std::pair{logins.teacher, logins.teacherPassword},
-                                         std::pair{logins.student, logins.studentPassword}}) {
-        server.execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, password), database);
-    }
-    return logins;
-}
 
 // The room's network: namespaces made by netns_room.sh, named for this test's pid.
 class Network {
@@ -252,13 +223,14 @@ public:
                 options.addresses.append(network.serverAddress());
             }
             server = std::make_unique<PgServer>(options);
-            server->createDatabase(QStringLiteral("school"));
-            const Logins logins = setUpClass(*server, QStringLiteral("school"));
-            teacherClass = server->connInfo(logins.teacher, logins.teacherPassword,
-                                            network.serverAddress(), QStringLiteral("school")) +
+            // Set up as the administrator does, with the passwords the set-up made.
+            const ClassDatabase school(*server, QStringLiteral("school"), {QStringLiteral("anna")});
+            teacherClass = server->connInfo(school.roles().teacher(QStringLiteral("anna")),
+                                            school.teacherPasswords.at(QStringLiteral("anna")),
+                                            network.serverAddress(), school.name()) +
                            QStringLiteral(" sslmode=disable");
-            stationClass = server->connInfo(logins.student, logins.studentPassword,
-                                            network.serverAddress(), QStringLiteral("school")) +
+            stationClass = server->connInfo(school.roles().student, school.studentPassword,
+                                            network.serverAddress(), school.name()) +
                            QStringLiteral(" sslmode=disable");
         } catch (const std::exception& error) {
             return QString::fromLocal8Bit(error.what());
@@ -494,6 +466,16 @@ QString recordedOnce(const Room& room, int sat) {
             .arg(sessions.size())
             .arg(journal.size())
             .arg(sat);
+    }
+    // The grade the server gave each station is the one in the teacher's journal.
+    for (const QString& id : room.printed()) {
+        const QSet<QString> told = room.gradesOf.value(id);
+        const QString grade = journalGrades.value(room.studentOf.value(id));
+        if (told.size() != 1 || *told.begin() != grade) {
+            return QStringLiteral("the station of %1 was told %2, the journal says %3")
+                .arg(room.studentOf.value(id),
+                     QStringList(told.begin(), told.end()).join(QLatin1Char(',')), grade);
+        }
     }
     if (statistics.size() != asked) {
         return QStringLiteral("%1 statistics records for %2 questions asked")
