@@ -130,12 +130,14 @@ void StationLink::poll() {
             if (result->current) {
                 Outbox box(outboxFolder);
                 const outbox::SendOutcome sent = outbox::sendKept(box, *transport);
+                // The sent sessions are gone from the outbox: their verdicts are told even when
+                // the report after them fails.
+                result->verdicts = sent.verdicts;
                 StationProgress report = progress;
                 report.unsent = sent.left;
                 transport->report(report.stationId, station_progress::encode(report));
                 result->reachable = sent.error.isEmpty();
                 result->error = sent.error;
-                result->verdicts = sent.verdicts;
                 // A publication this station cannot take (damaged, of a newer format) is read
                 // once, not again at every poll, until the class names another one.
                 if (result->current->id == refused) {

@@ -96,10 +96,16 @@ QSet<QString> keptIds(const Outbox& box) {
 }
 
 int sendAll(StationLink& link, const QSet<QString>& awaitingVerdicts) {
-    return sitting::waitUntil([&] { return link.unsentCount() == 0 && awaitingVerdicts.isEmpty(); },
-                              kWaitMilliseconds)
-               ? 0
-               : 4;
+    if (sitting::waitUntil([&] { return link.unsentCount() == 0 && awaitingVerdicts.isEmpty(); },
+                           kWaitMilliseconds)) {
+        return 0;
+    }
+    qWarning(
+        "station driver: %d sessions unsent, %d without a verdict: %s", link.unsentCount(),
+        int(awaitingVerdicts.size()),
+        qPrintable(
+            QStringList(awaitingVerdicts.begin(), awaitingVerdicts.end()).join(QLatin1Char(' '))));
+    return 4;
 }
 
 }  // namespace
