@@ -104,7 +104,12 @@ setup_report::NewLogin makeLogin(PgConnection& connection, const QString& role,
         connection.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), hash));
         login.replaced = true;
     }
-    if (!group.isEmpty()) {
+    const bool joins = !group.isEmpty() &&
+                       !connection
+                            .exec(QStringLiteral("SELECT pg_has_role($1, $2, 'MEMBER')"),
+                                  {role, group})
+                            .boolean(0, 0);
+    if (joins) {
         connection.exec(QStringLiteral("GRANT %1 TO %2").arg(quoted(group), quoted(role)));
     }
     return login;
@@ -160,6 +165,9 @@ QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles,
             .arg(target);
     }
 
+    if (target == 0) {
+        return QStringLiteral("Схема zachet создана пустой.");
+    }
     connection.exec(QStringLiteral("SET LOCAL ROLE %1").arg(quoted(roles.owner)));
     for (int step = version; step < target; ++step) {
         runScript(connection, withNames(steps[step], roles, quotedDatabase));
@@ -215,15 +223,19 @@ QString setUp(PgConnection& connection, const Request& request, const QStringLis
     facts.schemaState =
         bringSchemaUp(connection, roles, facts.database, quotedDatabase, steps);
 
-    connection.exec(QStringLiteral("SET LOCAL ROLE %1").arg(quoted(roles.owner)));
-    if (request.retentionDays) {
-        connection.exec(QStringLiteral("UPDATE zachet.settings SET retention_days = $1"),
-                        {*request.retentionDays});
+    // A schema cut short before its first step has no settings yet.
+    if (connection.exec(QStringLiteral("SELECT to_regclass('zachet.settings') IS NOT NULL"))
+            .boolean(0, 0)) {
+        connection.exec(QStringLiteral("SET LOCAL ROLE %1").arg(quoted(roles.owner)));
+        if (request.retentionDays) {
+            connection.exec(QStringLiteral("UPDATE zachet.settings SET retention_days = $1"),
+                            {*request.retentionDays});
+        }
+        facts.retentionDays =
+            connection.exec(QStringLiteral("SELECT retention_days FROM zachet.settings"))
+                .integer(0, 0);
+        connection.exec(QStringLiteral("RESET ROLE"));
     }
-    facts.retentionDays = connection
-                              .exec(QStringLiteral("SELECT retention_days FROM zachet.settings"))
-                              .integer(0, 0);
-    connection.exec(QStringLiteral("RESET ROLE"));
     if (!request.addTeacher.isEmpty()) {
         facts.logins.push_back(makeLogin(connection, roles.teacher(request.addTeacher),
                                          roles.teachers, facts.database));

@@ -14,6 +14,7 @@
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/publication.h"
+#include "classroom/server/server_schema.h"
 #include "core/cp1251.h"
 #include "core/short_string.h"
 #include "settings/settings_records.h"
@@ -46,29 +47,6 @@ QString text(const std::string& cp1251Text) {
 
 std::string bytesOf(const QString& utf16) {
     return cp1251::encode(utf16);
-}
-
-// The older program's check until the shared schema check is in: a schema that needs a newer
-// program is refused.
-void checkSchema(PgConnection& connection) {
-    const PgResult info = connection.exec(QStringLiteral("SELECT oldest_program FROM zachet.schema_info"));
-    if (info.rows() == 0) {
-        return;
-    }
-    const QString oldest = info.text(0, 0);
-    const QStringList needed = oldest.split(QLatin1Char('.'));
-    const QStringList mine = QStringLiteral(ZACHET_VERSION).split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::max(needed.size(), mine.size()); ++i) {
-        const int a = i < needed.size() ? needed[i].toInt() : 0;
-        const int b = i < mine.size() ? mine[i].toInt() : 0;
-        if (a != b) {
-            if (a > b) {
-                throw RunTimeError(
-                    QStringLiteral("Схема базы данных класса требует более новой версии программы: %1.").arg(oldest));
-            }
-            return;
-        }
-    }
 }
 
 // The publication's questions as the server keeps them, keys included: only the questions a
@@ -118,38 +96,25 @@ PublishedRows rowsOf(const Publication& publication) {
     return rows;
 }
 
-// Until publication::withoutKeys is in: each answer code becomes a placeholder of the same
-// kind (one answer or several), so that the station shows the same controls.
-Publication keylessCopy(Publication publication) {
-    QByteArray& bank = publication.bank;
-    for (qsizetype at = 0; at + QuestionRecord::kSize <= bank.size(); at += QuestionRecord::kSize) {
-        QuestionRecord record = QuestionRecord::decode(bank.constData() + at);
-        const bool several = session_draw::sessionKey(record.answerCode, kBankOrder).size() > 1;
-        std::string placeholder;
-        for (int k = 1; k <= 4 && placeholder.size() < (several ? 2U : 1U); ++k) {
-            if (record.hasAnswer(k)) {
-                placeholder += static_cast<char>('0' + k);
-            }
-        }
-        record.answerCode = placeholder.empty() ? 1 : std::stoi(placeholder);
-        record.encodeInto(bank.data() + at);
-    }
-    return publication;
-}
-
 }  // namespace
 
 // --- the listening connection
 
 struct ServerTransport::Watcher {
     QString conninfo;
+    QString applicationName;
+    // Guards the fields below; never held while changed() runs, so that changed() may call
+    // the transport.
     std::mutex mutex;
     std::condition_variable woken;
     bool stop = false;
     bool ended = false;
-    std::function<void()> changed;
     QString watched;
     std::set<QString> seen;
+    // Held while changed() runs and while it is replaced, so that once the transport has set
+    // stop and taken it, changed() is not running and never runs again.
+    std::mutex calling;
+    std::function<void()> changed;
     std::thread thread;
 
     // A notification for the watched publication, or naming one not seen before (a new
@@ -160,8 +125,8 @@ struct ServerTransport::Watcher {
     }
 
     void call() {
-        std::lock_guard lock(mutex);
-        if (!stop && changed) {
+        std::lock_guard callLock(calling);
+        if (running() && changed) {
             changed();
         }
     }
@@ -185,7 +150,7 @@ struct ServerTransport::Watcher {
         bool lost = false;
         while (running()) {
             try {
-                listener.open(conninfo);
+                listener.open(conninfo, applicationName);
                 listener.exec(QStringLiteral("LISTEN ") + kChannel);
                 backoff = kFirstBackoff;
                 if (lost) {
@@ -229,6 +194,7 @@ struct ServerTransport::Watcher {
 ServerTransport::ServerTransport(QString conninfo, class_address::Role role)
     : conninfo_(std::move(conninfo)), role_(role), watcher_(std::make_shared<Watcher>()) {
     watcher_->conninfo = conninfo_;
+    watcher_->applicationName = applicationName();
 }
 
 ServerTransport::~ServerTransport() {
@@ -243,11 +209,17 @@ ServerTransport::~ServerTransport() {
     watcher_->woken.notify_all();
     const bool ended = watcher_->woken.wait_for(lock, std::chrono::seconds(2), [this] { return watcher_->ended; });
     lock.unlock();
+    // A call under way ends before the transport goes.
+    std::lock_guard callLock(watcher_->calling);
     if (ended) {
         watcher_->thread.join();
     } else {
         watcher_->thread.detach();
     }
+}
+
+QString ServerTransport::applicationName() const {
+    return role_ == class_address::Role::Teacher ? QStringLiteral("zachet-teacher") : QStringLiteral("zachet-station");
 }
 
 void ServerTransport::setQueryDeadline(std::chrono::milliseconds deadline) {
@@ -257,12 +229,9 @@ void ServerTransport::setQueryDeadline(std::chrono::milliseconds deadline) {
 
 PgConnection& ServerTransport::connection() {
     if (!connection_.isOpen()) {
-        connection_.open(conninfo_);
+        connection_.open(conninfo_, applicationName());
         try {
-            // A station has no table rights; its functions are the schema's own.
-            if (role_ == class_address::Role::Teacher) {
-                checkSchema(connection_);
-            }
+            server_schema::check(connection_);
             room_ = connection_.exec(QStringLiteral("SELECT ") + kRoom).text(0, 0);
         } catch (...) {
             connection_.close();
@@ -355,7 +324,7 @@ void ServerTransport::claim(const ClassOwner& owner) {
 void ServerTransport::publish(const QString& id, const QByteArray& bytes) {
     const Publication publication = publication::decode(bytes);
     const PublishedRows rows = rowsOf(publication);
-    const QByteArray stationCopy = publication::encode(keylessCopy(publication));
+    const QByteArray stationCopy = publication::encode(publication::withoutKeys(publication));
     std::lock_guard lock(mutex_);
     connection();
     inTransaction([&] {
@@ -431,7 +400,7 @@ QByteArray ServerTransport::readSession(const QString& id) {
     if (head.rows() == 0) {
         throw RunTimeError(QStringLiteral("Сеанса %1 нет на сервере класса %2.").arg(id, connection_.serverName()));
     }
-    const PgResult answers = exec(QStringLiteral("SELECT bank_number, question, answers, chosen, key, right "
+    const PgResult answers = exec(QStringLiteral("SELECT bank_number, question, answers, chosen, key, \"right\" "
                                                  "FROM zachet.session_answers WHERE session_id = $1 ORDER BY position"),
                                   {id});
     ClassSession session;
@@ -578,8 +547,11 @@ void ServerTransport::report(const QString& stationId, const QByteArray& progres
 }
 
 void ServerTransport::watch(std::function<void()> changed) {
+    {
+        std::lock_guard callLock(watcher_->calling);
+        watcher_->changed = std::move(changed);
+    }
     std::lock_guard lock(watcher_->mutex);
-    watcher_->changed = std::move(changed);
     if (!watcher_->thread.joinable()) {
         watcher_->thread = std::thread([watcher = watcher_] { watcher->run(); });
     }

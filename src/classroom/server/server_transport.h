@@ -54,6 +54,8 @@ private:
     void inTransaction(const std::function<void()>& work);
     void setWatched(const QString& publicationId);
     QString className() const;
+    // How the server's administrator tells the teacher's connections from the stations'.
+    QString applicationName() const;
 
     const QString conninfo_;
     const class_address::Role role_;
