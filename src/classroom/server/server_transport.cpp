@@ -306,15 +306,18 @@ void ServerTransport::claim(const ClassOwner& owner) {
         if (!held->first || held->second.teacherId != owner.teacherId) {
             throw refuse(held->second);
         }
-        // This teacher's program again, after a restart: it names its new publication.
+        // This teacher's program again, after a restart: it names its new publication, once it
+        // is stored (a claim comes before its publication, which then names itself).
         exec(QStringLiteral("UPDATE zachet.rooms SET computer = $3, os_user = $4, since = $5::timestamptz, "
-                            "publication_id = nullif($6, '') WHERE room = $1 AND teacher_id = $2"),
+                            "publication_id = (SELECT p.id FROM zachet.publications p WHERE p.id = $6) "
+                            "WHERE room = $1 AND teacher_id = $2"),
              mine);
         return;
     }
     const PgResult inserted =
         exec(QStringLiteral("INSERT INTO zachet.rooms (room, owner, teacher_id, computer, os_user, since, "
-                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, nullif($6, '')) "
+                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, "
+                            "(SELECT p.id FROM zachet.publications p WHERE p.id = $6)) "
                             "ON CONFLICT (room) DO NOTHING"),
              mine);
     if (inserted.affectedRows() == 0) {
