@@ -308,7 +308,8 @@ void ServerTransport::claim(const ClassOwner& owner) {
         if (!held->first || held->second.teacherId != owner.teacherId) {
             throw refuse(held->second);
         }
-        // This teacher's program again, after a restart: it names its new publication.
+        // This teacher's program again, after a restart: it names its new publication, once it
+        // is stored (a claim comes before its publication, which then names itself).
         exec(QStringLiteral("UPDATE zachet.rooms SET computer = $3, os_user = $4, since = $5::timestamptz, "
                             "publication_id = (SELECT p.id FROM zachet.publications p WHERE p.id = $6) "
                             "WHERE room = $1 AND teacher_id = $2"),
