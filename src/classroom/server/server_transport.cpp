@@ -300,8 +300,6 @@ void ServerTransport::claim(const ClassOwner& owner) {
                                      holder.since.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     };
     connection();
-    // The claim names the publication only once it is on the server: the class is claimed
-    // before its publication goes out, and a room may name only its owner's publication.
     const std::vector<PgParam> mine{room_, owner.teacherId, owner.computer, owner.user,
                                     owner.since.toUTC().toString(Qt::ISODateWithMs), owner.publicationId};
     if (const auto held = holderOf()) {
