@@ -274,9 +274,9 @@ public:
              QString::number(seed), QString::number(pauseMilliseconds)});
     }
 
-    void seatStations(int sessions, int pauseMilliseconds) {
-        seats.resize(kStations);
-        for (int n = 0; n < kStations; ++n) {
+    void seatStations(int sessions, int pauseMilliseconds, int count = kStations) {
+        seats.resize(static_cast<std::size_t>(count));
+        for (int n = 0; n < count; ++n) {
             Seat& seat = seats[static_cast<std::size_t>(n)];
             seat.number = n + 1;
             seat.folder = place.filePath(QStringLiteral("station-%1").arg(n + 1));
@@ -522,6 +522,7 @@ private Q_SLOTS:
     void serverStoppedAndStarted();
     void stationKilledDuringSend();
     void teacherKilledWhileTaking();
+    void verdictWhenTheReportFails();
 };
 
 void ServerClassRoomTest::init() {
@@ -734,6 +735,25 @@ void ServerClassRoomTest::teacherKilledWhileTaking() {
     SUCCEEDS(room.stopTeacher());
     SUCCEEDS(recordedOnce(room, kStations * 4));
     qInfo("the teacher was killed %d times while taking", kills);
+}
+
+// The server refuses the stations' progress reports once they have the publication: a session
+// stored just before a refused report still has its verdict told to its station.
+void ServerClassRoomTest::verdictWhenTheReportFails() {
+    Room room(QStringLiteral("report"), 3);
+    OPEN_ROOM(room, false);
+    SUCCEEDS(room.startTeacher());
+    room.seatStations(3, 60, 3);
+    QVERIFY(room.waitFor([&] {
+        return std::all_of(room.seats.begin(), room.seats.end(),
+                           [](const Seat& seat) { return !seat.printed.isEmpty(); });
+    }));
+    room.server->execute(QStringLiteral("REVOKE EXECUTE ON FUNCTION zachet.report_progress(text, "
+                                        "bytea) FROM school_student"),
+                         QStringLiteral("school"));
+    SUCCEEDS(room.waitForStations());
+    SUCCEEDS(room.stopTeacher());
+    SUCCEEDS(recordedOnce(room, 9));
 }
 
 QTEST_GUILESS_MAIN(ServerClassRoomTest)
