@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <set>
+#include <string>
 
 #include "bank/active_test_name.h"
 #include "bank/question_bank.h"
@@ -68,6 +69,30 @@ int formatVersionFor(const std::vector<QuestionRecord>& questions) {
         }
     }
     return class_names::kFormatVersion;
+}
+
+// Whether a station shows check boxes for the question: its key, as a session shuffles it,
+// names more than one shown answer.
+bool hasSeveralRightAnswers(const QuestionRecord& question) {
+    int named = 0;
+    for (const char digit : std::to_string(question.answerCode)) {
+        named += digit >= '1' && digit <= '4' && question.hasAnswer(digit - '0') ? 1 : 0;
+    }
+    return named > 1;
+}
+
+// The lowest answer the question has, or its two lowest ones ("13" when answer 2 is missing).
+std::int32_t placeholderCode(const QuestionRecord& question) {
+    const int wanted = hasSeveralRightAnswers(question) ? 2 : 1;
+    std::int32_t code = 0;
+    int taken = 0;
+    for (int number = 1; number <= 4 && taken < wanted; ++number) {
+        if (question.hasAnswer(number)) {
+            code = code * 10 + number;
+            ++taken;
+        }
+    }
+    return code;
 }
 
 Publication gatherActiveTest(const WorkFolder& folder, const QString& id) {
@@ -156,6 +181,19 @@ Publication decode(const QByteArray& bytes) {
         publication.pictures.push_back(std::move(published));
     }
     return publication;
+}
+
+Publication withoutKeys(const Publication& publication) {
+    Publication copy = publication;
+    const qsizetype count = publication.bank.size() / QuestionRecord::kSize;
+    copy.bank = QByteArray(count * QuestionRecord::kSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < count; ++i) {
+        QuestionRecord question =
+            QuestionRecord::decode(publication.bank.constData() + i * QuestionRecord::kSize);
+        question.answerCode = placeholderCode(question);
+        question.encodeInto(copy.bank.data() + i * QuestionRecord::kSize);
+    }
+    return copy;
 }
 
 void layInto(const Publication& publication, const WorkFolder& folder) {

@@ -48,6 +48,13 @@ QByteArray encode(const Publication& publication);
 // format version, damaged or cut short, a picture name that is not a plain file name.
 Publication decode(const QByteArray& bytes);
 
+// The publication as a station of a class that keeps the keys gets it: each question's right
+// answers are replaced by a placeholder of the same kind, the lowest answer it has for a
+// question of one right answer (or none), its two lowest for one of several, so that a station
+// shows radio buttons or check boxes as the real key would. Everything else is unchanged; a
+// trailing fragment of the bank, which no station reads, is left out.
+Publication withoutKeys(const Publication& publication);
+
 // Lays the publication's files into folder, a station's own copy (replacing what is there),
 // with empty results files so that a session can start there. Throws a RunTimeError when a
 // file cannot be written.

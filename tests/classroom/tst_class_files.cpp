@@ -179,6 +179,8 @@ private Q_SLOTS:
     void laidPublicationStartsAsTheTeachersTest();
     void publicationVersionFollowsTheAnswers_data();
     void publicationVersionFollowsTheAnswers();
+    void keylessCopyKeepsTheKindOfEachQuestion_data();
+    void keylessCopyKeepsTheKindOfEachQuestion();
 };
 
 void ClassFilesTest::sessionRoundTrip_data() {
@@ -480,6 +482,54 @@ void ClassFilesTest::publicationVersionFollowsTheAnswers() {
     const session::StartCheck atStation = session::checkStart(station.folder);
     QCOMPARE(int(atStation.refusal), int(session::StartRefusal::None));
     QCOMPARE(atStation.plan.questions[4].answerCount(), lacking == 0 ? 4 : 3);
+}
+
+void ClassFilesTest::keylessCopyKeepsTheKindOfEachQuestion_data() {
+    QTest::addColumn<QString>("present");  // the bank answers the question has
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("placeholder");
+    QTest::addRow("one right, not the first") << QStringLiteral("1234") << 3 << 1;
+    QTest::addRow("one right, answer 1 missing") << QStringLiteral("234") << 4 << 2;
+    QTest::addRow("no right answer") << QStringLiteral("1234") << 0 << 1;
+    QTest::addRow("two right") << QStringLiteral("1234") << 34 << 12;
+    QTest::addRow("all four right") << QStringLiteral("1234") << 4321 << 12;
+    QTest::addRow("several right, answer 2 missing") << QStringLiteral("134") << 34 << 13;
+    QTest::addRow("several named, one of them missing") << QStringLiteral("123") << 34 << 1;
+    QTest::addRow("two answers") << QStringLiteral("24") << 24 << 24;
+}
+
+void ClassFilesTest::keylessCopyKeepsTheKindOfEachQuestion() {
+    QFETCH(QString, present);
+    QFETCH(int, code);
+    QFETCH(int, placeholder);
+    QuestionRecord question = sampleQuestion(1, code);
+    question.question = highBytes(255);
+    question.pictureName = "рис.bmp";
+    std::string* answers[] = {&question.answer1, &question.answer2, &question.answer3,
+                              &question.answer4};
+    for (int number = 1; number <= 4; ++number) {
+        if (!present.contains(QString::number(number))) {
+            answers[number - 1]->clear();
+        }
+    }
+    // A second question keeps the copy honest about where one record ends; a trailing
+    // fragment holds the start of a third.
+    const QuestionRecord second = sampleQuestion(2, 4);
+    Publication publication = samplePublication();
+    publication.bank = question.encode() + second.encode() + second.encode().left(1300);
+
+    const QByteArray file = publication::encode(publication::withoutKeys(publication));
+    const Publication copy = publication::decode(file);
+    QCOMPARE(copy.bank.size(), qsizetype{2 * QuestionRecord::kSize});
+    QuestionRecord expected = question;
+    expected.answerCode = placeholder;
+    QVERIFY(QuestionRecord::decode(copy.bank.left(QuestionRecord::kSize)) == expected);
+    QuestionRecord expectedSecond = second;
+    expectedSecond.answerCode = 1;
+    QVERIFY(QuestionRecord::decode(copy.bank.mid(QuestionRecord::kSize)) == expectedSecond);
+    Publication rest = copy;
+    rest.bank = publication.bank;
+    QVERIFY(rest == publication);
 }
 
 QTEST_GUILESS_MAIN(ClassFilesTest)
