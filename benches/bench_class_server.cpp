@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -97,6 +98,11 @@ private:
     std::mt19937 engine_{20270103};
 };
 
+// A failure of the bench: thrown, so that the server and PgBouncer stop on the way out.
+[[noreturn]] void fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
+
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) {
         return 0;
@@ -132,7 +138,7 @@ int freePort() {
         ::close(fd);
     }
     if (port == 0) {
-        bench::fail("no free TCP port");
+        fail("no free TCP port");
     }
     return port;
 }
@@ -150,7 +156,7 @@ Unprivileged unprivileged() {
     }
     const passwd* entry = ::getpwnam("nobody");
     if (entry == nullptr || entry->pw_uid == 0) {
-        bench::fail("no user nobody to run PgBouncer as");
+        fail("no user nobody to run PgBouncer as");
     }
     return {true, entry->pw_uid, entry->pw_gid};
 }
@@ -183,7 +189,7 @@ class Bouncer {
 public:
     Bouncer(const PgServer& server, int clients, const QStringList& roles) {
         if (!dir_.isValid()) {
-            bench::fail("cannot make a folder for PgBouncer");
+            fail("cannot make a folder for PgBouncer");
         }
         QString users;
         for (const QString& role : roles) {
@@ -208,6 +214,8 @@ public:
                              "pool_mode = transaction\n"
                              "max_client_conn = %5\n"
                              "default_pool_size = %6\n"
+                             "log_connections = 0\n"
+                             "log_disconnections = 0\n"
                              "logfile = %7\n"
                              "pidfile = %8\n")
                   .arg(kDatabase, QString::number(server.port()), QString::number(port_),
@@ -219,7 +227,7 @@ public:
             for (const QString& path : {dir_.path(), dir_.filePath(QStringLiteral("users.txt")),
                                         dir_.filePath(QStringLiteral("pgbouncer.ini"))}) {
                 if (::chown(QFile::encodeName(path).constData(), user.uid, user.gid) != 0) {
-                    bench::fail("cannot give PgBouncer's folder to nobody");
+                    fail("cannot give PgBouncer's folder to nobody");
                 }
             }
             process_.setChildProcessModifier([user] {
@@ -229,16 +237,18 @@ public:
                 }
             });
         }
-        process_.setProcessChannelMode(QProcess::MergedChannels);
+        // It logs to its file; a pipe nobody reads would stop it once full.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(pgbouncerProgram(), {dir_.filePath(QStringLiteral("pgbouncer.ini"))});
         if (!process_.waitForStarted(30'000)) {
-            bench::fail("PgBouncer does not start");
+            fail("PgBouncer does not start");
         }
         const QByteArray ping =
             QStringLiteral("host=127.0.0.1 port=%1 dbname=%2").arg(port_).arg(kDatabase).toUtf8();
         for (int tries = 0; PQping(ping.constData()) != PQPING_OK; ++tries) {
             if (tries == 300 || process_.state() != QProcess::Running) {
-                bench::fail("PgBouncer does not answer: " + log().toStdString());
+                fail("PgBouncer does not answer: " + log().toStdString());
             }
             ::usleep(100'000);
         }
@@ -263,7 +273,7 @@ private:
     void write(const QString& name, const QString& text) {
         QFile file(dir_.filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
-            bench::fail("cannot write PgBouncer's " + name.toStdString());
+            fail("cannot write PgBouncer's " + name.toStdString());
         }
     }
 
@@ -288,6 +298,7 @@ public:
         const int failed = pthread_create(&thread_, &attributes, &StationThread::run, this);
         pthread_attr_destroy(&attributes);
         if (failed != 0) {
+            // Fatal at once: the stations already started wait for the others.
             bench::fail("cannot start a station's thread");
         }
     }
@@ -334,7 +345,7 @@ public:
     ServerClass(const QString& defaults, int maxStations, bool withBouncer)
         : server_(serverOptions(maxStations)) {
         if (!root_.isValid()) {
-            bench::fail("cannot make a temporary folder");
+            fail("cannot make a temporary folder");
         }
         server_.createDatabase(kDatabase);
         setUp();
@@ -344,7 +355,10 @@ public:
             bouncer_ = std::make_unique<Bouncer>(
                 server_, maxStations, QStringList{roleName("_student"), kFloorRole});
         }
+        const bench::Stopwatch sitting;
         sitSessions(maxStations);
+        std::fprintf(stderr, "Class on a server: %d sessions sat in %.1f s\n", maxStations,
+                     sitting.seconds());
         warmUp();
     }
 
@@ -367,6 +381,7 @@ public:
             stations[std::size_t(n)].id = session.id;
             stations[std::size_t(n)].bytes = class_session::encode(session);
         }
+        std::atomic<int> failed = 0;
         std::latch ready(count);
         std::latch go(1);
         // Connections are made a few at a time, as stations come up one by one in a room.
@@ -395,6 +410,7 @@ public:
                     ready.count_down();
                     go.wait();
                     if (!station.error.empty()) {
+                        ++failed;
                         return;
                     }
                     const bench::Stopwatch clock;
@@ -411,6 +427,9 @@ public:
                     } catch (const std::exception& error) {
                         station.error = error.what();
                     }
+                    if (!station.error.empty()) {
+                        ++failed;
+                    }
                     station.wait = clock.seconds();
                     station.end = std::chrono::duration<double>(
                                       std::chrono::steady_clock::now() - released)
@@ -421,14 +440,14 @@ public:
             ready.wait();
             released = std::chrono::steady_clock::now();
             go.count_down();
-            const double taken = takeAll(count, released);
+            const double taken = takeAll(count, released, failed);
             threads.clear();  // joins
             Figures figures;
             std::vector<double> waits;
             double lastStored = 0;
             for (const Station& station : stations) {
                 if (!station.error.empty()) {
-                    bench::fail("a station could not send: " + station.error);
+                    fail("a station could not send: " + station.error);
                 }
                 waits.push_back(station.wait);
                 lastStored = std::max(lastStored, station.end);
@@ -474,37 +493,46 @@ public:
         if (!pgbench.waitForFinished(int(kRunLimitSeconds * 1000)) ||
             pgbench.exitStatus() != QProcess::NormalExit || pgbench.exitCode() != 0) {
             pgbench.kill();
-            bench::fail("pgbench failed: " + QString::fromLocal8Bit(pgbench.readAll()).toStdString());
+            fail("pgbench failed: " + QString::fromLocal8Bit(pgbench.readAll()).toStdString());
         }
-        // Each line: client, transaction, latency in µs, script, end in s and µs.
+        // pgbench's own rate; under -C it counts the connections in, and so does the wait here:
+        // a transaction's latency in the log starts once its connection is made.
+        const QString report = QString::fromLocal8Bit(pgbench.readAll());
+        const auto figure = [&report](const QString& pattern) {
+            const QRegularExpressionMatch match = QRegularExpression(pattern).match(report);
+            if (!match.hasMatch()) {
+                fail("pgbench did not report " + pattern.toStdString() + ":\n" +
+                     report.toStdString());
+            }
+            return match.captured(1).toDouble();
+        };
+        const double perSecond = figure(QStringLiteral("tps = ([0-9.]+)"));
+        const double connecting =
+            scenario.connectPerSend
+                ? figure(QStringLiteral("average connection time = ([0-9.]+) ms")) / 1000
+                : 0;
+        // Each log line: client, transaction, latency in µs, script, end in s and µs.
         std::vector<double> latencies;
-        double first = INFINITY;
-        double last = 0;
         for (const QString& name : QDir(logs).entryList(QDir::Files)) {
             QFile file(QDir(logs).filePath(name));
             if (!file.open(QIODevice::ReadOnly)) {
-                bench::fail("cannot read pgbench's log");
+                fail("cannot read pgbench's log");
             }
             for (const QByteArray& line : file.readAll().split('\n')) {
                 const QList<QByteArray> fields = line.simplified().split(' ');
-                if (fields.size() < 6) {
-                    continue;
+                if (fields.size() >= 6) {
+                    latencies.push_back(fields[2].toDouble() / 1e6 + connecting);
                 }
-                const double latency = fields[2].toDouble() / 1e6;
-                const double end = fields[4].toDouble() + fields[5].toDouble() / 1e6;
-                latencies.push_back(latency);
-                first = std::min(first, end - latency);
-                last = std::max(last, end);
             }
         }
         const int stored = server_.scalar(QStringLiteral("SELECT count(*) FROM floor.sessions"),
                                           kDatabase)
                                .toInt();
         if (latencies.size() != std::size_t(scenario.stations) || stored != scenario.stations) {
-            bench::fail("pgbench did not store every session");
+            fail("pgbench did not store every session");
         }
         Figures figures;
-        figures.storedPerSecond = scenario.stations / (last - first);
+        figures.storedPerSecond = perSecond;
         figures.waitMedian = median(latencies);
         figures.waitP95 = percentile(latencies, 0.95);
         return figures;
@@ -600,7 +628,7 @@ private:
         ServerTransport station(stationAddress(false), class_address::Role::Station);
         const std::optional<CurrentPublication> current = station.current();
         if (!current || current->id != publicationId_ || !current->open) {
-            bench::fail("the station does not see the open publication");
+            fail("the station does not see the open publication");
         }
         const WorkFolder seat(sub(root_.path(), "seat"));
         QDir().mkpath(seat.path());
@@ -622,7 +650,7 @@ private:
                                const Calendar& calendar, int number) {
         const session::StartCheck check = session::checkStart(seat);
         if (check.refusal != session::StartRefusal::None) {
-            bench::fail("the published test does not start");
+            fail("the published test does not start");
         }
         SessionState state;
         state.studentName = "Student " + std::to_string(number);
@@ -678,15 +706,16 @@ private:
                         kDatabase)
                 .split(QStringLiteral(", "));
         };
-        QStringList sessionColumns = columns("sessions");
-        QStringList answerColumns = columns("session_answers");
+        const QStringList sessionColumns = columns("sessions");
+        const QStringList answerColumns = columns("session_answers");
         if (sessionColumns.first() != QStringLiteral("id") ||
             answerColumns.first() != QStringLiteral("session_id")) {
-            bench::fail("the sessions' tables do not start with their ids");
+            fail("the sessions' tables do not start with their ids");
         }
-        const QString id = QStringLiteral("'f' || :client_id || '-' || :run");
-        const QString sessionValues = QStringList(sessionColumns.mid(1)).join(QStringLiteral(", "));
-        const QString answerValues = QStringList(answerColumns.mid(1)).join(QStringLiteral(", t."));
+        // As long as the program's ids, so that the rows are of the same size.
+        const QString id = QStringLiteral("md5(:client_id || '-' || :run)");
+        const QString sessionValues = sessionColumns.mid(1).join(QStringLiteral(", "));
+        const QString answerValues = answerColumns.mid(1).join(QStringLiteral(", t."));
         const QString script =
             QStringLiteral("WITH s AS (INSERT INTO floor.sessions SELECT %1, %2 FROM "
                            "floor.session_template RETURNING id) INSERT INTO "
@@ -696,7 +725,7 @@ private:
         floorScript_ = QDir(root_.path()).filePath(QStringLiteral("floor.sql"));
         QFile file(floorScript_);
         if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0) {
-            bench::fail("cannot write the floor's script");
+            fail("cannot write the floor's script");
         }
     }
 
@@ -706,7 +735,7 @@ private:
         session.id = class_names::newId();
         ServerTransport station(stationAddress(false), class_address::Role::Station);
         if (!station.send(session.id, class_session::encode(session))) {
-            bench::fail("the server returned no verdict");
+            fail("the server returned no verdict");
         }
         server_.execute(QStringLiteral("INSERT INTO floor.session_template SELECT * FROM "
                                        "zachet.sessions WHERE id = '%1';"
@@ -717,7 +746,7 @@ private:
         templateBytes_ = storedBytes(QStringLiteral("floor.session_template"),
                                      QStringLiteral("floor.answer_template"));
         resetTeacherFolder();
-        takeAll(1, std::chrono::steady_clock::now());
+        takeAll(1, std::chrono::steady_clock::now(), std::atomic<int>(0));
     }
 
     // Each run starts from an empty journal: the previous run's sessions were taken.
@@ -731,14 +760,15 @@ private:
 
     // The teacher takes sessions as they come until count are taken; returns the seconds
     // from start.
-    double takeAll(int count, std::chrono::steady_clock::time_point start) {
+    double takeAll(int count, std::chrono::steady_clock::time_point start,
+                   const std::atomic<int>& failed) {
         const WorkFolder work(sub(root_.path(), "work"));
         long long taken = 0;
-        while (taken < count) {
+        while (taken + failed < count) {
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (elapsed > kRunLimitSeconds) {
-                bench::fail("the teacher did not take every session in time");
+                fail("the teacher did not take every session in time");
             }
             const std::vector<collecting::Fetched> fetched = collecting::fetch(*teacher_, 200);
             if (fetched.empty()) {
@@ -749,7 +779,7 @@ private:
             collecting::settle(*teacher_, verdicts);
             for (const collecting::Verdict& verdict : verdicts) {
                 if (verdict.kind != collecting::Verdict::Kind::Taken) {
-                    bench::fail("a session was not taken: " + verdict.reason.toStdString());
+                    fail("a session was not taken: " + verdict.reason.toStdString());
                 }
             }
             taken += static_cast<long long>(verdicts.size());
@@ -895,7 +925,8 @@ int runBench(const QString& defaults, bool smoke, int runs) {
         "before, as a station is while its student answers;\nper send: the transport is made "
         "and connects when the session ends). Floor: pgbench on the same server,\none client "
         "per station inserting one session's rows (%lld bytes; the program stores %lld) in one "
-        "statement,\n-C where the stations connect per send, through the same PgBouncer. Ratio: "
+        "statement,\n-C where the stations connect per send (its average connection time added to each "
+        "latency),\nthrough the same PgBouncer. Ratio: "
         "floor rate / program rate,\nprogram wait / floor latency. The teacher takes sessions "
         "while they arrive (beside the floor's storing).\nPgBouncer: transaction pooling, %d "
         "server connections. nproc=%u.\n",
