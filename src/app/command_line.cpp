@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
+#include <map>
 #include <optional>
+
+#include "classroom/server/class_address.h"
 
 namespace command_line {
 
@@ -56,6 +59,8 @@ QString helpText() {
     return QStringLiteral(
                "Использование: zachet [--folder <папка> | --user-folder]\n"
                "       zachet --class <папка класса> | --station\n"
+               "       zachet --class-setup [--database <подключение>] [--add-teacher <имя>]\n"
+               "         [--retention-days <дни>] [--server-host <имя>] [--root-cert <путь>]\n"
                "Зачёт: тесты с выбором ответа, журнал оценок и статистика.\n"
                "Без параметров данные берутся из папки, в которой программа запущена.\n"
                "\n"
@@ -72,13 +77,44 @@ QString helpText() {
                     .arg(QDir::toNativeSeparators(userFolder()))},
                {QStringLiteral("--class <папка>"),
                 QStringLiteral("Компьютер ученика в классе: только окно тестирования, тест "
-                               "из папки класса <папка>, результаты уходят туда же.")},
+                               "из папки класса <папка>, результаты уходят туда же. Вместо "
+                               "папки можно указать сервер класса: строку подключения к "
+                               "нему или имя его службы.")},
                {QStringLiteral("--station"),
                 QStringLiteral("То же с папкой класса из настройки класса (её задаёт "
                                "администратор школы); без настройки папка спрашивается один "
                                "раз.")},
+               {QStringLiteral("--class-setup"),
+                QStringLiteral("Для администратора сервера баз данных: создать или обновить в "
+                               "базе данных схему класса и роли учителей и учеников; выводит "
+                               "пароли новых ролей и записи служб для компьютеров класса.")},
+               {QStringLiteral("--database <подключение>"),
+                QStringLiteral("База данных класса: строка подключения, как у программ сервера; "
+                               "без неё — из переменных окружения сервера.")},
+               {QStringLiteral("--add-teacher <имя>"),
+                QStringLiteral("Создать вход учителя <имя> (строчные латинские буквы, цифры, "
+                               "_) с новым паролем.")},
+               {QStringLiteral("--retention-days <дни>"),
+                QStringLiteral("Сколько дней сервер хранит сеансы, которые учитель уже забрал; "
+                               "0 — удалять сразу.")},
+               {QStringLiteral("--server-host <имя>"),
+                QStringLiteral("Имя сервера для компьютеров класса (как в его сертификате).")},
+               {QStringLiteral("--root-cert <путь>"),
+                QStringLiteral("Где на компьютерах класса лежит корневой сертификат сервера.")},
            }) +
            QStringLiteral("\nПараметры Qt (-style, -platform и другие) тоже принимаются.\n");
+}
+
+// The options of --class-setup, each with what its value is, for the message when it lacks one.
+const std::map<QString, QString>& setupOptions() {
+    static const std::map<QString, QString> options = {
+        {QStringLiteral("database"), QStringLiteral("подключение к базе данных")},
+        {QStringLiteral("add-teacher"), QStringLiteral("имя учителя")},
+        {QStringLiteral("retention-days"), QStringLiteral("число дней")},
+        {QStringLiteral("server-host"), QStringLiteral("имя сервера")},
+        {QStringLiteral("root-cert"), QStringLiteral("путь к корневому сертификату")},
+    };
+    return options;
 }
 
 // What the arguments ask for, before it is weighed.
@@ -89,6 +125,10 @@ struct Given {
     std::optional<QString> folder;
     std::optional<QString> classFolder;
     bool station = false;
+    bool classSetup = false;
+    // The set-up's own options, and the first of them given (they need --class-setup).
+    class_setup::Request setup;
+    QString setupOption;
     QString firstError;
     QStringList stray;
 };
@@ -152,6 +192,36 @@ Given readArguments(const QStringList& arguments) {
             if (attached) {
                 refuse(QStringLiteral("Параметр --station не принимает значения."));
             }
+        } else if (name == QStringLiteral("class-setup")) {
+            given.classSetup = true;
+            if (attached) {
+                refuse(QStringLiteral("Параметр --class-setup не принимает значения."));
+            }
+        } else if (const auto setupValue = setupOptions().find(name);
+                   setupValue != setupOptions().end()) {
+            if (given.setupOption.isEmpty()) {
+                given.setupOption = argument;
+            }
+            const std::optional<QString> value = takeValue();
+            if (!value || value->isEmpty()) {
+                refuse(QStringLiteral("После --%1 нужно %2.").arg(name, setupValue->second));
+            } else if (name == QStringLiteral("retention-days")) {
+                bool number = false;
+                const int days = value->toInt(&number);
+                if (!number || days < 0 || days > class_setup::kMaxRetentionDays) {
+                    refuse(QStringLiteral("После --retention-days нужно число дней от 0 до %1.")
+                               .arg(class_setup::kMaxRetentionDays));
+                }
+                given.setup.retentionDays = days;
+            } else if (name == QStringLiteral("database")) {
+                given.setup.database = *value;
+            } else if (name == QStringLiteral("add-teacher")) {
+                given.setup.addTeacher = *value;
+            } else if (name == QStringLiteral("server-host")) {
+                given.setup.serverHost = *value;
+            } else {
+                given.setup.rootCertificate = *value;
+            }
         } else if (kQtOptionsWithValue.contains(name)) {
             takeValue();
         } else if (!kQtFlags.contains(name)) {
@@ -183,6 +253,17 @@ Options parse(const QStringList& arguments) {
         options.text = QStringLiteral("Лишние параметры: %1").arg(given.stray.join(u' '));
     } else if (given.folder && given.userFolder) {
         options.text = QStringLiteral("Укажите что-то одно: --folder или --user-folder.");
+    } else if (given.classSetup && (given.classFolder || given.station || given.folder ||
+                                    given.userFolder)) {
+        options.text = QStringLiteral("Установка класса на сервере (--class-setup) не открывает "
+                                      "окон: --class, --station, --folder и --user-folder к ней "
+                                      "не относятся.");
+    } else if (!given.classSetup && !given.setupOption.isEmpty()) {
+        options.text = QStringLiteral("Параметр %1 относится только к --class-setup.")
+                           .arg(given.setupOption);
+    } else if (given.classSetup) {
+        options.action = Action::ClassSetup;
+        options.setup = given.setup;
     } else if ((given.classFolder || given.station) && (given.folder || given.userFolder)) {
         options.text = QStringLiteral("Компьютер ученика (--class, --station) работает без "
                                       "рабочей папки: --folder и --user-folder к нему не "
@@ -193,7 +274,10 @@ Options parse(const QStringList& arguments) {
         options.action = Action::Run;
         options.station = given.station || given.classFolder.has_value();
         if (given.classFolder) {
-            options.classFolder = QDir(*given.classFolder).absolutePath();
+            // A server's address is the server's, whatever the current folder.
+            options.classFolder = class_address::isServer(*given.classFolder)
+                                      ? given.classFolder->trimmed()
+                                      : QDir(*given.classFolder).absolutePath();
         }
         if (given.folder) {
             options.folder = QDir(*given.folder).absolutePath();

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "classroom/server/class_setup.h"
+
 namespace command_line {
 
-enum class Action { Run, Help, Version, Error };
+enum class Action { Run, Help, Version, Error, ClassSetup };
 
 struct Options {
     Action action = Action::Run;
@@ -21,6 +23,8 @@ struct Options {
     // with --station on the one the class configuration names (asked for when none does).
     bool station = false;
     QString classFolder;
+    // --class-setup: the server's administrator sets a class database up; no window opens.
+    class_setup::Request setup;
 };
 
 // Reads the arguments, the program's name first. --help and --version win over any error.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -47,6 +48,11 @@ int main(int argc, char* argv[]) {
         case command_line::Action::Error:
             std::fputs((options.text + u'\n').toLocal8Bit().constData(), stderr);
             return 2;
+        case command_line::Action::ClassSetup: {
+            // Run on the server by its administrator: no display, no window.
+            QCoreApplication application(argc, argv);
+            return class_setup::runCommand(options.setup);
+        }
         case command_line::Action::Run:
             break;
     }

@@ -14,7 +14,7 @@
 #include "classroom/class_guard.h"
 #include "classroom/class_link.h"
 #include "classroom/class_window.h"
-#include "classroom/folder_transport.h"
+#include "classroom/server/class_address.h"
 #include "exchange/exchange_actions.h"
 #include "exports/export_actions.h"
 #include "help/about_window.h"
@@ -507,8 +507,8 @@ JournalViewGuard& ProgramWindows::journalViewGuard() {
 ClassWindow& ProgramWindows::classWindow() {
     if (!classWindow_) {
         auto link = std::make_unique<ClassLink>(
-            state_.folder, [](const QString& classFolder) -> std::shared_ptr<ClassTransport> {
-                return std::make_shared<FolderTransport>(classFolder);
+            state_.folder, [](const QString& address) {
+                return class_address::openTransport(address, class_address::Role::Teacher);
             });
         classWindow_ = std::make_unique<ClassWindow>(std::move(link));
     }

@@ -9,8 +9,8 @@
 #include "app/folder_lock.h"
 #include "app/station_windows.h"
 #include "classroom/class_config.h"
-#include "classroom/folder_transport.h"
 #include "classroom/outbox.h"
+#include "classroom/server/class_address.h"
 #include "classroom/station_link.h"
 #include "core/run_time_error.h"
 #include "system/calendar.h"
@@ -76,7 +76,8 @@ int run(const QString& classFolder) {
     if (place.isEmpty()) {
         return 1;
     }
-    if (!QFileInfo(place).isDir()) {
+    const bool server = class_address::isServer(place);
+    if (!server && !QFileInfo(place).isDir()) {
         message_boxes::showInformation(
             QStringLiteral("Папка класса %1 не найдена. Проверьте, что сетевая папка или "
                            "носитель подключены, и запустите программу снова.")
@@ -94,10 +95,11 @@ int run(const QString& classFolder) {
     }
     if (!outbox::isOnLocalDisk(seat.folder)) {
         message_boxes::showInformation(
-            QStringLiteral("Результаты, которые не удастся сразу отправить в папку класса, "
-                           "хранятся в %1, а эта папка не на диске этого компьютера: если она "
-                           "станет недоступна вместе с сетью, результаты дождутся её.")
-                .arg(QDir::toNativeSeparators(seat.folder)));
+            QStringLiteral("Результаты, которые не удастся сразу отправить %1, хранятся в %2, "
+                           "а эта папка не на диске этого компьютера: если она станет "
+                           "недоступна вместе с сетью, результаты дождутся её.")
+                .arg(server ? QStringLiteral("на сервер класса") : QStringLiteral("в папку класса"),
+                     QDir::toNativeSeparators(seat.folder)));
     }
 
     AudioTone tone(&QApplication::beep);
@@ -108,8 +110,9 @@ int run(const QString& classFolder) {
 
     std::unique_ptr<StationLink> made;
     try {
-        made = std::make_unique<StationLink>(std::make_shared<FolderTransport>(place),
-                                             seat.folder, QSysInfo::machineHostName());
+        made = std::make_unique<StationLink>(
+            class_address::openTransport(place, class_address::Role::Station), seat.folder,
+            QSysInfo::machineHostName());
     } catch (const RunTimeError& error) {
         message_boxes::showInformation(error.message());
         return 1;

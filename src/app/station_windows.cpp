@@ -49,14 +49,27 @@ StationWindows::StationWindows(StationLink& link, Services& services)
             },
         .recordSession =
             [this](const FinishedSession& finished) {
-                link_.sessionFinished(finished);
+                lastSessionId_ = link_.sessionFinished(finished);
                 reportProgress();
             },
+        .gradedElsewhere = link_.gradesOnServer(),
     });
     testingWindow_->setWindowTitle(
         QStringLiteral("Зачёт — класс: %1").arg(link_.computer()));
     QObject::connect(&link_, &StationLink::statusChanged, testingWindow_.get(),
                      [this](const QString& text) { testingWindow_->setStatusText(text); });
+    QObject::connect(&link_, &StationLink::sendFailed, testingWindow_.get(),
+                     [this](bool failed) { testingWindow_->setSendFailed(failed); });
+    QObject::connect(&link_, &StationLink::verdictArrived, testingWindow_.get(),
+                     [this](const QString& sessionId, const SessionVerdict& verdict) {
+                         if (sessionId != lastSessionId_) {
+                             return;  // an earlier student's, sent late: for the journal only
+                         }
+                         runHandler([&] {
+                             testingWindow_->showVerdict(verdict.grade, verdict.keys);
+                             reportProgress();
+                         });
+                     });
     progressTimer_.setInterval(kProgressMilliseconds);
     QObject::connect(&progressTimer_, &QTimer::timeout, testingWindow_.get(),
                      [this] { reportProgress(); });
@@ -91,8 +104,9 @@ void StationWindows::reportProgress() {
             break;
         case SessionPhase::Reviewing:
         case SessionPhase::Idle:
-            progress.state = session.gradeText.empty() ? StationProgress::State::Waiting
-                                                       : StationProgress::State::Finished;
+            progress.state = session.gradeText.empty() && !testingWindow_->awaitsVerdict()
+                                 ? StationProgress::State::Waiting
+                                 : StationProgress::State::Finished;
             break;
     }
     progress.grade = cp1251::decode(session.gradeText);

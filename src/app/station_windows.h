@@ -4,6 +4,7 @@
 // The time settings and the countdown come from a settings dialog that is never shown; the
 // session goes to the class through the station's link.
 
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -44,4 +45,6 @@ private:
     std::unique_ptr<TestingWindow> testingWindow_;
     QTimer progressTimer_;
     CloseGuard closeGuard_;
+    // The session that finished last, whose verdict the window waits for.
+    QString lastSessionId_;
 };

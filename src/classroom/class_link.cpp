@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/class_link.h"
 
+#include <QPointer>
 #include <QSysInfo>
+#include <mutex>
 
 #include "classroom/background_queue.h"
 #include "classroom/class_names.h"
 #include "core/run_time_error.h"
+
+struct ClassLink::ChangeTarget {
+    std::mutex mutex;
+    QPointer<ClassLink> link;  // read and cleared under mutex only
+};
 
 namespace {
 
@@ -18,13 +25,15 @@ QString messageOf(const std::exception& error) {
 }
 
 // A failed write to the working folder: the sessions wait in the class for the next try.
-QString notCollected(QString message) {
+QString notCollected(QString message, bool server) {
     const QString single = QStringLiteral("\nРезультат этого тестирования не записан.");
     if (message.endsWith(single)) {
         message.chop(single.size());
     }
-    return message + QStringLiteral("\nРезультаты класса не забраны: они остались в папке "
-                                    "класса и будут забраны при следующей попытке.");
+    return message + QStringLiteral("\nРезультаты класса не забраны: они остались %1 и будут "
+                                    "забраны при следующей попытке.")
+                         .arg(server ? QStringLiteral("на сервере класса")
+                                     : QStringLiteral("в папке класса"));
 }
 
 QString userName() {
@@ -45,12 +54,45 @@ ClassLink::ClassLink(const WorkFolder& folder, TransportFactory factory, QObject
     : QObject(parent),
       folder_(folder),
       factory_(std::move(factory)),
-      queue_(std::make_unique<BackgroundQueue>(this)) {
+      queue_(std::make_unique<BackgroundQueue>(this)),
+      changeTarget_(std::make_shared<ChangeTarget>()) {
+    changeTarget_->link = this;
     pollTimer_.setInterval(kPollMilliseconds);
     connect(&pollTimer_, &QTimer::timeout, this, &ClassLink::pollStations);
 }
 
-ClassLink::~ClassLink() = default;
+ClassLink::~ClassLink() {
+    const std::lock_guard lock(changeTarget_->mutex);
+    changeTarget_->link = nullptr;
+}
+
+// A class that grades on its side is a server's.
+bool ClassLink::onServer() const {
+    return transport_ && transport_->gradesOnServer();
+}
+
+QString ClassLink::unreachable(const QString& message) const {
+    return onServer()
+               ? QStringLiteral("Сервер класса недоступен: %1").arg(message)
+               : QStringLiteral("Папка класса недоступна: %1").arg(message);
+}
+
+// The poll every 2 seconds stays: a class that cannot report its changes, or a report lost
+// with the connection, is seen at the next poll.
+void ClassLink::watchChanges() {
+    transport_->watch([target = changeTarget_] {
+        const std::lock_guard lock(target->mutex);
+        if (ClassLink* link = target->link.data()) {
+            QMetaObject::invokeMethod(
+                link,
+                [link] {
+                    link->pollAgain_ = link->polling_;
+                    link->pollStations();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
 
 bool ClassLink::busy() const {
     return queue_->pending() > 0;
@@ -85,6 +127,7 @@ void ClassLink::start(const QString& place) {
                 emit reachable(true, QString());
                 emit started(id);
                 pollTimer_.start();
+                watchChanges();
                 pollStations();
             });
         } catch (const std::exception& error) {
@@ -102,8 +145,8 @@ void ClassLink::start(const QString& place) {
 
 void ClassLink::collect() {
     if (!transport_) {
-        emit failed(QStringLiteral("Класс ещё не начат: выберите папку класса и нажмите "
-                                   "«Начать»."));
+        emit failed(QStringLiteral("Класс ещё не начат: выберите папку или сервер класса и "
+                                   "нажмите «Начать»."));
         return;
     }
     collectThen([this](int taken, const QStringList& setAside, bool) {
@@ -138,7 +181,7 @@ void ClassLink::collectRound() {
             const QString message = messageOf(error);
             deliver([this, message] {
                 emit reachable(false, message);
-                endCollect(QStringLiteral("Папка класса недоступна: %1").arg(message));
+                endCollect(unreachable(message));
             });
             return;
         }
@@ -152,7 +195,7 @@ void ClassLink::collectRound() {
             try {
                 verdicts = collecting::record(folder_, fetched, run->classIsOurs);
             } catch (const std::exception& error) {
-                endCollect(notCollected(messageOf(error)));
+                endCollect(notCollected(messageOf(error), onServer()));
                 return;
             }
             for (const collecting::Verdict& verdict : verdicts) {
@@ -171,7 +214,7 @@ void ClassLink::collectRound() {
                 } catch (const std::exception& error) {
                     const QString message = messageOf(error);
                     settled([this, message] {
-                        endCollect(QStringLiteral("Папка класса недоступна: %1").arg(message));
+                        endCollect(unreachable(message));
                     });
                 }
             });
@@ -263,13 +306,22 @@ void ClassLink::pollStations() {
                 lastStations_ = stations;
                 emit reachable(true, QString());
                 emit stationsChanged(lastStations_);
+                pollAgainIfChanged();
             });
         } catch (const std::exception& error) {
             const QString message = messageOf(error);
             deliver([this, message] {
                 polling_ = false;
                 emit reachable(false, message);
+                pollAgainIfChanged();
             });
         }
     });
+}
+
+void ClassLink::pollAgainIfChanged() {
+    if (pollAgain_) {
+        pollAgain_ = false;
+        pollStations();
+    }
 }

@@ -24,7 +24,7 @@ class BackgroundQueue;
 class ClassLink : public QObject {
     Q_OBJECT
 public:
-    // Makes the transport for a class folder (or, later, a server); tests pass their own.
+    // Makes the transport for a class's address: a folder or a server.
     using TransportFactory = std::function<std::shared_ptr<ClassTransport>(const QString& place)>;
 
     ClassLink(const WorkFolder& folder, TransportFactory factory, QObject* parent = nullptr);
@@ -66,6 +66,13 @@ signals:
 
 private:
     void pollStations();
+    // Refreshes the stations at once whenever the transport reports a change.
+    void watchChanges();
+    // A change reported while a poll was under way is seen by one more poll.
+    void pollAgainIfChanged();
+    bool onServer() const;
+    // "Папка класса недоступна: …" or "Сервер класса недоступен: …".
+    QString unreachable(const QString& message) const;
     // done learns what was taken and set aside, and whether the collecting went to its end.
     using CollectDone = std::function<void(int taken, QStringList setAside, bool ok)>;
     void collectThen(CollectDone done);
@@ -94,4 +101,9 @@ private:
     };
     std::shared_ptr<CollectRun> collectRun_;
     bool polling_ = false;  // a poll of the stations is under way
+    bool pollAgain_ = false;  // a change was reported while a poll was under way
+    // Where the transport's reports of changes go, from whichever thread they come; cleared
+    // when the link goes.
+    struct ChangeTarget;
+    std::shared_ptr<ChangeTarget> changeTarget_;
 };

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "classroom/class_config.h"
+#include "classroom/server/class_address.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
 #include "widgets/message_boxes.h"
@@ -54,7 +55,10 @@ QString stateText(const StationProgress& station) {
             text = QStringLiteral("ждёт");
             break;
         case StationProgress::State::Finished:
-            text = QStringLiteral("закончил: оценка %1").arg(station.grade);
+            // A station without the keys shows the grade once the server has given it.
+            text = station.grade.isEmpty()
+                       ? QStringLiteral("закончил, оценка ещё не получена")
+                       : QStringLiteral("закончил: оценка %1").arg(station.grade);
             break;
     }
     if (station.unsent > 0) {
@@ -97,7 +101,7 @@ ClassWindow::ClassWindow(std::unique_ptr<ClassLink> link) : link_(std::move(link
     buildLayout();
     connectHandlers();
     folderField->setText(class_config::classFolder());
-    statusLine->setText(QStringLiteral("Выберите папку класса и нажмите «Начать»."));
+    statusLine->setText(QStringLiteral("Выберите папку или сервер класса и нажмите «Начать»."));
     updateButtons();
 }
 
@@ -106,9 +110,11 @@ ClassWindow::~ClassWindow() = default;
 void ClassWindow::buildLayout() {
     looks::applyWindowLooks(this);
 
-    auto* folderLabel = new QLabel(QStringLiteral("&Папка класса:"), this);
+    auto* folderLabel = new QLabel(QStringLiteral("&Папка или сервер класса:"), this);
     folderField = new QLineEdit(this);
     folderField->setObjectName(QStringLiteral("folderField"));
+    folderField->setPlaceholderText(
+        QStringLiteral("папка, service=имя службы или postgresql://сервер/база"));
     folderLabel->setBuddy(folderField);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);
@@ -197,21 +203,26 @@ void ClassWindow::connectHandlers() {
     onEvent(&callEndCheck_, &QTimer::timeout, this, [this] { checkCallEnded(); });
 }
 
-// Обзор…: the class folder, starting from the one in the field.
+// Обзор…: the class folder, starting from the one in the field (a server's address is no
+// place to start from).
 void ClassWindow::chooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка класса"),
-                                                             folderField->text().trimmed());
+    const QString field = folderField->text().trimmed();
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Папка класса"),
+        class_address::isServer(field) ? QString() : field);
     if (!chosen.isEmpty()) {
         folderField->setText(chosen);
     }
 }
 
-// Начать: the active test goes out to the class folder.
+// Начать: the active test goes out to the class folder or server.
 void ClassWindow::startClass() {
     const QString folder = folderField->text().trimmed();
     if (folder.isEmpty()) {
         message_boxes::showPlainMessage(
-            QStringLiteral("Выберите папку класса: впишите её или нажмите «Обзор…»."));
+            QStringLiteral("Выберите папку класса: впишите её или нажмите «Обзор…». Для "
+                           "сервера класса впишите его службу (service=…) или адрес "
+                           "(postgresql://…)."));
         return;
     }
     beginCall();
@@ -235,7 +246,8 @@ void ClassWindow::showStarted() {
     class_config::rememberClassFolder(link_->place());
     setAsideList->clear();
     collectedLine->clear();
-    statusLine->setText(QStringLiteral("Класс открыт: %1").arg(link_->place()));
+    statusLine->setText(
+        QStringLiteral("Класс открыт: %1").arg(class_address::displayForm(link_->place())));
     updateButtons();
 }
 
@@ -269,10 +281,14 @@ void ClassWindow::showFailure(const QString& message) {
 }
 
 void ClassWindow::showReachable(bool ok, const QString& message) {
+    const QString place = link_->place();
     if (!ok) {
-        statusLine->setText(QStringLiteral("Папка класса недоступна: %1").arg(message));
+        statusLine->setText(class_address::isServer(place)
+                                ? QStringLiteral("Сервер класса недоступен: %1").arg(message)
+                                : QStringLiteral("Папка класса недоступна: %1").arg(message));
     } else if (link_->isOpen()) {
-        statusLine->setText(QStringLiteral("Класс открыт: %1").arg(link_->place()));
+        statusLine->setText(
+            QStringLiteral("Класс открыт: %1").arg(class_address::displayForm(place)));
     }
 }
 

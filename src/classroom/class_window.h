@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The teacher's class window: the class folder, Начать, Закончить and Забрать результаты, the
-// stations as they report, the sessions set aside and whether the class folder is reached. The
-// class link does the work; the window shows what it says.
+// The teacher's class window: the class folder or server, Начать, Закончить and Забрать
+// результаты, the stations as they report, the sessions set aside and whether the class is
+// reached. The class link does the work; the window shows what it says.
 
 #include <QTimer>
 #include <QWidget>

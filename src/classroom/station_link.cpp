@@ -24,6 +24,7 @@ struct PollResult {
     std::optional<Publication> publication;  // read when current names one not read before
     QString refused;  // the current publication, which could not be taken
     QString refusal;  // why
+    std::vector<std::pair<QString, SessionVerdict>> verdicts;
 };
 
 }  // namespace
@@ -77,7 +78,7 @@ bool StationLink::prepareStart(QString& refusal) {
     return true;
 }
 
-void StationLink::sessionFinished(const FinishedSession& finished) {
+QString StationLink::sessionFinished(const FinishedSession& finished) {
     ClassSession session;
     session.formatVersion = class_names::kFormatVersion;
     session.id = class_names::newId();
@@ -88,7 +89,11 @@ void StationLink::sessionFinished(const FinishedSession& finished) {
     outbox_.keep(session);
     ++unsent_;
     progress_.unsent = unsent_;
+    // Sent now, or right after a poll under way, not at the next tick: the student waits for
+    // the grade.
+    pollAgain_ = true;
     poll();
+    return session.id;
 }
 
 void StationLink::setProgress(const StationProgress& progress) {
@@ -107,6 +112,7 @@ void StationLink::poll() {
     if (queue_->pending() > 0) {
         return;
     }
+    pollAgain_ = false;
     StationProgress progress = progress_;
     progress.updated = QDateTime::currentDateTimeUtc();
     const QString known = newest_ ? newest_->id : laidId_;
@@ -129,6 +135,7 @@ void StationLink::poll() {
                 transport->report(report.stationId, station_progress::encode(report));
                 result->reachable = sent.error.isEmpty();
                 result->error = sent.error;
+                result->verdicts = sent.verdicts;
                 // A publication this station cannot take (damaged, of a newer format) is read
                 // once, not again at every poll, until the class names another one.
                 if (result->current->id == refused) {
@@ -140,9 +147,12 @@ void StationLink::poll() {
                             publication::decode(transport->readPublication(result->current->id));
                         if (read.id != result->current->id) {
                             throw RunTimeError(
-                                QStringLiteral("Публикация %1 в папке класса называет себя "
-                                               "другим именем; она не принята.")
-                                    .arg(result->current->id));
+                                QStringLiteral("Публикация %1 %2 называет себя другим именем; "
+                                               "она не принята.")
+                                    .arg(result->current->id,
+                                         transport->gradesOnServer()
+                                             ? QStringLiteral("на сервере класса")
+                                             : QStringLiteral("в папке класса")));
                         }
                         result->publication = std::move(read);
                     } catch (const RunTimeError& error) {
@@ -181,10 +191,22 @@ void StationLink::poll() {
                                      : QStringLiteral("Класс: учитель ещё не начал тестирование");
             if (unsent_ > 0) {
                 status += QStringLiteral(". Не отправлено результатов: %1; они будут "
-                                         "отправлены, когда папка класса станет доступна")
-                              .arg(unsent_);
+                                         "отправлены, когда %2")
+                              .arg(unsent_)
+                              .arg(transport_->gradesOnServer()
+                                       ? QStringLiteral("сервер класса станет доступен")
+                                       : QStringLiteral("папка класса станет доступна"));
             }
             emit statusChanged(QStringLiteral("%1 · %2").arg(computer_, status));
+            emit sendFailed(unsent_ > 0 && !reachable_);
+            for (const auto& [id, verdict] : result->verdicts) {
+                emit verdictArrived(id, verdict);
+            }
+            // After the queue has counted this poll as done: its count drops in an event of
+            // its own, queued after this one.
+            if (pollAgain_) {
+                QMetaObject::invokeMethod(this, &StationLink::poll, Qt::QueuedConnection);
+            }
         });
     });
 }

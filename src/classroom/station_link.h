@@ -40,9 +40,12 @@ public:
     // first. refusal is the message for the student when not.
     bool prepareStart(QString& refusal);
 
-    // A session ended: it is kept in the outbox before anything else, then sent. Throws a
-    // RunTimeError when it cannot even be kept.
-    void sessionFinished(const FinishedSession& finished);
+    // A session ended: it is kept in the outbox before anything else, then sent. Returns the
+    // id it is kept under. Throws a RunTimeError when it cannot even be kept.
+    QString sessionFinished(const FinishedSession& finished);
+    // Whether the class grades the sessions: this station has no keys, and each verdict comes
+    // with verdictArrived.
+    bool gradesOnServer() const { return transport_->gradesOnServer(); }
     // What the station shows the class window; sent with the next report.
     void setProgress(const StationProgress& progress);
     int unsentCount() const;
@@ -50,6 +53,11 @@ public:
 signals:
     // A line for the station's status bar: the class, the link, unsent sessions.
     void statusChanged(const QString& text);
+    // The class graded a session sent from here.
+    void verdictArrived(const QString& sessionId, const SessionVerdict& verdict);
+    // After each attempt to reach the class: whether finished sessions are left unsent because
+    // it could not be reached.
+    void sendFailed(bool failed);
 
 private:
     void poll();
@@ -70,4 +78,5 @@ private:
     QString refusedId_;  // the current publication, which this station could not take
     QString refusal_;
     int unsent_ = 0;
+    bool pollAgain_ = false;  // a poll was asked for while one was under way
 };

@@ -26,6 +26,7 @@
 #include "testing/question_picture.h"
 #include "testing/remaining_time_label.h"
 #include "testing/session.h"
+#include "testing/session_verdict.h"
 #include "testing/testing_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/looks.h"
@@ -42,6 +43,11 @@ const QString kPraise = QStringLiteral("           Молодец");
 const QString kReviewHeader = QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ");
 const QString kYourAnswer = QStringLiteral("Ваш ответ: ");
 const QString kNothingChosen = QStringLiteral("не выбран");
+const QString kGradeAwaited =
+    QStringLiteral("Ответы сохранены. Оценка появится, когда их примет сервер класса.");
+const QString kGradeAwaitsLink =
+    QStringLiteral("Ответы сохранены на этом компьютере. Оценка появится, когда связь с "
+                   "сервером класса восстановится.");
 
 // The smallest sizes of the texts, in characters and lines of their own font.
 constexpr int kQuestionMinColumns = 40;
@@ -191,12 +197,7 @@ void TestingWindow::buildLayout() {
     gradeField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradeField_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradeField_->document()->setDocumentMargin(1);
-    gradeField_->setFixedSize(
-        gradeField_->fontMetrics().horizontalAdvance(QStringLiteral("55")) + 8,
-        heightForLines(gradeField_, 1));
-    QTextOption centred = gradeField_->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    gradeField_->document()->setDefaultTextOption(centred);
+    showGrade(QString());
 
     nextButton_ = makeButton(this, QStringLiteral("nextButton"), QStringLiteral("&Дальше"));
     nextButton_->setEnabled(false);
@@ -517,9 +518,11 @@ void TestingWindow::startTesting() {
     // The keyboard comes back here from the name dialog, whatever the desktop activates next.
     activateWindow();
     session::begin(testing_.session, check.plan, services_.random);
+    // The earlier student's grade goes to the teacher's journal, not to this screen.
+    awaitingVerdict_ = false;
     startCountdown();
     startButton_->setEnabled(false);
-    gradeField_->clear();
+    showGrade(QString());
     setAnswerControlsEnabled(true);
     showCurrentStep();
 }
@@ -573,23 +576,82 @@ void TestingWindow::finishStep() {
         setAnswerControlsEnabled(false);
         nextButton_->setEnabled(false);
     };
-    steps.showGrade = [this](const std::string& grade) {
-        gradeField_->setPlainText(cp1251::decode(grade));
+    // A grade against placeholder keys means nothing: the field waits for the class's.
+    const bool gradedElsewhere = requests_.gradedElsewhere;
+    steps.showGrade = [this, gradedElsewhere](const std::string& grade) {
+        showGrade(gradedElsewhere ? QString() : cp1251::decode(grade));
     };
     steps.record = requests_.recordSession;
-    switch (session::finish(testing_.session, folder_, services_.calendar, steps)) {
-        case session::FinishResult::AlreadyFinished:
-            return;
-        case session::FinishResult::Praise:
-            questionText_->appendPlainText(kPraise);
-            return;
-        case session::FinishResult::Review:
-            correctAnswersButton_->setEnabled(true);
-            correctAnswersButton_->setFocus(Qt::OtherFocusReason);
-            startButton_->setEnabled(false);
-            showNextCorrection();
-            return;
+    const session::FinishResult result =
+        session::finish(testing_.session, folder_, services_.calendar, steps);
+    if (result == session::FinishResult::AlreadyFinished) {
+        return;
     }
+    // Told only once the answers are kept: a station that cannot keep them says so instead.
+    if (gradedElsewhere) {
+        session::awaitVerdict(testing_.session);
+        awaitingVerdict_ = true;
+        showAwaitedGrade();
+        return;
+    }
+    showResult(result == session::FinishResult::Praise);
+}
+
+void TestingWindow::showResult(bool praise) {
+    if (praise) {
+        questionText_->appendPlainText(kPraise);
+        return;
+    }
+    correctAnswersButton_->setEnabled(true);
+    correctAnswersButton_->setFocus(Qt::OtherFocusReason);
+    startButton_->setEnabled(false);
+    showNextCorrection();
+}
+
+void TestingWindow::showVerdict(const std::string& grade, const std::vector<int>& keys) {
+    if (!awaitingVerdict_) {
+        return;
+    }
+    session::applyVerdict(testing_.session, grade, keys);
+    awaitingVerdict_ = false;
+    showGrade(cp1251::decode(grade));
+    showResult(testing_.session.phase == SessionPhase::Idle);
+}
+
+void TestingWindow::setSendFailed(bool failed) {
+    sendFailed_ = failed;
+    if (awaitingVerdict_) {
+        showAwaitedGrade();
+    }
+}
+
+void TestingWindow::showAwaitedGrade() {
+    showGradeMessage(sendFailed_ ? kGradeAwaitsLink : kGradeAwaited);
+}
+
+void TestingWindow::showGrade(const QString& grade) {
+    gradeField_->setFont(looks::tahoma(21, true));
+    gradeField_->setFixedSize(
+        gradeField_->fontMetrics().horizontalAdvance(QStringLiteral("55")) + 8,
+        heightForLines(gradeField_, 1));
+    QTextOption centred = gradeField_->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    gradeField_->document()->setDefaultTextOption(centred);
+    gradeField_->setPlainText(grade);
+}
+
+// The message takes the field's place beside the buttons, wrapped over up to three lines.
+void TestingWindow::showGradeMessage(const QString& message) {
+    constexpr int kMessageColumns = 34;
+    constexpr int kMessageLines = 3;
+    gradeField_->setFont(looks::tahoma(10));
+    gradeField_->setFixedSize(gradeField_->fontMetrics().averageCharWidth() * kMessageColumns,
+                              heightForLines(gradeField_, kMessageLines));
+    QTextOption wrapped = gradeField_->document()->defaultTextOption();
+    wrapped.setAlignment(Qt::AlignLeft);
+    wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    gradeField_->document()->setDefaultTextOption(wrapped);
+    gradeField_->setPlainText(message);
 }
 
 // Просмотр правильных ответов

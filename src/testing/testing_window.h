@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "testing/finished_session.h"
 
@@ -45,6 +46,9 @@ public:
         // Records a finished session; empty: in the working folder, as one change. Throws when
         // it cannot.
         std::function<void(const FinishedSession&)> recordSession = nullptr;
+        // The station has placeholder keys: a finished session's grade and review come with
+        // showVerdict, once the class has graded it.
+        bool gradedElsewhere = false;
     };
 
     TestingWindow(const WorkFolder& folder, TestingState& testing, SettingsState& settings,
@@ -54,6 +58,15 @@ public:
     void setRequests(Requests requests);
     // A line under the buttons (a station's class and link); hidden while empty.
     void setStatusText(const QString& text);
+
+    // The class's grade and right answers (bank-order bits per answered question) of the
+    // session that finished last: shown, then the praise or the review, as a finish with the
+    // keys shows them. Nothing happens once another session has started.
+    void showVerdict(const std::string& grade, const std::vector<int>& keys);
+    // Whether the last send of finished sessions failed: the grade waits for the link.
+    void setSendFailed(bool failed);
+    // A finished session waits for its verdict.
+    bool awaitsVerdict() const { return awaitingVerdict_; }
 
     // The step routine: shows the current question, or finishes the session past the last one.
     // Runs at creation too.
@@ -97,6 +110,12 @@ private:
     void restFocusOnResult();
     void showQuestion();
     void finishStep();
+    // After a finish with its grade: the praise, or the first page of the review.
+    void showResult(bool praise);
+    // The grade field holds a grade in large type, or a message on the grade in small type.
+    void showGrade(const QString& grade);
+    void showGradeMessage(const QString& message);
+    void showAwaitedGrade();
     // Shows a question's picture, or tells that it cannot; pictureName is CP1251.
     void showPicture(const std::string& pictureName);
     void startCountdown();
@@ -129,6 +148,8 @@ private:
     Requests requests_;
     bool centred_ = false;
     int shownRows_ = 4;
+    bool awaitingVerdict_ = false;
+    bool sendFailed_ = false;
 
 protected:
     void showEvent(QShowEvent* event) override;

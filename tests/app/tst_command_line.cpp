@@ -44,7 +44,9 @@ private slots:
         for (const QString& option :
              {QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
               QStringLiteral("--folder <папка>"), QStringLiteral("--user-folder"),
-              QStringLiteral("--class <папка>"), QStringLiteral("--station")}) {
+              QStringLiteral("--class <папка>"), QStringLiteral("--station"),
+              QStringLiteral("--class-setup"), QStringLiteral("--add-teacher <имя>"),
+              QStringLiteral("--retention-days <дни>")}) {
             QVERIFY2(options.text.contains(option), qPrintable(option));
         }
         QVERIFY(options.text.contains(command_line::userFolder()));
@@ -87,26 +89,77 @@ private slots:
     // A station works on a class folder only, never on a working folder.
     void stationAccepted_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("classFolder");  // relative to the current folder; empty: none
+        // Relative to the current folder; empty: none; a server's address is kept as it is.
+        QTest::addColumn<QString>("classFolder");
+        QTest::addColumn<bool>("server");
 
         QTest::addRow("class folder") << QStringList{QStringLiteral("--class"), QStringLiteral("k")}
-                                      << QStringLiteral("k");
+                                      << QStringLiteral("k") << false;
         QTest::addRow("class folder after =")
-            << QStringList{QStringLiteral("--class=k 2")} << QStringLiteral("k 2");
+            << QStringList{QStringLiteral("--class=k 2")} << QStringLiteral("k 2") << false;
         QTest::addRow("from the configuration") << QStringList{QStringLiteral("--station")}
-                                                << QString();
+                                                << QString() << false;
+        QTest::addRow("a server's service")
+            << QStringList{QStringLiteral("--class"), QStringLiteral("service=school1-student")}
+            << QStringLiteral("service=school1-student") << true;
+        QTest::addRow("a server's address")
+            << QStringList{QStringLiteral("--class=postgresql://class.school1.example/zachet")}
+            << QStringLiteral("postgresql://class.school1.example/zachet") << true;
     }
 
     void stationAccepted() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, classFolder);
+        QFETCH(bool, server);
         const auto options = parse(arguments);
         QVERIFY2(options.action == command_line::Action::Run, qPrintable(options.text));
         QVERIFY(options.station);
         QVERIFY(options.folder.isEmpty());
-        QCOMPARE(options.classFolder,
-                 classFolder.isEmpty() ? QString() : QDir::current().filePath(classFolder));
+        QCOMPARE(options.classFolder, classFolder.isEmpty() || server
+                                          ? classFolder
+                                          : QDir::current().filePath(classFolder));
         QVERIFY(!parse({}).station);
+    }
+
+    void classSetupAccepted_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<int>("retention");  // -1: not given
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("rootCert");
+
+        QTest::addRow("alone") << QStringList{QStringLiteral("--class-setup")} << QString()
+                               << QString() << -1 << QString() << QString();
+        QTest::addRow("every option")
+            << QStringList{QStringLiteral("--retention-days=0"), QStringLiteral("--class-setup"),
+                           QStringLiteral("--database"), QStringLiteral("dbname=school1 port=5433"),
+                           QStringLiteral("--add-teacher"), QStringLiteral("anna"),
+                           QStringLiteral("--server-host=db.school1.example"),
+                           QStringLiteral("--root-cert"), QStringLiteral("/etc/ssl/school.crt")}
+            << QStringLiteral("dbname=school1 port=5433") << QStringLiteral("anna") << 0
+            << QStringLiteral("db.school1.example") << QStringLiteral("/etc/ssl/school.crt");
+        QTest::addRow("retention") << QStringList{QStringLiteral("--class-setup"),
+                                                  QStringLiteral("--retention-days"),
+                                                  QStringLiteral("30")}
+                                   << QString() << QString() << 30 << QString() << QString();
+    }
+
+    void classSetupAccepted() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, database);
+        QFETCH(QString, teacher);
+        QFETCH(int, retention);
+        QFETCH(QString, host);
+        QFETCH(QString, rootCert);
+        const auto options = parse(arguments);
+        QVERIFY2(options.action == command_line::Action::ClassSetup, qPrintable(options.text));
+        QCOMPARE(options.setup.database, database);
+        QCOMPARE(options.setup.addTeacher, teacher);
+        QCOMPARE(options.setup.retentionDays.value_or(-1), retention);
+        QCOMPARE(options.setup.serverHost, host);
+        QCOMPARE(options.setup.rootCertificate, rootCert);
+        QVERIFY(!options.station);
     }
 
     void refused_data() {
@@ -147,6 +200,22 @@ private slots:
             << QStringLiteral("--station");
         QTest::addRow("value for station")
             << QStringList{QStringLiteral("--station=k")} << QStringLiteral("--station");
+        QTest::addRow("a set-up option without the set-up")
+            << QStringList{QStringLiteral("--add-teacher"), QStringLiteral("anna")}
+            << QStringLiteral("--add-teacher");
+        QTest::addRow("set-up with a working folder")
+            << QStringList{QStringLiteral("--class-setup"), QStringLiteral("--user-folder")}
+            << QStringLiteral("--user-folder");
+        QTest::addRow("retention not a number")
+            << QStringList{QStringLiteral("--class-setup"), QStringLiteral("--retention-days=a")}
+            << QStringLiteral("--retention-days");
+        QTest::addRow("retention below zero")
+            << QStringList{QStringLiteral("--class-setup"), QStringLiteral("--retention-days"),
+                           QStringLiteral("-1")}
+            << QStringLiteral("--retention-days");
+        QTest::addRow("teacher without a name")
+            << QStringList{QStringLiteral("--class-setup"), QStringLiteral("--add-teacher")}
+            << QStringLiteral("--add-teacher");
     }
 
     void refused() {
@@ -181,6 +250,11 @@ private slots:
                               << 0 << QStringLiteral("Использование: zachet") << QString();
         QTest::addRow("version") << QStringList{QStringLiteral("-v")} << 0
                                  << QStringLiteral("zachet ") << QString();
+        // The set-up runs without a display and says why it could not reach the server.
+        QTest::addRow("set-up without a server")
+            << QStringList{QStringLiteral("--class-setup"), QStringLiteral("--database"),
+                           QStringLiteral("host=%1 port=1").arg(home_.filePath(QStringLiteral("none")))}
+            << 1 << QString() << QStringLiteral("Класс не установлен: Сервер класса");
     }
 
     void withoutDisplay() {

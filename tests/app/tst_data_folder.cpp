@@ -213,6 +213,7 @@ private slots:
         QCOMPARE(options.folder, folder);
         switch (action) {
             case command_line::Action::Run:
+            case command_line::Action::ClassSetup:
                 break;
             case command_line::Action::Help:
                 QVERIFY(options.text.contains(QStringLiteral("--user-folder")));

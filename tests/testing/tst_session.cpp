@@ -17,6 +17,7 @@
 #include "testing/results_files.h"
 #include "testing/session.h"
 #include "testing/session_draw.h"
+#include "testing/session_verdict.h"
 #include "work_fixture.h"
 
 namespace {
@@ -27,7 +28,8 @@ using Ranges = std::array<std::string, 4>;
 // left in place (a random source with nothing scripted always takes the first choice).
 struct Sitting {
     Sitting(std::vector<QuestionRecord> questions, int perStudent,
-            Ranges ranges = {"3-3", "2-2", "1-1", "0-0"}) {
+            Ranges ranges = {"3-3", "2-2", "1-1", "0-0"}, std::deque<int> script = {}) {
+        random.script = std::move(script);
         plan.questions = std::move(questions);
         plan.questionsPerStudent = perStudent;
         plan.gradeRanges = std::move(ranges);
@@ -101,6 +103,9 @@ private Q_SLOTS:
     void finishWithResultsFileGoneRecordsNothing();
     void reviewPages();
     void reviewOfQuestionWithoutCorrectAnswer();
+    void verdictGivesTheSessionOfTheKeys_data();
+    void verdictGivesTheSessionOfTheKeys();
+    void verdictOfAnotherSessionRefused();
     void countdownOfOneMinute();
     void announcedTimes_data();
     void announcedTimes();
@@ -697,6 +702,126 @@ void SessionTest::reviewOfQuestionWithoutCorrectAnswer() {
     const session::ReviewPage second = session::nextReviewPage(sitting.state);
     QCOMPARE(second.correctAnswers, (std::vector<std::string>{"B2", "D2"}));
     QCOMPARE(second.chosenAnswers, (std::vector<std::string>{"A2", "C2"}));
+}
+
+void SessionTest::verdictGivesTheSessionOfTheKeys_data() {
+    QTest::addColumn<QList<int>>("codes");         // the bank's answer codes
+    QTest::addColumn<QList<int>>("placeholders");  // as the station's copy has them
+    QTest::addColumn<QByteArrayList>("chosen");       // bank answers chosen, in asking order
+    QTest::addColumn<int>("timeOutAfter");         // answers before the time is up; -1: none
+    QTest::addColumn<QByteArrayList>("ranges");
+    QTest::addColumn<QList<int>>("script");  // the draw and the shuffles
+    const QByteArrayList ranges{"4-4", "3-3", "2-2", "0-1"};
+    QTest::addRow("every answer right")
+        << QList<int>{3, 24, 1, 134} << QList<int>{1, 12, 1, 23}
+        << QByteArrayList{"3", "24", "1", "134"} << -1 << ranges << QList<int>{};
+    QTest::addRow("shuffled, some wrong")
+        << QList<int>{3, 24, 1, 134} << QList<int>{1, 12, 1, 23}
+        << QByteArrayList{"1", "24", "2", "13"} << -1 << ranges
+        << QList<int>{3, 1, 2, 0, 3, 1, 2, 1, 0, 2, 1, 1, 0, 0, 3, 2, 1, 0, 2, 1};
+    QTest::addRow("placeholder chosen")
+        << QList<int>{3, 24, 1, 134} << QList<int>{1, 12, 1, 23}
+        << QByteArrayList{"1", "12", "", "23"} << -1 << ranges << QList<int>{1, 0, 2};
+    QTest::addRow("no right answer, lacking answers")
+        << QList<int>{0, 4, 13, 2} << QList<int>{1, 1, 13, 2}
+        << QByteArrayList{"1", "4", "13", "2"} << -1 << ranges << QList<int>{2, 2, 1, 1, 3, 1, 1};
+    QTest::addRow("time up after two") << QList<int>{3, 24, 1, 134}
+                                       << QList<int>{1, 12, 1, 23} << QByteArrayList{"3", "2"} << 2
+                                       << ranges << QList<int>{2, 1};
+    QTest::addRow("a 5 with a wrong answer")
+        << QList<int>{3, 24, 1, 134} << QList<int>{1, 12, 1, 23}
+        << QByteArrayList{"3", "24", "1", "4"} << -1 << QByteArrayList{"3-4", "2-2", "1-1", "0-0"}
+        << QList<int>{};
+}
+
+// The same student at a station with the keys and at one with placeholders that then gets the
+// class's verdict: the same grade, outcomes, wrong answers and review.
+void SessionTest::verdictGivesTheSessionOfTheKeys() {
+    QFETCH(QList<int>, codes);
+    QFETCH(QList<int>, placeholders);
+    QFETCH(QByteArrayList, chosen);
+    QFETCH(int, timeOutAfter);
+    QFETCH(QByteArrayList, ranges);
+    QFETCH(QList<int>, script);
+    auto bankOf = [](const QList<int>& answerCodes) {
+        std::vector<QuestionRecord> questions;
+        for (int n = 1; n <= int(answerCodes.size()); ++n) {
+            questions.push_back(sampleQuestion(n, answerCodes[n - 1]));
+        }
+        questions[2].answer2.clear();  // questions lacking answers keep their shown places
+        questions[3].answer1.clear();
+        return questions;
+    };
+    const Ranges gradeRanges{ranges[0].toStdString(), ranges[1].toStdString(),
+                             ranges[2].toStdString(), ranges[3].toStdString()};
+    const std::deque<int> draws(script.begin(), script.end());
+    Sitting withKeys(bankOf(codes), 4, gradeRanges, draws);
+    Sitting withPlaceholders(bankOf(placeholders), 4, gradeRanges, draws);
+    QCOMPARE(withPlaceholders.state.drawn, withKeys.state.drawn);
+    for (Sitting* sitting : {&withKeys, &withPlaceholders}) {
+        for (const QByteArray& banks : chosen) {
+            session::prepareCurrentQuestion(sitting->state);
+            const SessionQuestion& shown = *session::currentQuestion(sitting->state);
+            int radio = 0;
+            for (int position = 1; position <= 4; ++position) {
+                if (banks.contains(char('0' + shown.bankNumbers[position - 1]))) {
+                    radio = position;
+                    session::setTicked(sitting->state, position, true);
+                }
+            }
+            session::answer(sitting->state, radio);
+        }
+        if (timeOutAfter >= 0) {
+            session::timeOut(sitting->state);
+        }
+    }
+    TempWork work;
+    withKeys.finish(work.folder);
+    withPlaceholders.finish(work.folder);
+    session::awaitVerdict(withPlaceholders.state);
+    QVERIFY(withPlaceholders.state.gradeText.empty());
+    QCOMPARE(withPlaceholders.state.phase, SessionPhase::Idle);
+
+    std::vector<int> keys;
+    for (const AskedQuestion& asked : session::sessionRecord(withKeys.state).questions) {
+        keys.push_back(asked.key);
+    }
+    session::applyVerdict(withPlaceholders.state, withKeys.state.gradeText, keys);
+    const SessionState& expected = withKeys.state;
+    const SessionState& got = withPlaceholders.state;
+    QCOMPARE(got.gradeText, expected.gradeText);
+    QCOMPARE(got.rightCount, expected.rightCount);
+    QCOMPARE(got.phase, expected.phase);
+    QCOMPARE(got.wrongList.size(), expected.wrongList.size());
+    for (std::size_t i = 0; i < expected.wrongList.size(); ++i) {
+        QCOMPARE(got.wrongList[i].questionPos, expected.wrongList[i].questionPos);
+        QCOMPARE(got.wrongList[i].chosen, expected.wrongList[i].chosen);
+    }
+    QVERIFY(session::sessionRecord(got).questions == session::sessionRecord(expected).questions);
+    for (int page = 0; page <= int(expected.wrongList.size()); ++page) {
+        const session::ReviewPage wanted = session::nextReviewPage(withKeys.state);
+        const session::ReviewPage shown = session::nextReviewPage(withPlaceholders.state);
+        QCOMPARE(shown.over, wanted.over);
+        QCOMPARE(shown.question, wanted.question);
+        QCOMPARE(shown.correctAnswers, wanted.correctAnswers);
+        QCOMPARE(shown.chosenAnswers, wanted.chosenAnswers);
+    }
+    QCOMPARE(withPlaceholders.state.phase, withKeys.state.phase);
+}
+
+void SessionTest::verdictOfAnotherSessionRefused() {
+    TempWork work;
+    Sitting sitting(sampleQuestions({1, 2}), 2, {"2-2", "1-1", "0-0", "0-0"});
+    sitting.answerWith(1);
+    sitting.answerWith(1);
+    sitting.finish(work.folder);
+    session::awaitVerdict(sitting.state);
+    const SessionState before = sitting.state;
+    QVERIFY_THROWS_EXCEPTION(RunTimeError,
+                             session::applyVerdict(sitting.state, "4", {0b0001, 0b0010, 0b0100}));
+    QCOMPARE(sitting.state.gradeText, before.gradeText);
+    QCOMPARE(sitting.state.rightCount, before.rightCount);
+    QCOMPARE(sitting.state.table[1].key, before.table[1].key);
 }
 
 void SessionTest::countdownOfOneMinute() {

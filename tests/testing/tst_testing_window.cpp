@@ -17,9 +17,11 @@
 #include <QtTest>
 
 #include "app/main_window.h"
+#include "app/program_state.h"
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
 #include "core/record_file.h"
+#include "fakes.h"
 #include "modal_driver.h"
 #include "running_program.h"
 #include "settings/settings_dialog.h"
@@ -135,6 +137,56 @@ struct Program : SessionFolder, RunningProgram {
     }
 };
 
+const QString kGradeAwaited =
+    QStringLiteral("Ответы сохранены. Оценка появится, когда их примет сервер класса.");
+const QString kGradeAwaitsLink =
+    QStringLiteral("Ответы сохранены на этом компьютере. Оценка появится, когда связь с "
+                   "сервером класса восстановится.");
+
+// A station's testing window over a copy of the test with placeholder keys: 1 for questions 1
+// and 3, 12 for question 2 of several right answers. The class's keys are 3, 24 and 1.
+struct StationWithoutKeys {
+    StationWithoutKeys() {
+        work.writeQuestions(sampleQuestions({1, 12, 1}));
+        question_bank::writeLineCount(work.folder, 21);
+        settings_files::saveTestSettings(work.folder, {"3", "3-3", "2-2", "1-1", "0-0"});
+        settings_files::saveTimeSettings(work.folder, {});
+        work.writeActiveTestNames({"Math"});
+        window.setRequests({
+            .askStudentName =
+                [this] {
+                    state.session.studentName = "Pupil";
+                    return true;
+                },
+            .recordSession = [this](const FinishedSession& finished) { kept.push_back(finished); },
+            .gradedElsewhere = true,
+        });
+        window.show();
+    }
+
+    // One session: a radio button for questions 1 and 3, boxes for question 2.
+    void sit(int first, const std::vector<int>& second, int third) {
+        ui.startButton->click();
+        ui.radio(first)->click();
+        ui.nextButton->click();
+        for (int box : second) {
+            ui.checkBox(box)->click();
+        }
+        ui.nextButton->click();
+        ui.radio(third)->click();
+        ui.nextButton->click();
+    }
+
+    TempWork work;
+    FakeServices fakes;
+    ProgramState state{work.folder};
+    TestingWindow window{state.folder, state, state, fakes.services};
+    TestingControls ui{window};
+    std::vector<FinishedSession> kept;
+};
+
+const std::vector<int> kClassKeys{0b0100, 0b1010, 0b0001};
+
 QStringList numbersShown(const TestingWindow& form) {
     QStringList numbers;
     const TestingControls ui(form);
@@ -206,6 +258,9 @@ private Q_SLOTS:
     void openingSettingsGivesNoExtraTime();
     void pictures_data();
     void pictures();
+    void gradeComesFromTheClass_data();
+    void gradeComesFromTheClass();
+    void verdictAfterTheNextStartIsNotShown();
 };
 
 void TestingWindowTest::sessionWithReview() {
@@ -1038,6 +1093,96 @@ void TestingWindowTest::pictures() {
     QCOMPARE(program.shownText(1), QStringLiteral("Все"));
     QVERIFY(!ui.questionPicture->isVisibleTo(&form));
     QVERIFY(program.driver.unexpected.isEmpty());
+}
+
+void TestingWindowTest::gradeComesFromTheClass_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QList<int>>("second");
+    QTest::addColumn<int>("third");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("shown");  // the question box once the grade is shown
+    QTest::addRow("every answer right, against every placeholder")
+        << 3 << QList<int>{2, 4} << 1 << QStringLiteral("5") << QStringLiteral("           Молодец");
+    QTest::addRow("the placeholders chosen")
+        << 1 << QList<int>{1, 2} << 1 << QStringLiteral("3")
+        << QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1\nВаш ответ: A1");
+}
+
+// The station shows no grade of its own: the answers are saved, and the grade with its praise
+// or review comes with the class's verdict, as a station with the keys would have shown them.
+void TestingWindowTest::gradeComesFromTheClass() {
+    QFETCH(int, first);
+    QFETCH(QList<int>, second);
+    QFETCH(int, third);
+    QFETCH(QString, grade);
+    QFETCH(QString, shown);
+    StationWithoutKeys station;
+    const TestingControls& ui = station.ui;
+    station.sit(first, std::vector<int>(second.begin(), second.end()), third);
+    QCOMPARE(station.kept.size(), std::size_t(1));
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaited);
+    QVERIFY(ui.questionText->toPlainText().isEmpty());
+    QVERIFY(!ui.correctAnswersButton->isEnabled());
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(station.window.awaitsVerdict());
+
+    station.window.setSendFailed(true);
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaitsLink);
+    station.window.setSendFailed(false);
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaited);
+
+    station.window.showVerdict(grade.toStdString(), kClassKeys);
+    QCOMPARE(ui.gradeField->toPlainText(), grade);
+    QCOMPARE(ui.questionText->toPlainText(), shown);
+    QVERIFY(!station.window.awaitsVerdict());
+    const bool review = grade != QStringLiteral("5");
+    QCOMPARE(ui.correctAnswersButton->isEnabled(), review);
+    QCOMPARE(ui.startButton->isEnabled(), !review);
+    if (review) {
+        // The right answers of the class, in the places this session showed them.
+        QCOMPARE(ui.answerText(1)->toPlainText(), QStringLiteral("C1"));
+        ui.correctAnswersButton->click();
+        QCOMPARE(ui.questionText->toPlainText(),
+                 QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2\n"
+                                "Ваш ответ: A2; B2"));
+        QCOMPARE(ui.answerText(1)->toPlainText(), QStringLiteral("B2"));
+        QCOMPARE(ui.answerText(2)->toPlainText(), QStringLiteral("D2"));
+        ui.correctAnswersButton->click();
+        QCOMPARE(ui.questionText->toPlainText(), QStringLiteral("Все"));
+        QVERIFY(ui.startButton->isEnabled());
+    }
+    // A verdict comes once: a second one changes nothing.
+    station.window.showVerdict("2", kClassKeys);
+    QCOMPARE(ui.gradeField->toPlainText(), grade);
+}
+
+void TestingWindowTest::verdictAfterTheNextStartIsNotShown() {
+    StationWithoutKeys station;
+    const TestingControls& ui = station.ui;
+    station.sit(1, {1, 2}, 1);
+    station.window.setSendFailed(true);
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaitsLink);
+    ui.startButton->click();
+    QVERIFY(ui.gradeField->toPlainText().isEmpty());
+    station.window.showVerdict("3", kClassKeys);
+    QVERIFY(ui.gradeField->toPlainText().isEmpty());
+    QCOMPARE(ui.questionText->toPlainText(), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
+    QCOMPARE(station.state.session.phase, SessionPhase::Answering);
+    QVERIFY(ui.radio(1)->isEnabled());
+    // The next student's own verdict is shown.
+    ui.radio(1)->click();
+    ui.nextButton->click();
+    ui.checkBox(2)->click();
+    ui.checkBox(4)->click();
+    ui.nextButton->click();
+    ui.radio(1)->click();
+    ui.nextButton->click();
+    QCOMPARE(station.kept.size(), std::size_t(2));
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaitsLink);
+    station.window.showVerdict("4", kClassKeys);
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
+    QCOMPARE(ui.questionText->toPlainText(),
+             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1\nВаш ответ: A1"));
 }
 
 QTEST_MAIN(TestingWindowTest)

@@ -226,14 +226,16 @@ void PgConnection::close() {
     }
 }
 
-void PgConnection::open(const QString& conninfo) {
+void PgConnection::open(const QString& conninfo, const QString& applicationName) {
     close();
     conninfo_ = conninfo;
+    applicationName_ = applicationName;
     const QByteArray text = conninfo.toUtf8();
+    const QByteArray name = applicationName.toUtf8();
     // The program's texts travel as UTF-8 whatever the server's default; the string given
     // comes last, so that what it says wins over these.
     const char* keywords[] = {"client_encoding", "fallback_application_name", "dbname", nullptr};
-    const char* values[] = {"UTF8", "zachet", text.constData(), nullptr};
+    const char* values[] = {"UTF8", name.constData(), text.constData(), nullptr};
     pg_conn* started = PQconnectStartParams(keywords, values, 1);
     if (!started) {
         throw ServerError(QStringLiteral("Сервер класса недоступен: не хватает памяти."), {}, true);
@@ -269,6 +271,8 @@ void PgConnection::open(const QString& conninfo) {
                                    : std::chrono::milliseconds(kDefaultConnectTimeout);
     const Clock::time_point deadline = Clock::now() + limit;
     connection_ = pending.release();
+    // The server's notices (a shutdown's warning) are no one's to read on standard error.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     int tunedSocket = -1;
     while (state != PGRES_POLLING_OK) {
@@ -305,9 +309,14 @@ void PgConnection::waitFor(bool writing, Clock::time_point deadline, bool connec
         if (left.count() <= 0) {
             break;
         }
-        pollfd descriptor{PQsocket(connection_), static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+        // While sending, what the server sends meanwhile is read too, so that neither side
+        // waits on a full buffer.
+        pollfd descriptor{PQsocket(connection_), static_cast<short>(writing ? POLLOUT | POLLIN : POLLIN), 0};
         const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
         if (ready > 0) {
+            if (writing && !connecting && (descriptor.revents & POLLIN) != 0 && PQconsumeInput(connection_) == 0) {
+                failLost(libpqMessage(connection_));
+            }
             return;
         }
         if (ready < 0 && errno != EINTR) {
@@ -333,7 +342,11 @@ void PgConnection::waitFor(bool writing, Clock::time_point deadline, bool connec
 
 PgResult PgConnection::exec(const QString& sql, const std::vector<PgParam>& params) {
     if (!connection_) {
-        open(conninfo_);
+        if (conninfo_.isEmpty()) {
+            // Never opened: libpq would otherwise go to whatever server its defaults name.
+            throw ServerError(QStringLiteral("Сервер класса не указан."), {}, true);
+        }
+        open(conninfo_, applicationName_);
     }
     const Clock::time_point deadline = Clock::now() + queryDeadline_;
     std::vector<const char*> values;

@@ -93,8 +93,9 @@ public:
     // Connects with a libpq connection string or URI (a service in pg_service.conf, the
     // password in .pgpass, as PostgreSQL's own tools do). A host that is not this computer is
     // refused before any password goes out unless its certificate is verified (sslmode
-    // verify-full) or encryption is turned off on purpose (sslmode=disable).
-    void open(const QString& conninfo);
+    // verify-full) or encryption is turned off on purpose (sslmode=disable). The server's
+    // administrator sees the connection as applicationName unless the string names another.
+    void open(const QString& conninfo, const QString& applicationName = QStringLiteral("zachet"));
     bool isOpen() const { return connection_ != nullptr; }
     // Closes the connection; the next exec() connects again with the same string.
     void close();
@@ -118,6 +119,7 @@ private:
 
     pg_conn* connection_ = nullptr;
     QString conninfo_;
+    QString applicationName_;
     QString serverName_;
     std::chrono::milliseconds queryDeadline_ = kDefaultQueryDeadline;
 };

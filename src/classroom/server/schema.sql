@@ -99,7 +99,9 @@ CREATE TABLE zachet.progress (
 );
 
 -- Row-level security: a teacher sees and changes only its own rows (the owner bypasses it in
--- the station functions). Every teacher sees the rooms' claims, to name the holder.
+-- the station functions). Every teacher sees the rooms' claims, to name the holder. A room and
+-- a question may name only the teacher's own publication, so that nobody adds questions to
+-- another's test or sends stations to it.
 ALTER TABLE zachet.schema_info ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.settings ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.rooms ENABLE ROW LEVEL SECURITY;
@@ -113,15 +115,18 @@ CREATE POLICY teachers_read ON zachet.schema_info FOR SELECT TO @teachers@ USING
 CREATE POLICY teachers_read ON zachet.settings FOR SELECT TO @teachers@ USING (true);
 CREATE POLICY teachers_read ON zachet.rooms FOR SELECT TO @teachers@ USING (true);
 CREATE POLICY own_claim ON zachet.rooms FOR INSERT TO @teachers@
-    WITH CHECK (owner = session_user);
+    WITH CHECK (owner = session_user AND (publication_id IS NULL OR
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user)));
 CREATE POLICY own_claim_change ON zachet.rooms FOR UPDATE TO @teachers@
-    USING (owner = session_user) WITH CHECK (owner = session_user);
+    USING (owner = session_user) WITH CHECK (owner = session_user AND (publication_id IS NULL OR
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user)));
 CREATE POLICY own_claim_end ON zachet.rooms FOR DELETE TO @teachers@
     USING (owner = session_user);
 CREATE POLICY own_rows ON zachet.publications TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user);
 CREATE POLICY own_rows ON zachet.publication_questions TO @teachers@
-    USING (owner = session_user) WITH CHECK (owner = session_user);
+    USING (owner = session_user) WITH CHECK (owner = session_user AND
+        publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user));
 CREATE POLICY own_rows ON zachet.sessions TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user);
 CREATE POLICY own_rows ON zachet.session_answers TO @teachers@
@@ -173,13 +178,18 @@ SET search_path = zachet, pg_temp AS $$
     SELECT coalesce(current_setting('zachet.room', true), '')
 $$;
 
--- The room's current publication and whether new students may start; no row before one.
+-- The room's current publication and whether new students may start; no row before one. The
+-- claim names it; once the teacher has given the room up, the room's latest publication stays
+-- current (closed after Закончить), so that a station tells its students that testing is over.
 CREATE FUNCTION zachet.station_current()
 RETURNS TABLE (publication_id text, open bool) LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = zachet, pg_temp AS $$
     SELECT p.id, p.open
-    FROM zachet.rooms r JOIN zachet.publications p ON p.id = r.publication_id
-    WHERE r.room = zachet.station_room()
+    FROM zachet.publications p
+    LEFT JOIN zachet.rooms r ON r.room = p.room AND r.publication_id = p.id
+    WHERE p.room = zachet.station_room()
+    ORDER BY r.room IS NOT NULL DESC, p.published_at DESC, p.id
+    LIMIT 1
 $$;
 
 -- A publication as a station may see it: without its keys.
@@ -278,6 +288,11 @@ BEGIN
     IF FOUND THEN
         PERFORM zachet.refuse(format('Сеанс не принят: в вопросе %s выбран ответ, '
                                      'которого в нём нет.', faulty));
+    END IF;
+
+    -- A resend comes from the station that sent first; another cannot read a session by its id.
+    IF EXISTS (SELECT 1 FROM zachet.sessions s WHERE s.id = p_id AND s.station_id <> p_station) THEN
+        PERFORM zachet.refuse('Сеанс с этим номером прислан с другого компьютера.');
     END IF;
 
     SELECT count(*) INTO right_count

@@ -4,6 +4,7 @@
 // parameters and results, and notifications.
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ private slots:
     void connectingToASilentServerEnds_data();
     void connectingToASilentServerEnds();
     void aQueryPastItsDeadlineIsCancelled();
+    void aDeadLinkIsNoticedWithoutWaitingHours_data();
+    void aDeadLinkIsNoticedWithoutWaitingHours();
     void aStoppedServerIsLostAndFoundAgain();
     void parametersAndResultsKeepTheirValues();
     void aRefusedStatementKeepsTheConnection();
@@ -175,6 +178,31 @@ void TestPgConnection::aQueryPastItsDeadlineIsCancelled() {
     QTRY_COMPARE_WITH_TIMEOUT(
         server_->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'")),
         QStringLiteral("0"), 60'000);
+}
+
+// Keepalives and a send timeout of the program's own unless the string gives them.
+void TestPgConnection::aDeadLinkIsNoticedWithoutWaitingHours_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("idleSeconds");
+    QTest::addColumn<int>("userTimeoutMs");
+    QTest::addRow("the program's") << QString() << 20 << 40'000;
+    QTest::addRow("given") << QStringLiteral("keepalives_idle=7 tcp_user_timeout=1234") << 7 << 1234;
+}
+
+void TestPgConnection::aDeadLinkIsNoticedWithoutWaitingHours() {
+    QFETCH(QString, options);
+    QFETCH(int, idleSeconds);
+    QFETCH(int, userTimeoutMs);
+    PgConnection connection;
+    connection.open(teacher_ + QLatin1Char(' ') + options);
+    const auto option = [&](int level, int name) {
+        int value = -1;
+        socklen_t length = sizeof value;
+        return ::getsockopt(connection.socket(), level, name, &value, &length) == 0 ? value : -1;
+    };
+    QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), idleSeconds);
+    QCOMPARE(option(IPPROTO_TCP, TCP_USER_TIMEOUT), userTimeoutMs);
 }
 
 void TestPgConnection::aStoppedServerIsLostAndFoundAgain() {
