@@ -617,8 +617,10 @@ private:
         const Publication published = publication::gather(folder, class_names::newId());
         collecting::keepPublication(folder, published);
         teacher_ = std::make_unique<ServerTransport>(teacherAddress(), class_address::Role::Teacher);
+        // The claim names no publication: the room may name only a publication the server
+        // has, and publish makes the new one current.
         teacher_->claim({collecting::teacherId(folder), QStringLiteral("bench"),
-                         QStringLiteral("bench"), published.id, QDateTime::currentDateTimeUtc()});
+                         QStringLiteral("bench"), QString(), QDateTime::currentDateTimeUtc()});
         teacher_->publish(published.id, publication::encode(published));
         publicationId_ = published.id;
     }
@@ -921,15 +923,16 @@ int runBench(const QString& defaults, bool smoke, int runs) {
     const auto [programBytes, floorBytes] = room.sessionBytes();
     std::printf(
         "\nMedians of %d run(s), each program run followed by its floor. All of a class's "
-        "stations send at one moment,\neach on its own thread (connections kept: connected "
-        "before, as a station is while its student answers;\nper send: the transport is made "
-        "and connects when the session ends). Floor: pgbench on the same server,\none client "
-        "per station inserting one session's rows (%lld bytes; the program stores %lld) in one "
-        "statement,\n-C where the stations connect per send (its average connection time added to each "
-        "latency),\nthrough the same PgBouncer. Ratio: "
-        "floor rate / program rate,\nprogram wait / floor latency. The teacher takes sessions "
-        "while they arrive (beside the floor's storing).\nPgBouncer: transaction pooling, %d "
-        "server connections. nproc=%u.\n",
+        "stations send at one\nmoment, each on its own thread, with its connection kept "
+        "(made before, as a station's is while its\nstudent answers) or connecting per send "
+        "(its transport made when the session ends). Taken: until the\nteacher's transport "
+        "has taken every session into the working folder, beside the floor's storing.\n"
+        "Floor: pgbench on the same server, a client per station inserting one session's "
+        "rows in one statement\n(%lld bytes stored a session; the program's: %lld), -C "
+        "where the stations connect per send (its average\nconnection time added to each "
+        "latency), through the same PgBouncer (transaction pooling, %d server\n"
+        "connections). Ratio: floor rate / program rate; program wait / floor latency. "
+        "nproc=%u.\n",
         runs, floorBytes, programBytes, Bouncer::poolSize(), std::thread::hardware_concurrency());
     return 0;
 }
