@@ -489,29 +489,24 @@ public:
             arguments << QStringLiteral("-C");
         }
         arguments << kDatabase;
+        const double launched = std::chrono::duration<double>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
         pgbench.start(newestServerProgram("pgbench"), arguments);
         if (!pgbench.waitForFinished(int(kRunLimitSeconds * 1000)) ||
             pgbench.exitStatus() != QProcess::NormalExit || pgbench.exitCode() != 0) {
             pgbench.kill();
             fail("pgbench failed: " + QString::fromLocal8Bit(pgbench.readAll()).toStdString());
         }
-        // pgbench's own rate; under -C it counts the connections in, and so does the wait here:
-        // a transaction's latency in the log starts once its connection is made.
+        // pgbench's own rate; under -C it counts the connections in.
         const QString report = QString::fromLocal8Bit(pgbench.readAll());
-        const auto figure = [&report](const QString& pattern) {
-            const QRegularExpressionMatch match = QRegularExpression(pattern).match(report);
-            if (!match.hasMatch()) {
-                fail("pgbench did not report " + pattern.toStdString() + ":\n" +
-                     report.toStdString());
-            }
-            return match.captured(1).toDouble();
-        };
-        const double perSecond = figure(QStringLiteral("tps = ([0-9.]+)"));
-        const double connecting =
-            scenario.connectPerSend
-                ? figure(QStringLiteral("average connection time = ([0-9.]+) ms")) / 1000
-                : 0;
-        // Each log line: client, transaction, latency in µs, script, end in s and µs.
+        const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(report);
+        if (!rate.hasMatch()) {
+            fail("pgbench reported no rate:\n" + report.toStdString());
+        }
+        // Each log line: client, transaction, latency in µs, script, end in s and µs. A
+        // latency starts once the client is connected; under -C every client connects when the
+        // run starts, as the stations do when they are let go, so its wait is from the start.
         std::vector<double> latencies;
         for (const QString& name : QDir(logs).entryList(QDir::Files)) {
             QFile file(QDir(logs).filePath(name));
@@ -521,7 +516,9 @@ public:
             for (const QByteArray& line : file.readAll().split('\n')) {
                 const QList<QByteArray> fields = line.simplified().split(' ');
                 if (fields.size() >= 6) {
-                    latencies.push_back(fields[2].toDouble() / 1e6 + connecting);
+                    const double end = fields[4].toDouble() + fields[5].toDouble() / 1e6;
+                    latencies.push_back(scenario.connectPerSend ? end - launched
+                                                                : fields[2].toDouble() / 1e6);
                 }
             }
         }
@@ -532,7 +529,7 @@ public:
             fail("pgbench did not store every session");
         }
         Figures figures;
-        figures.storedPerSecond = perSecond;
+        figures.storedPerSecond = rate.captured(1).toDouble();
         figures.waitMedian = median(latencies);
         figures.waitP95 = percentile(latencies, 0.95);
         return figures;
@@ -929,8 +926,8 @@ int runBench(const QString& defaults, bool smoke, int runs) {
         "has taken every session into the working folder, beside the floor's storing.\n"
         "Floor: pgbench on the same server, a client per station inserting one session's "
         "rows in one statement\n(%lld bytes stored a session; the program's: %lld), -C "
-        "where the stations connect per send (its average\nconnection time added to each "
-        "latency), through the same PgBouncer (transaction pooling, %d server\n"
+        "where the stations connect per send (then a wait is\nfrom pgbench's launch, its start-up included, as all "
+        "its clients connect then), through the same PgBouncer (transaction pooling, %d server\n"
         "connections). Ratio: floor rate / program rate; program wait / floor latency. "
         "nproc=%u.\n",
         runs, floorBytes, programBytes, Bouncer::poolSize(), std::thread::hardware_concurrency());
