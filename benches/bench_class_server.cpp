@@ -925,11 +925,11 @@ int runBench(const QString& defaults, bool smoke, int runs) {
         "(its transport made when the session ends). Taken: until the\nteacher's transport "
         "has taken every session into the working folder, beside the floor's storing.\n"
         "Floor: pgbench on the same server, a client per station inserting one session's "
-        "rows in one statement\n(%lld bytes stored a session; the program's: %lld), -C "
-        "where the stations connect per send (then a wait is\nfrom pgbench's launch, its start-up included, as all "
-        "its clients connect then), through the same PgBouncer (transaction pooling, %d server\n"
-        "connections). Ratio: floor rate / program rate; program wait / floor latency. "
-        "nproc=%u.\n",
+        "rows in one statement\n(%lld bytes stored a session; the program's: %lld); -C "
+        "where the stations connect per send, and then\na wait runs from pgbench's launch "
+        "(its start-up included), as all its clients connect then; through\nthe same "
+        "PgBouncer (transaction pooling, %d server connections). Ratio: floor rate / program "
+        "rate;\nprogram wait / floor latency. nproc=%u.\n",
         runs, floorBytes, programBytes, Bouncer::poolSize(), std::thread::hardware_concurrency());
     return 0;
 }
