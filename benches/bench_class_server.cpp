@@ -8,13 +8,14 @@
 // DEFAULTS is the folder of the program's default data files. The bench starts a server of
 // its own (and PgBouncer in transaction pooling in front of it for the largest class), sets
 // the class up with the program's set-up, and publishes a test through the teacher's server
-// transport. Each station reads the keyless publication through its own transport and sits a
-// session of it with the session code (a fixed random seed; not timed). Then, for each class
-// size, all the stations are let go at once: each sends through its transport and waits for
-// the server's grade, while the teacher's transport takes the sessions as collecting does.
-// Every run of the program is followed by a run of its floor, and each figure is the median
-// of the runs. Prints a table of each figure beside its floor; prints why and exits 0 when
-// the server's programs, pgbench or PgBouncer are not installed.
+// transport. A station's transport reads the publication without its keys, and every
+// station's session is sat on it with the session code (a fixed random seed; not timed).
+// Then, for each class size, all the stations are let go at once: each sends through its own
+// transport and connection and waits for the server's grade, while the teacher's transport
+// takes the sessions as collecting does. Every run of the program is followed by a run of its
+// floor, and each figure is the median of the runs. Prints a table of each figure beside its
+// floor. Without the server's programs or pgbench it prints why and exits 0; without
+// PgBouncer it leaves out, saying so, the classes that go through it.
 
 #include <grp.h>
 #include <libpq-fe.h>
@@ -162,15 +163,15 @@ Unprivileged unprivileged() {
 }
 
 QString newestServerProgram(const char* name) {
-    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
-                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList versions =
+        QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCollator numeric;
     numeric.setNumericMode(true);
     std::sort(versions.begin(), versions.end(),
               [&](const QString& a, const QString& b) { return numeric.compare(a, b) > 0; });
     for (const QString& version : versions) {
-        const QString path = QStringLiteral("/usr/lib/postgresql/%1/bin/%2")
-                                 .arg(version, QString::fromLatin1(name));
+        const QString path =
+            QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(version, QString::fromLatin1(name));
         if (QFileInfo(path).isExecutable()) {
             return path;
         }
@@ -193,11 +194,11 @@ public:
         }
         QString users;
         for (const QString& role : roles) {
-            users += QStringLiteral("\"%1\" \"%2\"\n")
-                         .arg(role, server.scalar(
-                                        QStringLiteral("SELECT rolpassword FROM pg_authid "
-                                                       "WHERE rolname = '%1'")
-                                            .arg(role)));
+            users +=
+                QStringLiteral("\"%1\" \"%2\"\n")
+                    .arg(role, server.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid "
+                                                            "WHERE rolname = '%1'")
+                                                 .arg(role)));
         }
         write(QStringLiteral("users.txt"), users);
         port_ = freePort();
@@ -267,7 +268,9 @@ public:
 
     int port() const { return port_; }
     // Server connections per role: a few per core, as PgBouncer's own advice goes.
-    static int poolSize() { return std::max(4, 2 * static_cast<int>(std::thread::hardware_concurrency())); }
+    static int poolSize() {
+        return std::max(4, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+    }
 
 private:
     void write(const QString& name, const QString& text) {
@@ -352,8 +355,8 @@ public:
         prepareTeacher(defaults);
         prepareFloor();
         if (withBouncer) {
-            bouncer_ = std::make_unique<Bouncer>(
-                server_, maxStations, QStringList{roleName("_student"), kFloorRole});
+            bouncer_ = std::make_unique<Bouncer>(server_, maxStations,
+                                                 QStringList{roleName("_student"), kFloorRole});
         }
         const bench::Stopwatch sitting;
         sitSessions(maxStations);
@@ -387,77 +390,74 @@ public:
         // Connections are made a few at a time, as stations come up one by one in a room.
         std::counting_semaphore<64> connecting(64);
         std::chrono::steady_clock::time_point released;
-        {
-            std::vector<std::unique_ptr<StationThread>> threads;
-            threads.reserve(std::size_t(count));
-            for (Station& station : stations) {
-                threads.push_back(std::make_unique<StationThread>([&, address] {
-                    try {
-                        if (!scenario.connectPerSend) {
-                            connecting.acquire();
-                            station.transport = std::make_unique<ServerTransport>(address, class_address::Role::Station);
-                            try {
-                                station.transport->current();
-                            } catch (...) {
-                                connecting.release();
-                                throw;
-                            }
-                            connecting.release();
-                        }
-                    } catch (const std::exception& error) {
-                        station.error = error.what();
+        std::vector<std::unique_ptr<StationThread>> threads;
+        threads.reserve(std::size_t(count));
+        for (Station& station : stations) {
+            threads.push_back(std::make_unique<StationThread>([&, address] {
+                try {
+                    if (!scenario.connectPerSend) {
+                        connecting.acquire();
+                        const std::unique_ptr<std::counting_semaphore<64>,
+                                              void (*)(std::counting_semaphore<64>*)>
+                            permit(&connecting, [](auto* held) { held->release(); });
+                        station.transport = std::make_unique<ServerTransport>(
+                            address, class_address::Role::Station);
+                        station.transport->current();
                     }
-                    ready.count_down();
-                    go.wait();
-                    if (!station.error.empty()) {
-                        ++failed;
-                        return;
-                    }
-                    const bench::Stopwatch clock;
-                    try {
-                        if (scenario.connectPerSend) {
-                            station.transport = std::make_unique<ServerTransport>(address, class_address::Role::Station);
-                        }
-                        const std::optional<SessionVerdict> verdict =
-                            station.transport->send(station.id, station.bytes);
-                        if (!verdict || verdict->grade.empty() ||
-                            verdict->keys.size() != std::size_t(kPerStudent)) {
-                            station.error = "the server returned no grade";
-                        }
-                    } catch (const std::exception& error) {
-                        station.error = error.what();
-                    }
-                    if (!station.error.empty()) {
-                        ++failed;
-                    }
-                    station.wait = clock.seconds();
-                    station.end = std::chrono::duration<double>(
-                                      std::chrono::steady_clock::now() - released)
-                                      .count();
-                    station.transport.reset();
-                }));
-            }
-            ready.wait();
-            released = std::chrono::steady_clock::now();
-            go.count_down();
-            const double taken = takeAll(count, released, failed);
-            threads.clear();  // joins
-            Figures figures;
-            std::vector<double> waits;
-            double lastStored = 0;
-            for (const Station& station : stations) {
-                if (!station.error.empty()) {
-                    fail("a station could not send: " + station.error);
+                } catch (const std::exception& error) {
+                    station.error = error.what();
                 }
-                waits.push_back(station.wait);
-                lastStored = std::max(lastStored, station.end);
-            }
-            figures.storedPerSecond = count / lastStored;
-            figures.takenPerSecond = count / taken;
-            figures.waitMedian = median(waits);
-            figures.waitP95 = percentile(waits, 0.95);
-            return figures;
+                ready.count_down();
+                go.wait();
+                if (!station.error.empty()) {
+                    ++failed;
+                    return;
+                }
+                const bench::Stopwatch clock;
+                try {
+                    if (scenario.connectPerSend) {
+                        station.transport = std::make_unique<ServerTransport>(
+                            address, class_address::Role::Station);
+                    }
+                    const std::optional<SessionVerdict> verdict =
+                        station.transport->send(station.id, station.bytes);
+                    if (!verdict || verdict->grade.empty() ||
+                        verdict->keys.size() != std::size_t(kPerStudent)) {
+                        station.error = "the server returned no grade";
+                    }
+                } catch (const std::exception& error) {
+                    station.error = error.what();
+                }
+                if (!station.error.empty()) {
+                    ++failed;
+                }
+                station.wait = clock.seconds();
+                station.end =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - released)
+                        .count();
+                station.transport.reset();
+            }));
         }
+        ready.wait();
+        released = std::chrono::steady_clock::now();
+        go.count_down();
+        const double taken = takeAll(count, released, failed);
+        threads.clear();  // joins
+        Figures figures;
+        std::vector<double> waits;
+        double lastStored = 0;
+        for (const Station& station : stations) {
+            if (!station.error.empty()) {
+                fail("a station could not send: " + station.error);
+            }
+            waits.push_back(station.wait);
+            lastStored = std::max(lastStored, station.end);
+        }
+        figures.storedPerSecond = count / lastStored;
+        figures.takenPerSecond = count / taken;
+        figures.waitMedian = median(waits);
+        figures.waitP95 = percentile(waits, 0.95);
+        return figures;
     }
 
     // pgbench's clients, one per station, each inserting one session's rows in one statement.
@@ -465,33 +465,43 @@ public:
         ++floorRuns_;
         server_.execute(QStringLiteral("TRUNCATE floor.sessions, floor.session_answers"),
                         kDatabase);
-        const QString logs = QDir(root_.path()).filePath(QStringLiteral("floor-%1").arg(floorRuns_));
+        const QString logs =
+            QDir(root_.path()).filePath(QStringLiteral("floor-%1").arg(floorRuns_));
         QDir().mkpath(logs);
         QProcess pgbench;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PGPASSWORD"), kFloorPassword);
         pgbench.setProcessEnvironment(environment);
         pgbench.setProcessChannelMode(QProcess::MergedChannels);
-        const int threads = std::min(scenario.stations,
-                                     std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
-        QStringList arguments{QStringLiteral("-n"), QStringLiteral("-f"), floorScript_,
-                              QStringLiteral("-c"), QString::number(scenario.stations),
-                              QStringLiteral("-j"), QString::number(threads),
-                              QStringLiteral("-t"), QStringLiteral("1"),
-                              QStringLiteral("-D"), QStringLiteral("run=%1").arg(floorRuns_),
-                              QStringLiteral("-l"), QStringLiteral("--log-prefix=%1/log").arg(logs),
-                              QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                              QStringLiteral("-p"),
-                              QString::number(scenario.throughBouncer ? bouncer_->port()
-                                                                      : server_.port()),
-                              QStringLiteral("-U"), kFloorRole};
+        const int threads = std::min(
+            scenario.stations, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+        QStringList arguments{
+            QStringLiteral("-n"),
+            QStringLiteral("-f"),
+            floorScript_,
+            QStringLiteral("-c"),
+            QString::number(scenario.stations),
+            QStringLiteral("-j"),
+            QString::number(threads),
+            QStringLiteral("-t"),
+            QStringLiteral("1"),
+            QStringLiteral("-D"),
+            QStringLiteral("run=%1").arg(floorRuns_),
+            QStringLiteral("-l"),
+            QStringLiteral("--log-prefix=%1/log").arg(logs),
+            QStringLiteral("-h"),
+            QStringLiteral("127.0.0.1"),
+            QStringLiteral("-p"),
+            QString::number(scenario.throughBouncer ? bouncer_->port() : server_.port()),
+            QStringLiteral("-U"),
+            kFloorRole};
         if (scenario.connectPerSend) {
             arguments << QStringLiteral("-C");
         }
         arguments << kDatabase;
-        const double launched = std::chrono::duration<double>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+        const double launched =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         pgbench.start(newestServerProgram("pgbench"), arguments);
         if (!pgbench.waitForFinished(int(kRunLimitSeconds * 1000)) ||
             pgbench.exitStatus() != QProcess::NormalExit || pgbench.exitCode() != 0) {
@@ -500,7 +510,8 @@ public:
         }
         // pgbench's own rate; under -C it counts the connections in.
         const QString report = QString::fromLocal8Bit(pgbench.readAll());
-        const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(report);
+        const QRegularExpressionMatch rate =
+            QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(report);
         if (!rate.hasMatch()) {
             fail("pgbench reported no rate:\n" + report.toStdString());
         }
@@ -522,9 +533,9 @@ public:
                 }
             }
         }
-        const int stored = server_.scalar(QStringLiteral("SELECT count(*) FROM floor.sessions"),
-                                          kDatabase)
-                               .toInt();
+        const int stored =
+            server_.scalar(QStringLiteral("SELECT count(*) FROM floor.sessions"), kDatabase)
+                .toInt();
         if (latencies.size() != std::size_t(scenario.stations) || stored != scenario.stations) {
             fail("pgbench did not store every session");
         }
@@ -541,9 +552,9 @@ public:
         const long long floorSessions =
             server_.scalar(QStringLiteral("SELECT count(*) FROM floor.sessions"), kDatabase)
                 .toLongLong();
-        return {templateBytes_,
-                storedBytes(QStringLiteral("floor.sessions"), QStringLiteral("floor.session_answers")) /
-                    std::max<long long>(1, floorSessions)};
+        return {templateBytes_, storedBytes(QStringLiteral("floor.sessions"),
+                                            QStringLiteral("floor.session_answers")) /
+                                    std::max<long long>(1, floorSessions)};
     }
 
 private:
@@ -567,11 +578,12 @@ private:
     QString adminConnInfo() const { return server_.superuserConnInfo(kDatabase); }
 
     QString stationAddress(bool throughBouncer) const {
-        return server_.connInfo(roleName("_student"), kStudentPassword, QStringLiteral("127.0.0.1"),
-                                kDatabase)
-            .replace(QStringLiteral("port=%1").arg(server_.port()),
-                     QStringLiteral("port=%1").arg(throughBouncer ? bouncer_->port()
-                                                                  : server_.port()));
+        return server_
+            .connInfo(roleName("_student"), kStudentPassword, QStringLiteral("127.0.0.1"),
+                      kDatabase)
+            .replace(
+                QStringLiteral("port=%1").arg(server_.port()),
+                QStringLiteral("port=%1").arg(throughBouncer ? bouncer_->port() : server_.port()));
     }
 
     QString teacherAddress() const {
@@ -613,7 +625,8 @@ private:
             folder, {std::to_string(kPerStudent), "18-20", "14-17", "10-13", "0-9"});
         const Publication published = publication::gather(folder, class_names::newId());
         collecting::keepPublication(folder, published);
-        teacher_ = std::make_unique<ServerTransport>(teacherAddress(), class_address::Role::Teacher);
+        teacher_ =
+            std::make_unique<ServerTransport>(teacherAddress(), class_address::Role::Teacher);
         // The claim names no publication: the room may name only a publication the server
         // has, and publish makes the new one current.
         teacher_->claim({collecting::teacherId(folder), QStringLiteral("bench"),
@@ -715,12 +728,12 @@ private:
         const QString id = QStringLiteral("md5(:client_id || '-' || :run)");
         const QString sessionValues = sessionColumns.mid(1).join(QStringLiteral(", "));
         const QString answerValues = answerColumns.mid(1).join(QStringLiteral(", t."));
-        const QString script =
-            QStringLiteral("WITH s AS (INSERT INTO floor.sessions SELECT %1, %2 FROM "
-                           "floor.session_template RETURNING id) INSERT INTO "
-                           "floor.session_answers SELECT s.id, t.%3 FROM s, "
-                           "floor.answer_template t;\n")
-                .arg(id, sessionValues, answerValues);
+        const QString script = QStringLiteral(
+                                   "WITH s AS (INSERT INTO floor.sessions SELECT %1, %2 FROM "
+                                   "floor.session_template RETURNING id) INSERT INTO "
+                                   "floor.session_answers SELECT s.id, t.%3 FROM s, "
+                                   "floor.answer_template t;\n")
+                                   .arg(id, sessionValues, answerValues);
         floorScript_ = QDir(root_.path()).filePath(QStringLiteral("floor.sql"));
         QFile file(floorScript_);
         if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0) {
@@ -817,10 +830,10 @@ struct Row {
 };
 
 void printTable(const std::vector<Row>& rows) {
-    std::vector<Row> all{{QStringLiteral("Figure"), QStringLiteral("Program"),
-                          QStringLiteral("Floor"), QStringLiteral("Ratio")},
-                         {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
-                          QStringLiteral("-")}};
+    std::vector<Row> all{
+        {QStringLiteral("Figure"), QStringLiteral("Program"), QStringLiteral("Floor"),
+         QStringLiteral("Ratio")},
+        {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}};
     all.insert(all.end(), rows.begin(), rows.end());
     qsizetype widths[4] = {0, 0, 0, 0};
     for (const Row& row : all) {
@@ -876,12 +889,13 @@ int runBench(const QString& defaults, bool smoke, int runs) {
     if (smoke) {
         scenarios = {{5, false, false}, {5, false, true}, {20, true, false}};
     } else {
-        scenarios = {{30, false, false}, {300, false, false}, {300, false, true},
-                     {3000, true, false}};
+        scenarios = {
+            {30, false, false}, {300, false, false}, {300, false, true}, {3000, true, false}};
     }
     if (!withBouncer) {
-        std::printf("Class on a server: the classes through PgBouncer skipped: pgbouncer is "
-                    "not installed\n");
+        std::printf(
+            "Class on a server: the classes through PgBouncer skipped: pgbouncer is "
+            "not installed\n");
         std::erase_if(scenarios, [](const Scenario& s) { return s.throughBouncer; });
     }
     raiseOpenFileLimit();
