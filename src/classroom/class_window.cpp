@@ -243,7 +243,9 @@ void ClassWindow::collectResults() {
 
 void ClassWindow::showStarted() {
     started_ = true;
-    class_config::rememberClassFolder(link_->place());
+    // A password typed into the address is not written to the configuration: .pgpass is the
+    // place for it.
+    class_config::rememberClassFolder(class_address::displayForm(link_->place()));
     setAsideList->clear();
     collectedLine->clear();
     statusLine->setText(

@@ -16,14 +16,20 @@
 
 #include "app/main_window.h"
 #include "bank/question_bank.h"
+#include "classroom/class_config.h"
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/class_window.h"
 #include "classroom/folder_transport.h"
 #include "classroom/publication.h"
+#include "classroom/server/class_roles.h"
+#include "classroom/server/class_setup.h"
+#include "classroom/server/pg_connection.h"
+#include "classroom/server/server_transport.h"
 #include "classroom/station_progress.h"
 #include "core/cp1251.h"
 #include "modal_driver.h"
+#include "pg_server.h"
 #include "running_program.h"
 #include "settings/settings_files.h"
 #include "testing/session.h"
@@ -149,6 +155,7 @@ private Q_SLOTS:
     void startPublishesAndCollectTakesASession();
     void finishNamesTheStationsStillAnswering();
     void lostClassFolderShowsInTheStatusLine();
+    void aServerClassShowsWithoutItsPassword();
 
 private:
     QTemporaryDir configHome_;
@@ -305,6 +312,76 @@ void ClassWindowTest::lostClassFolderShowsInTheStatusLine() {
                              kWaitMilliseconds);
     QVERIFY(driver.seen.isEmpty());
     QVERIFY(fixture.button("finishButton").isEnabled());
+}
+
+// A class on a real server: the window names it without the password typed in the field,
+// shows a station that waits for the server's grade, and a stopped server as such until it is
+// back.
+void ClassWindowTest::aServerClassShowsWithoutItsPassword() {
+    if (const QString reason = PgServer::unavailableReason(); !reason.isEmpty()) {
+        QSKIP(qPrintable(reason));
+    }
+    const QString database = QStringLiteral("school2");
+    const QString password = QStringLiteral("secret-word-7");
+    PgServer server;
+    server.createDatabase(database);
+    {
+        PgConnection admin;
+        admin.open(server.superuserConnInfo(database));
+        class_setup::Request request;
+        request.database = server.superuserConnInfo(database);
+        request.addTeacher = QStringLiteral("olga");
+        class_setup::run(admin, request);
+    }
+    const ClassRoles roles = class_roles::forDatabase(database);
+    for (const QString& role : {roles.teacher(QStringLiteral("olga")), roles.student}) {
+        server.execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, password));
+    }
+    const QString address = server.connInfo(roles.teacher(QStringLiteral("olga")), password,
+                                            QStringLiteral("127.0.0.1"), database);
+
+    ClassFixture fixture;
+    ClassWindow& window = fixture.open();
+    widget<QLineEdit>(window, "folderField").setText(address);
+    ModalDriver driver;
+    fixture.button("startButton").click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.link().isOpen() && fixture.idle(), kWaitMilliseconds);
+    QVERIFY(driver.unexpected.isEmpty());
+    const QLabel& status = widget<QLabel>(window, "statusLine");
+    QVERIFY2(status.text().startsWith(QStringLiteral("Класс открыт: ")) &&
+                 status.text().contains(QStringLiteral("127.0.0.1")) &&
+                 !status.text().contains(password),
+             qPrintable(status.text()));
+    // Remembered for the next start, without the password.
+    const QString remembered = class_config::classFolder();
+    QVERIFY2(remembered.contains(QStringLiteral("dbname=school2")) && !remembered.contains(password),
+             qPrintable(remembered));
+
+    StationProgress waiting;
+    waiting.stationId = class_names::newId();
+    waiting.computer = QStringLiteral("kab12-pc4");
+    waiting.student = QStringLiteral("Petrov");
+    waiting.state = StationProgress::State::Finished;
+    waiting.questions = 3;
+    waiting.unsent = 1;
+    waiting.updated = QDateTime::currentDateTimeUtc();
+    ServerTransport(server.connInfo(roles.student, password, QStringLiteral("127.0.0.1"), database),
+                    class_address::Role::Station)
+        .report(waiting.stationId, station_progress::encode(waiting));
+    auto& table = widget<QTreeWidget>(window, "stationTable");
+    QTRY_COMPARE_WITH_TIMEOUT(table.topLevelItemCount(), 1, kWaitMilliseconds);
+    QCOMPARE(table.topLevelItem(0)->text(4),
+             QStringLiteral("закончил, оценка ещё не получена, не отправлено: 1"));
+
+    server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        status.text().startsWith(QStringLiteral("Сервер класса недоступен: ")), kWaitMilliseconds);
+    QVERIFY(!status.text().contains(password));
+    QVERIFY(fixture.button("finishButton").isEnabled());
+    server.start();
+    QTRY_VERIFY_WITH_TIMEOUT(status.text().startsWith(QStringLiteral("Класс открыт: ")),
+                             kWaitMilliseconds);
+    QVERIFY(driver.seen.isEmpty());
 }
 
 QTEST_MAIN(ClassWindowTest)

@@ -14,7 +14,9 @@ struct ClassRoles {
     QString teachers;
     QString student;
 
-    QString teacher(const QString& name) const { return prefix + QStringLiteral("_teacher_") + name; }
+    QString teacher(const QString& name) const {
+        return prefix + QStringLiteral("_teacher_") + name;
+    }
 };
 
 namespace class_roles {

@@ -98,17 +98,18 @@ setup_report::NewLogin makeLogin(PgConnection& connection, const QString& role,
     setup_report::NewLogin login{role, role_password::generate(), false};
     const QString hash = role_password::scramHash(role, login.password);
     if (roleState(connection, role, database) == RoleState::Missing) {
-        connection.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), hash));
+        connection.exec(
+            QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), hash));
         markRole(connection, role, database);
     } else {
-        connection.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), hash));
+        connection.exec(
+            QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), hash));
         login.replaced = true;
     }
-    const bool joins = !group.isEmpty() &&
-                       !connection
-                            .exec(QStringLiteral("SELECT pg_has_role($1, $2, 'MEMBER')"),
-                                  {role, group})
-                            .boolean(0, 0);
+    const bool joins =
+        !group.isEmpty() &&
+        !connection.exec(QStringLiteral("SELECT pg_has_role($1, $2, 'MEMBER')"), {role, group})
+             .boolean(0, 0);
     if (joins) {
         connection.exec(QStringLiteral("GRANT %1 TO %2").arg(quoted(group), quoted(role)));
     }
@@ -129,9 +130,8 @@ QString stationsHost(const Request& request, const PgConnection& connection) {
 // Creates the schema when it is missing and brings it to the version of steps, under the
 // owner's role; says what it did. A schema that needs a newer program is refused, one newer
 // than steps but still served by this program left as it is.
-QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles,
-                      const QString& database, const QString& quotedDatabase,
-                      const QStringList& steps) {
+QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles, const QString& database,
+                      const QString& quotedDatabase, const QStringList& steps) {
     const PgResult schema = connection.exec(QStringLiteral(
         "SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'zachet'"));
     if (schema.rows() == 0) {
@@ -148,8 +148,8 @@ QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles,
         connection.exec(QStringLiteral("SELECT to_regclass('zachet.schema_info') IS NOT NULL"))
             .boolean(0, 0);
     const std::optional<PgResult> recorded =
-        versionKept ? std::optional(connection.exec(QStringLiteral(
-                          "SELECT version, oldest_program FROM zachet.schema_info")))
+        versionKept ? std::optional(connection.exec(
+                          QStringLiteral("SELECT version, oldest_program FROM zachet.schema_info")))
                     : std::nullopt;
     if (recorded && recorded->rows() > 0) {
         version = recorded->integer(0, 0);
@@ -159,8 +159,9 @@ QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles,
     }
     const auto target = static_cast<int>(steps.size());
     if (version > target) {
-        return QStringLiteral("Схема zachet версии %1 новее этой программы (она знает версию "
-                              "%2) и оставлена как есть.")
+        return QStringLiteral(
+                   "Схема zachet версии %1 новее этой программы (она знает версию "
+                   "%2) и оставлена как есть.")
             .arg(version)
             .arg(target);
     }
@@ -177,8 +178,8 @@ QString bringSchemaUp(PgConnection& connection, const ClassRoles& roles,
                                    "VALUES ($1, $2)"),
                     {target, server_schema::kOldestProgram});
     connection.exec(QStringLiteral("RESET ROLE"));
-    runScript(connection, withNames(scriptText(QStringLiteral("schema_rights.sql")), roles,
-                                    quotedDatabase));
+    runScript(connection,
+              withNames(scriptText(QStringLiteral("schema_rights.sql")), roles, quotedDatabase));
     if (version == target) {
         return QStringLiteral("Схема zachet версии %1 уже была; права ролей заданы заново.")
             .arg(target);
@@ -210,7 +211,8 @@ QString setUp(PgConnection& connection, const Request& request, const QStringLis
     facts.rootCertificate = request.rootCertificate;
 
     // One set-up at a time on a server: the roles are the whole server's.
-    connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zachet class set-up'))"));
+    connection.exec(
+        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zachet class set-up'))"));
     ensureGroupRole(connection, roles.owner, facts.database);
     ensureGroupRole(connection, roles.teachers, facts.database);
     if (!superuser) {
@@ -220,8 +222,7 @@ QString setUp(PgConnection& connection, const Request& request, const QStringLis
     if (roleState(connection, roles.student, facts.database) == RoleState::Missing) {
         facts.logins.push_back(makeLogin(connection, roles.student, QString(), facts.database));
     }
-    facts.schemaState =
-        bringSchemaUp(connection, roles, facts.database, quotedDatabase, steps);
+    facts.schemaState = bringSchemaUp(connection, roles, facts.database, quotedDatabase, steps);
 
     // A schema cut short before its first step has no settings yet.
     if (connection.exec(QStringLiteral("SELECT to_regclass('zachet.settings') IS NOT NULL"))
@@ -252,8 +253,8 @@ QStringList schemaSteps() {
 QString run(PgConnection& connection, const Request& request, const QStringList& steps) {
     if (request.retentionDays &&
         (*request.retentionDays < 0 || *request.retentionDays > kMaxRetentionDays)) {
-        throw RunTimeError(QStringLiteral("Срок хранения сеансов — от 0 до %1 дней.")
-                               .arg(kMaxRetentionDays));
+        throw RunTimeError(
+            QStringLiteral("Срок хранения сеансов — от 0 до %1 дней.").arg(kMaxRetentionDays));
     }
     connection.exec(QStringLiteral("BEGIN"));
     try {

@@ -14,8 +14,8 @@ class PgConnection;
 namespace class_setup {
 
 struct Request {
-    QString database;  // a libpq connection string; empty: the PG* environment and defaults
-    QString addTeacher;                // a teacher's login to make, or empty
+    QString database;    // a libpq connection string; empty: the PG* environment and defaults
+    QString addTeacher;  // a teacher's login to make, or empty
     std::optional<int> retentionDays;  // how long taken sessions stay; unset: as it is
     QString serverHost;                // the host the computers reach; empty: as connected
     QString rootCertificate;           // where the computers keep the server's root certificate

@@ -37,11 +37,11 @@ QString scramHash(const QString& role, const QString& password) {
     const QString text = QString::fromLatin1(hash);
     PQfreemem(hash);
     // Only what a SCRAM hash holds, so that it goes into a statement as a plain literal.
-    static const QRegularExpression kScram(
-        QStringLiteral("^SCRAM-SHA-256\\$[0-9]+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
+    static const QRegularExpression kScram(QStringLiteral(
+        "^SCRAM-SHA-256\\$[0-9]+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
     if (!kScram.match(text).hasMatch()) {
-        throw RunTimeError(QStringLiteral("Пароль роли %1 не зашифрован: неожиданный вид хеша.")
-                               .arg(role));
+        throw RunTimeError(
+            QStringLiteral("Пароль роли %1 не зашифрован: неожиданный вид хеша.").arg(role));
     }
     return text;
 }

@@ -50,6 +50,8 @@ CREATE TABLE zachet.publication_questions (
     -- Bit k-1 set: bank answer k is right; 0 when no answer can be right.
     key int NOT NULL CHECK (key BETWEEN 0 AND 15),
     multi bool NOT NULL,
+    -- False when the answer code names an answer twice ("113"), which is never counted right.
+    countable bool NOT NULL DEFAULT true,
     picture text NOT NULL DEFAULT '',
     PRIMARY KEY (publication_id, bank_number)
 );
@@ -225,10 +227,13 @@ SET search_path = zachet, pg_temp AS $$
 $$;
 
 -- A question is right when it has a right answer and exactly its right answers were chosen.
-CREATE FUNCTION zachet.is_right(p_chosen int, p_key int)
+-- A question whose answer code names one answer twice ("11", "113") is, as in the program,
+-- never right.
+CREATE FUNCTION zachet.is_right(p_chosen int, p_key int, p_multi bool, p_countable bool)
 RETURNS bool LANGUAGE sql IMMUTABLE
 SET search_path = zachet, pg_temp AS $$
-    SELECT p_key <> 0 AND p_chosen = p_key
+    SELECT p_countable AND p_key <> 0 AND p_chosen = p_key
+        AND p_multi = (p_key & (p_key - 1) <> 0)
 $$;
 
 -- A finished session's chosen answers, graded here as the program grades them. Stored once
@@ -298,7 +303,7 @@ BEGIN
     SELECT count(*) INTO right_count
     FROM unnest(p_bank_numbers, p_chosen) u(b, c)
     JOIN zachet.publication_questions q ON q.publication_id = pub.id AND q.bank_number = u.b
-    WHERE zachet.is_right(u.c, q.key);
+    WHERE zachet.is_right(u.c, q.key, q.multi, q.countable);
 
     INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, computer, student,
         session_date, statistics_date, test_name, grade, right_count, asked,
@@ -313,7 +318,7 @@ BEGIN
         INSERT INTO zachet.session_answers (session_id, owner, position, bank_number, question,
             answers, chosen, key, "right")
         SELECT p_id, pub.owner, u.position, u.b, q.question, q.answers, u.c, q.key,
-            zachet.is_right(u.c, q.key)
+            zachet.is_right(u.c, q.key, q.multi, q.countable)
         FROM unnest(p_bank_numbers, p_chosen) WITH ORDINALITY u(b, c, position)
         JOIN zachet.publication_questions q
             ON q.publication_id = pub.id AND q.bank_number = u.b;

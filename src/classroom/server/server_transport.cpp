@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <set>
 #include <thread>
@@ -58,6 +59,8 @@ struct PublishedRows {
     std::vector<int> answerCounts;
     std::vector<int> keys;
     std::vector<int> multi;
+    // 0 when the answer code names an answer twice ("113"): never counted right.
+    std::vector<int> countable;
     QStringList pictures;
     int questionsPerStudent = 0;
     std::vector<int> low;
@@ -91,6 +94,7 @@ PublishedRows rowsOf(const Publication& publication) {
         rows.answerCounts.push_back(record.answerCount());
         rows.keys.push_back(bitsOf(key));
         rows.multi.push_back(key.size() > 1 ? 1 : 0);
+        rows.countable.push_back(key.size() == static_cast<std::size_t>(std::popcount(unsigned(bitsOf(key)))) ? 1 : 0);
         rows.pictures << text(record.pictureName);
     }
     return rows;
@@ -302,15 +306,18 @@ void ServerTransport::claim(const ClassOwner& owner) {
         if (!held->first || held->second.teacherId != owner.teacherId) {
             throw refuse(held->second);
         }
-        // This teacher's program again, after a restart: it names its new publication.
+        // This teacher's program again, after a restart: it names its new publication, once it
+        // is stored (a claim comes before its publication, which then names itself).
         exec(QStringLiteral("UPDATE zachet.rooms SET computer = $3, os_user = $4, since = $5::timestamptz, "
-                            "publication_id = nullif($6, '') WHERE room = $1 AND teacher_id = $2"),
+                            "publication_id = (SELECT p.id FROM zachet.publications p WHERE p.id = $6) "
+                            "WHERE room = $1 AND teacher_id = $2"),
              mine);
         return;
     }
     const PgResult inserted =
         exec(QStringLiteral("INSERT INTO zachet.rooms (room, owner, teacher_id, computer, os_user, since, "
-                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, nullif($6, '')) "
+                            "publication_id) VALUES ($1, session_user, $2, $3, $4, $5::timestamptz, "
+                            "(SELECT p.id FROM zachet.publications p WHERE p.id = $6)) "
                             "ON CONFLICT (room) DO NOTHING"),
              mine);
     if (inserted.affectedRows() == 0) {
@@ -337,12 +344,13 @@ void ServerTransport::publish(const QString& id, const QByteArray& bytes) {
              rows.questionsPerStudent, rows.low, rows.high, stationCopy});
         if (stored.affectedRows() == 1) {
             exec(QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, owner, bank_number, "
-                                "question, answers, answer_count, key, multi, picture) "
-                                "SELECT $1, session_user, n, q, ARRAY[a1, a2, a3, a4], c, k, m <> 0, p "
+                                "question, answers, answer_count, key, multi, countable, picture) "
+                                "SELECT $1, session_user, n, q, ARRAY[a1, a2, a3, a4], c, k, m <> 0, u <> 0, p "
                                 "FROM unnest($2::int[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
-                                "$8::int[], $9::int[], $10::int[], $11::text[]) AS t(n, q, a1, a2, a3, a4, c, k, m, p)"),
+                                "$8::int[], $9::int[], $10::int[], $12::int[], $11::text[]) "
+                                "AS t(n, q, a1, a2, a3, a4, c, k, m, u, p)"),
                  {id, rows.bankNumbers, rows.questions, rows.answers[0], rows.answers[1], rows.answers[2],
-                  rows.answers[3], rows.answerCounts, rows.keys, rows.multi, rows.pictures});
+                  rows.answers[3], rows.answerCounts, rows.keys, rows.multi, rows.pictures, rows.countable});
         } else {
             exec(QStringLiteral("UPDATE zachet.publications SET open = true WHERE id = $1"), {id});
         }

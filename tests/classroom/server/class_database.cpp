@@ -6,9 +6,9 @@
 #include <algorithm>
 
 QString passwordIn(const QString& report, const QString& role) {
-    const QRegularExpression line(QStringLiteral("^[^:\\n]+:\\d+:[^:\\n]+:%1:(\\S+)$")
-                                      .arg(QRegularExpression::escape(role)),
-                                  QRegularExpression::MultilineOption);
+    const QRegularExpression line(
+        QStringLiteral("^[^:\\n]+:\\d+:[^:\\n]+:%1:(\\S+)$").arg(QRegularExpression::escape(role)),
+        QRegularExpression::MultilineOption);
     return line.match(report).captured(1);
 }
 
@@ -45,7 +45,8 @@ std::unique_ptr<PgConnection> ClassDatabase::student(const QString& room) const 
     return connect(roles_.student, studentPassword, room);
 }
 
-std::unique_ptr<PgConnection> ClassDatabase::teacher(const QString& name, const QString& room) const {
+std::unique_ptr<PgConnection> ClassDatabase::teacher(const QString& name,
+                                                     const QString& room) const {
     return connect(roles_.teacher(name), teacherPasswords.at(name), room);
 }
 
@@ -56,23 +57,22 @@ std::unique_ptr<PgConnection> ClassDatabase::administrator() const {
 }
 
 void publishAs(PgConnection& teacher, const PublicationRows& publication) {
-    teacher.exec(QStringLiteral(
-                     "INSERT INTO zachet.publications (id, room, test_name, "
-                     "questions_per_student, low, high, station_copy) "
-                     "VALUES ($1, $2, $3, $4, $5::int[], $6::int[], $7)"),
-                 {publication.id, publication.room, publication.testName,
-                  publication.questionsPerStudent, publication.low, publication.high,
-                  publication.stationCopy});
+    teacher.exec(
+        QStringLiteral("INSERT INTO zachet.publications (id, room, test_name, "
+                       "questions_per_student, low, high, station_copy) "
+                       "VALUES ($1, $2, $3, $4, $5::int[], $6::int[], $7)"),
+        {publication.id, publication.room, publication.testName, publication.questionsPerStudent,
+         publication.low, publication.high, publication.stationCopy});
     for (std::size_t i = 0; i < publication.questions.size(); ++i) {
         const QuestionRow& row = publication.questions[i];
         const QStringList answers(row.answers.begin(), row.answers.end());
-        const auto present = static_cast<int>(
-            std::count_if(answers.begin(), answers.end(), [](const QString& a) { return !a.isEmpty(); }));
+        const auto present = static_cast<int>(std::count_if(
+            answers.begin(), answers.end(), [](const QString& a) { return !a.isEmpty(); }));
         teacher.exec(QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, "
-                                    "bank_number, question, answers, answer_count, key, multi) "
-                                    "VALUES ($1, $2, $3, $4::text[], $5, $6, $7)"),
+                                    "bank_number, question, answers, answer_count, key, multi, "
+                                    "countable) VALUES ($1, $2, $3, $4::text[], $5, $6, $7, $8)"),
                      {publication.id, static_cast<int>(i + 1), row.question, answers, present,
-                      row.key, row.multi});
+                      row.key, row.multi, row.countable});
     }
     teacher.exec(QStringLiteral("INSERT INTO zachet.rooms (room, teacher_id, computer, os_user, "
                                 "since, publication_id) VALUES ($1, 't', 'pc', 'u', now(), $2) "
@@ -81,9 +81,9 @@ void publishAs(PgConnection& teacher, const PublicationRows& publication) {
 }
 
 PgResult submit(PgConnection& station, const QString& sessionId, const SubmittedSession& session) {
-    return station.exec(QStringLiteral("SELECT grade, keys FROM zachet.submit_session($1, $2, $3, "
-                                       "$4, $5, $6, $7, $8::int[], $9::int[])"),
-                        {sessionId, session.publicationId, session.stationId, session.computer,
-                         session.student, session.sessionDate, session.statisticsDate,
-                         session.bankNumbers, session.chosen});
+    return station.exec(
+        QStringLiteral("SELECT grade, keys FROM zachet.submit_session($1, $2, $3, "
+                       "$4, $5, $6, $7, $8::int[], $9::int[])"),
+        {sessionId, session.publicationId, session.stationId, session.computer, session.student,
+         session.sessionDate, session.statisticsDate, session.bankNumbers, session.chosen});
 }

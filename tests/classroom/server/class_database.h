@@ -32,7 +32,8 @@ public:
     std::unique_ptr<PgConnection> connect(const QString& role, const QString& password,
                                           const QString& room = QString()) const;
     std::unique_ptr<PgConnection> student(const QString& room = QString()) const;
-    std::unique_ptr<PgConnection> teacher(const QString& name, const QString& room = QString()) const;
+    std::unique_ptr<PgConnection> teacher(const QString& name,
+                                          const QString& room = QString()) const;
     std::unique_ptr<PgConnection> administrator() const;
 
     const QString& name() const { return name_; }
@@ -51,6 +52,7 @@ struct QuestionRow {
     std::array<QString, 4> answers;  // "" for an answer the question lacks
     int key = 0;                     // bank-order bits
     bool multi = false;
+    bool countable = true;  // false when the answer code names an answer twice
 };
 
 struct PublicationRows {

@@ -3,6 +3,7 @@
 // and its password, names the set-up refuses, roles that are not the class's own, an older
 // schema brought up in one transaction, and a schema that needs a newer program.
 
+#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -36,9 +37,10 @@ QString failureOf(const std::function<void()>& action) {
 
 bool canLogIn(const ClassDatabase& database, const QString& role, const QString& password) {
     return failureOf([&] {
-               database.connect(role, password)->exec(
-                   QStringLiteral("SELECT * FROM zachet.schema_version()"));
-           }).isEmpty();
+               database.connect(role, password)
+                   ->exec(QStringLiteral("SELECT * FROM zachet.schema_version()"));
+           })
+        .isEmpty();
 }
 
 }  // namespace
@@ -56,6 +58,8 @@ private slots:
     void anOlderSchemaIsBroughtUpInOneTransaction();
     void aSchemaNeedingANewerProgramIsRefused_data();
     void aSchemaNeedingANewerProgramIsRefused();
+    void theProgramSetsUpWithoutADisplay();
+    void anAdministratorWhoIsNoSuperuserSetsUp();
 
 private:
     std::unique_ptr<PgServer> server_;
@@ -140,19 +144,18 @@ void TestClassSetup::namesThatAreRefused_data() {
     QTest::addColumn<int>("retention");
     QTest::addColumn<QString>("named");  // what the message must name
 
-    QTest::addRow("Cyrillic teacher") << QStringLiteral("refused1") << QStringLiteral("анна") << -1
-                                      << QStringLiteral("«анна»");
-    QTest::addRow("capital letter") << QStringLiteral("refused2") << QStringLiteral("Anna") << -1
-                                    << QStringLiteral("«Anna»");
+    QTest::addRow("Cyrillic teacher")
+        << QStringLiteral("refused1") << QStringLiteral("анна") << -1 << QStringLiteral("«анна»");
+    QTest::addRow("capital letter")
+        << QStringLiteral("refused2") << QStringLiteral("Anna") << -1 << QStringLiteral("«Anna»");
     QTest::addRow("hyphen") << QStringLiteral("refused3") << QStringLiteral("a-b") << -1
                             << QStringLiteral("«a-b»");
     QTest::addRow("quote") << QStringLiteral("refused4") << QStringLiteral("a\"; DROP ROLE x; --")
                            << -1 << QStringLiteral("DROP ROLE");
     QTest::addRow("role too long") << QStringLiteral("refused5") << QString(50, u'x') << -1
                                    << QStringLiteral("слишком длинное");
-    QTest::addRow("database name too long")
-        << QStringLiteral("d") + QString(55, u'b') << QString() << -1
-        << QStringLiteral("слишком длинное");
+    QTest::addRow("database name too long") << QStringLiteral("d") + QString(55, u'b') << QString()
+                                            << -1 << QStringLiteral("слишком длинное");
     QTest::addRow("retention below zero")
         << QStringLiteral("refused6") << QString() << -3 << QStringLiteral("Срок хранения");
 }
@@ -174,9 +177,10 @@ void TestClassSetup::namesThatAreRefused() {
     const QString message = failureOf([&] { class_setup::run(administrator, request); });
     QVERIFY2(message.contains(named), qPrintable(message));
     const QString prefix = database.toLower().left(20);
-    QCOMPARE(server_->scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname LIKE '%1%'")
-                                 .arg(prefix)),
-             QStringLiteral("0"));
+    QCOMPARE(
+        server_->scalar(
+            QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname LIKE '%1%'").arg(prefix)),
+        QStringLiteral("0"));
     QCOMPARE(server_->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = "
                                             "'zachet'"),
                              database),
@@ -223,8 +227,9 @@ void TestClassSetup::anOlderSchemaIsBroughtUpInOneTransaction() {
     // Version 0: the steps cut short before the first.
     class_setup::run(administrator, {}, {});
     QCOMPARE(tableCount(), QStringLiteral("0"));
-    QVERIFY(failureOf([&] { server_schema::check(administrator); })
-                .contains(QStringLiteral("нет схемы класса")));
+    QVERIFY(failureOf([&] {
+                server_schema::check(administrator);
+            }).contains(QStringLiteral("нет схемы класса")));
 
     // A step that fails undoes the steps before it in the same set-up.
     const QString broken = QStringLiteral("CREATE TABLE zachet.extra (x int);\nSELECT 1 / 0;\n");
@@ -259,8 +264,8 @@ void TestClassSetup::aSchemaNeedingANewerProgramIsRefused_data() {
     QTest::addColumn<bool>("refused");
     QTest::addRow("this program") << server_schema::programVersion() << false;
     QTest::addRow("an older program") << QStringLiteral("0.9") << false;
-    QTest::addRow("a later patch") << server_schema::programVersion() + QStringLiteral(".1")
-                                   << true;
+    QTest::addRow("a later patch")
+        << server_schema::programVersion() + QStringLiteral(".1") << true;
     QTest::addRow("ten, not one") << QStringLiteral("1.10") << true;
     QTest::addRow("a major version") << QStringLiteral("2.0") << true;
 }
@@ -295,6 +300,76 @@ void TestClassSetup::aSchemaNeedingANewerProgramIsRefused() {
                                             "zachet.schema_info"),
                              database.name()),
              QStringLiteral("2 ") + oldestProgram);
+}
+
+// zachet --class-setup as the administrator runs it on a server: no display, the report on
+// standard output, an error on standard error with a failing exit code.
+void TestClassSetup::theProgramSetsUpWithoutADisplay() {
+    server_->createDatabase(QStringLiteral("command"));
+    const auto runProgram = [&](const QStringList& extra, QString* out, QString* err) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                    QStringLiteral("QT_QPA_PLATFORM")}) {
+            environment.remove(name);
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZACHET_PROGRAM),
+                      QStringList{QStringLiteral("--class-setup"), QStringLiteral("--database"),
+                                  server_->superuserConnInfo(QStringLiteral("command"))} +
+                          extra);
+        if (!program.waitForFinished(120'000) || program.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        *out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        *err = QString::fromLocal8Bit(program.readAllStandardError());
+        return program.exitCode();
+    };
+    QString out;
+    QString err;
+    QCOMPARE(runProgram({QStringLiteral("--add-teacher"), QStringLiteral("olga")}, &out, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QVERIFY2(out.contains(QStringLiteral("[zachet-command-student]")), qPrintable(out));
+    const ClassRoles roles = class_roles::forDatabase(QStringLiteral("command"));
+    for (const QString& role : {roles.student, roles.teacher(QStringLiteral("olga"))}) {
+        const QString password = passwordIn(out, role);
+        QVERIFY2(!password.isEmpty(), qPrintable(out));
+        PgConnection connection;
+        connection.open(server_->connInfo(role, password, QStringLiteral("127.0.0.1"),
+                                          QStringLiteral("command")));
+        QCOMPARE(server_schema::check(connection).version, server_schema::kSchemaVersion);
+    }
+
+    QCOMPARE(runProgram({QStringLiteral("--add-teacher"), QStringLiteral("Olga")}, &out, &err), 1);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QVERIFY2(err.startsWith(QStringLiteral("Класс не установлен: Имя учителя «Olga»")),
+             qPrintable(err));
+}
+
+// A school's administrator may create roles and owns the school's database, no more.
+void TestClassSetup::anAdministratorWhoIsNoSuperuserSetsUp() {
+    server_->createUser(QStringLiteral("school_admin"), QStringLiteral("admin's secret"));
+    server_->execute(QStringLiteral("ALTER ROLE school_admin CREATEROLE"));
+    server_->createDatabase(QStringLiteral("delegated"));
+    server_->execute(QStringLiteral("ALTER DATABASE delegated OWNER TO school_admin"));
+    PgConnection administrator;
+    administrator.open(server_->connInfo(QStringLiteral("school_admin"),
+                                         QStringLiteral("admin's secret"),
+                                         QStringLiteral("127.0.0.1"), QStringLiteral("delegated")));
+    class_setup::Request request;
+    request.addTeacher = QStringLiteral("ivan");
+    const QString report = class_setup::run(administrator, request);
+    const ClassRoles roles = class_roles::forDatabase(QStringLiteral("delegated"));
+    PgConnection teacher;
+    teacher.open(server_->connInfo(roles.teacher(QStringLiteral("ivan")),
+                                   passwordIn(report, roles.teacher(QStringLiteral("ivan"))),
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("delegated")));
+    QCOMPARE(teacher.exec(QStringLiteral("SELECT count(*) FROM zachet.sessions")).text(0, 0),
+             QStringLiteral("0"));
+    QCOMPARE(server_->scalar(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = "
+                                            "'sessions' AND schemaname = 'zachet'"),
+                             QStringLiteral("delegated")),
+             roles.owner);
 }
 
 QTEST_GUILESS_MAIN(TestClassSetup)

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bit>
 #include <memory>
 
 #include "class_database.h"
@@ -51,6 +52,7 @@ QuestionRow rowOf(const QuestionRecord& record) {
         }
     }
     row.multi = digits.size() > 1;
+    row.countable = digits.size() == static_cast<std::size_t>(std::popcount(unsigned(row.key)));
     return row;
 }
 
@@ -114,23 +116,20 @@ void TestServerGrading::theServerGradesAsTheProgram_data() {
                                << QStringLiteral("5");
     QTest::addRow("none right") << singles << 5 << plain << 5 << QList<int>{1, 1, 2, 1, 1}
                                 << QStringLiteral("2");
-    QTest::addRow("nothing chosen") << singles << 5 << plain << 5 << QList<int>{0, 0, 0, 0, 0}
-                                    << QStringLiteral("2");
-    QTest::addRow("ranges with gaps")
-        << singles << 5
-        << QStringList{QStringLiteral("5-5"), QStringLiteral("3-3"), QStringLiteral("1-1"),
-                       QStringLiteral("0-0")}
-        << 5 << QList<int>{2, 8, 1, 4, 1} << QStringLiteral("4");
-    QTest::addRow("below every range")
-        << singles << 5
-        << QStringList{QStringLiteral("5-5"), QStringLiteral("4-4"), QStringLiteral("3-3"),
-                       QStringLiteral("2-2")}
-        << 5 << QList<int>{2, 1, 2, 1, 1} << QStringLiteral("2");
-    QTest::addRow("overlapping ranges")
-        << singles << 5
-        << QStringList{QStringLiteral("3-5"), QStringLiteral("2-4"), QStringLiteral("1-3"),
-                       QStringLiteral("0-2")}
-        << 5 << QList<int>{2, 8, 1, 1, 1} << QStringLiteral("3");
+    QTest::addRow("nothing chosen")
+        << singles << 5 << plain << 5 << QList<int>{0, 0, 0, 0, 0} << QStringLiteral("2");
+    QTest::addRow("ranges with gaps") << singles << 5
+                                      << QStringList{QStringLiteral("5-5"), QStringLiteral("3-3"),
+                                                     QStringLiteral("1-1"), QStringLiteral("0-0")}
+                                      << 5 << QList<int>{2, 8, 1, 4, 1} << QStringLiteral("4");
+    QTest::addRow("below every range") << singles << 5
+                                       << QStringList{QStringLiteral("5-5"), QStringLiteral("4-4"),
+                                                      QStringLiteral("3-3"), QStringLiteral("2-2")}
+                                       << 5 << QList<int>{2, 1, 2, 1, 1} << QStringLiteral("2");
+    QTest::addRow("overlapping ranges") << singles << 5
+                                        << QStringList{QStringLiteral("3-5"), QStringLiteral("2-4"),
+                                                       QStringLiteral("1-3"), QStringLiteral("0-2")}
+                                        << 5 << QList<int>{2, 8, 1, 1, 1} << QStringLiteral("3");
     QTest::addRow("time-out, all answered right")
         << singles << 5 << plain << 3 << QList<int>{2, 8, 1, 4, 2} << QStringLiteral("3");
     QTest::addRow("time-out before any answer")
@@ -143,15 +142,24 @@ void TestServerGrading::theServerGradesAsTheProgram_data() {
     const QList<BankQuestion> multi = {{13}, {24}, {1234}, {31}};
     const QStringList ofFour = {QStringLiteral("4-4"), QStringLiteral("3-3"), QStringLiteral("2-2"),
                                 QStringLiteral("0-1")};
-    QTest::addRow("multi-answer, exact") << multi << 4 << ofFour << 4 << QList<int>{5, 10, 15, 5}
-                                         << QStringLiteral("5");
+    QTest::addRow("multi-answer, exact")
+        << multi << 4 << ofFour << 4 << QList<int>{5, 10, 15, 5} << QStringLiteral("5");
     QTest::addRow("multi-answer, one short, one over")
         << multi << 4 << ofFour << 4 << QList<int>{1, 11, 15, 5} << QStringLiteral("3");
-    QTest::addRow("no right answer")
-        << QList<BankQuestion>{{0}, {0}, {2}} << 3
+    QTest::addRow("no right answer") << QList<BankQuestion>{{0}, {0}, {2}} << 3
+                                     << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"),
+                                                    QStringLiteral("1-1"), QStringLiteral("0-0")}
+                                     << 3 << QList<int>{0, 1, 2} << QStringLiteral("3");
+    QTest::addRow("an answer code naming one answer twice")
+        << QList<BankQuestion>{{11}, {2}, {3}} << 3
         << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
                        QStringLiteral("0-0")}
-        << 3 << QList<int>{0, 1, 2} << QStringLiteral("3");
+        << 3 << QList<int>{1, 2, 4} << QStringLiteral("4");
+    QTest::addRow("an answer code naming an answer twice among others")
+        << QList<BankQuestion>{{113}, {2}, {3}} << 3
+        << QStringList{QStringLiteral("3-3"), QStringLiteral("2-2"), QStringLiteral("1-1"),
+                       QStringLiteral("0-0")}
+        << 3 << QList<int>{5, 2, 4} << QStringLiteral("4");
     QTest::addRow("two and three answers")
         << QList<BankQuestion>{{2, 0b0011}, {3, 0b0111}, {4, 0b1011}, {12, 0b0111}, {24, 0b1011}}
         << 5 << plain << 5 << QList<int>{2, 4, 8, 3, 9} << QStringLiteral("4");
@@ -270,7 +278,8 @@ void TestServerGrading::aSessionSentTwiceIsStoredOnce() {
     QCOMPARE(again.text(0, 0), QStringLiteral("4"));
     QCOMPARE(again.integers(0, 1), (std::vector<int>{5, 2}));
     const QStringList counts = before.split(u'/');
-    QCOMPARE(sessionCount(), QStringLiteral("%1/%2").arg(counts[0].toInt() + 1).arg(counts[1].toInt() + 2));
+    QCOMPARE(sessionCount(),
+             QStringLiteral("%1/%2").arg(counts[0].toInt() + 1).arg(counts[1].toInt() + 2));
 }
 
 void TestServerGrading::whatAStationMayNotSendIsRefused_data() {
@@ -283,24 +292,29 @@ void TestServerGrading::whatAStationMayNotSendIsRefused_data() {
 
     const QString p = QStringLiteral("p-send");
     const QString name = QStringLiteral("Сидоров");
-    QTest::addRow("unknown publication") << "s-r1" << "p-none" << QList<int>{1} << QList<int>{2} << name
-                                         << QStringLiteral("p-none");
-    QTest::addRow("a question twice") << "s-r2" << p << QList<int>{1, 1} << QList<int>{2, 2} << name
-                                      << QStringLiteral("дважды");
+    QTest::addRow("unknown publication")
+        << "s-r1"
+        << "p-none" << QList<int>{1} << QList<int>{2} << name << QStringLiteral("p-none");
+    QTest::addRow("a question twice")
+        << "s-r2" << p << QList<int>{1, 1} << QList<int>{2, 2} << name << QStringLiteral("дважды");
     QTest::addRow("a question the publication lacks")
-        << "s-r3" << p << QList<int>{1, 9} << QList<int>{2, 1} << name << QStringLiteral("вопроса 9");
+        << "s-r3" << p << QList<int>{1, 9} << QList<int>{2, 1} << name
+        << QStringLiteral("вопроса 9");
     QTest::addRow("an answer the question lacks")
-        << "s-r4" << p << QList<int>{1, 3} << QList<int>{2, 4} << name << QStringLiteral("вопросе 3");
+        << "s-r4" << p << QList<int>{1, 3} << QList<int>{2, 4} << name
+        << QStringLiteral("вопросе 3");
     QTest::addRow("bits past four answers")
         << "s-r5" << p << QList<int>{2} << QList<int>{16} << name << QStringLiteral("вопросе 2");
-    QTest::addRow("negative bits") << "s-r6" << p << QList<int>{2} << QList<int>{-1} << name
-                                   << QStringLiteral("вопросе 2");
+    QTest::addRow("negative bits")
+        << "s-r6" << p << QList<int>{2} << QList<int>{-1} << name << QStringLiteral("вопросе 2");
     QTest::addRow("more answers than asked")
-        << "s-r7" << p << QList<int>{1, 2, 3} << QList<int>{2, 5, 1} << name << QStringLiteral("3 вопросов");
+        << "s-r7" << p << QList<int>{1, 2, 3} << QList<int>{2, 5, 1} << name
+        << QStringLiteral("3 вопросов");
     QTest::addRow("choices and questions differ")
-        << "s-r8" << p << QList<int>{1, 2} << QList<int>{2} << name << QStringLiteral("ответов не столько");
-    QTest::addRow("a name over 50 characters")
-        << "s-r9" << p << QList<int>{1} << QList<int>{2} << QString(51, u'Я') << QStringLiteral("длиннее");
+        << "s-r8" << p << QList<int>{1, 2} << QList<int>{2} << name
+        << QStringLiteral("ответов не столько");
+    QTest::addRow("a name over 50 characters") << "s-r9" << p << QList<int>{1} << QList<int>{2}
+                                               << QString(51, u'Я') << QStringLiteral("длиннее");
     QTest::addRow("a session id that is no id")
         << "S/1" << p << QList<int>{1} << QList<int>{2} << name << QStringLiteral("номер сеанса");
 }

@@ -34,9 +34,14 @@ PublicationRows publicationOf(const QString& id, const QString& room) {
     rows.low = {2, 1, 0, 0};
     rows.high = {2, 1, 0, 0};
     rows.questions = {
-        {QStringLiteral("2 + 2"), {QStringLiteral("3"), QStringLiteral("4"), QString(), QString()}, 2, false},
+        {QStringLiteral("2 + 2"),
+         {QStringLiteral("3"), QStringLiteral("4"), QString(), QString()},
+         2,
+         false},
         {QStringLiteral("Чётные"),
-         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 10, true},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+         10,
+         true},
     };
     rows.stationCopy = QByteArrayLiteral("copy of ") + id.toUtf8();
     return rows;
@@ -80,7 +85,8 @@ void TestServerRights::initTestCase() {
     otherSchool_ = std::make_unique<ClassDatabase>(*server_, QStringLiteral("school2"),
                                                    QStringList{QStringLiteral("vera")});
     publishAs(*school_->teacher(kAnna), publicationOf(QStringLiteral("p-anna"), QString()));
-    publishAs(*school_->teacher(kBoris), publicationOf(QStringLiteral("p-boris"), QStringLiteral("b")));
+    publishAs(*school_->teacher(kBoris),
+              publicationOf(QStringLiteral("p-boris"), QStringLiteral("b")));
 
     SubmittedSession session;
     session.bankNumbers = {1, 2};
@@ -94,14 +100,16 @@ void TestServerRights::initTestCase() {
 
     const QString report = QStringLiteral("SELECT zachet.report_progress('%1', '\\x%2'::bytea)");
     school_->student()->exec(report.arg(QStringLiteral("station-a"), QStringLiteral("aa")));
-    school_->student(QStringLiteral("b"))->exec(report.arg(QStringLiteral("station-b"), QStringLiteral("bb")));
+    school_->student(QStringLiteral("b"))
+        ->exec(report.arg(QStringLiteral("station-b"), QStringLiteral("bb")));
 }
 
 void TestServerRights::theStudentHasNoTable_data() {
     QTest::addColumn<QString>("statement");
     for (const char* table : {"schema_info", "settings", "rooms", "publications",
                               "publication_questions", "sessions", "session_answers", "progress"}) {
-        QTest::addRow("read %s", table) << QStringLiteral("SELECT * FROM zachet.%1").arg(QString::fromLatin1(table));
+        QTest::addRow("read %s", table)
+            << QStringLiteral("SELECT * FROM zachet.%1").arg(QString::fromLatin1(table));
     }
     QTest::addRow("store a session") << QStringLiteral(
         "INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, computer, "
@@ -110,8 +118,10 @@ void TestServerRights::theStudentHasNoTable_data() {
         "'n', 'd', 'd', 't', '5', 2, 2, 2)");
     QTest::addRow("overwrite progress") << QStringLiteral("UPDATE zachet.progress SET report = ''");
     QTest::addRow("remove progress") << QStringLiteral("DELETE FROM zachet.progress");
-    QTest::addRow("open a publication") << QStringLiteral("UPDATE zachet.publications SET open = true");
-    QTest::addRow("grade by hand") << QStringLiteral("SELECT zachet.grade_for(1, 2, '{2,1,0,0}', '{2,1,0,0}')");
+    QTest::addRow("open a publication")
+        << QStringLiteral("UPDATE zachet.publications SET open = true");
+    QTest::addRow("grade by hand")
+        << QStringLiteral("SELECT zachet.grade_for(1, 2, '{2,1,0,0}', '{2,1,0,0}')");
     QTest::addRow("a new table") << QStringLiteral("CREATE TABLE zachet.mine (x int)");
 }
 
@@ -132,14 +142,16 @@ void TestServerRights::theStudentRunsOnlyTheStationFunctions() {
 
 void TestServerRights::aStationReadsThePublicationWithoutKeys() {
     const auto station = school_->student();
-    const PgResult current = station->exec(QStringLiteral("SELECT publication_id, open FROM zachet.station_current()"));
+    const PgResult current =
+        station->exec(QStringLiteral("SELECT publication_id, open FROM zachet.station_current()"));
     QCOMPARE(current.rows(), 1);
     QCOMPARE(current.text(0, 0), QStringLiteral("p-anna"));
     QVERIFY(current.boolean(0, 1));
     const PgResult copy = station->exec(QStringLiteral("SELECT zachet.station_publication($1)"),
                                         {QStringLiteral("p-anna")});
     QCOMPARE(copy.bytes(0, 0), publicationOf(QStringLiteral("p-anna"), QString()).stationCopy);
-    const QString unknown = refusalOf(*station, QStringLiteral("SELECT zachet.station_publication('p-none')"));
+    const QString unknown =
+        refusalOf(*station, QStringLiteral("SELECT zachet.station_publication('p-none')"));
     QCOMPARE(unknown, QStringLiteral("P0002"));
     // A room with no publication has none.
     QCOMPARE(school_->student(QStringLiteral("empty"))
@@ -159,10 +171,10 @@ void TestServerRights::aStationReportsOnlyForItsOwnRoom() {
     QCOMPARE(school_->teacher(kAnna)->exec(reports).text(0, 0), QStringLiteral(":station-a:aa"));
     QCOMPARE(school_->teacher(kBoris)->exec(reports).text(0, 0),
              QStringLiteral("b:station-a:bbbb b:station-b:bb"));
-    QCOMPARE(refusalOf(*school_->student(),
-                       QStringLiteral("SELECT zachet.report_progress('station-a', "
-                                      "decode(repeat('00', 65537), 'hex'))")),
-             QStringLiteral("22023"));
+    QCOMPARE(
+        refusalOf(*school_->student(), QStringLiteral("SELECT zachet.report_progress('station-a', "
+                                                      "decode(repeat('00', 65537), 'hex'))")),
+        QStringLiteral("22023"));
 }
 
 // A resend of a stored session gives its verdict back only to the station that sent it.
@@ -186,32 +198,35 @@ void TestServerRights::aSessionIsReadOnlyByItsOwnStation() {
 
 void TestServerRights::aTeacherSeesOnlyItsOwnRows_data() {
     QTest::addColumn<QString>("query");  // counts Anna's rows
-    QTest::addRow("publications") << QStringLiteral("SELECT count(*) FROM zachet.publications WHERE id = 'p-anna'");
-    QTest::addRow("questions and keys")
-        << QStringLiteral("SELECT count(*) FROM zachet.publication_questions WHERE publication_id = 'p-anna'");
-    QTest::addRow("sessions") << QStringLiteral("SELECT count(*) FROM zachet.sessions WHERE id = 's-anna'");
-    QTest::addRow("answers") << QStringLiteral("SELECT count(*) FROM zachet.session_answers WHERE session_id = 's-anna'");
-    QTest::addRow("taking a session")
-        << QStringLiteral("WITH t AS (UPDATE zachet.sessions SET taken_at = now() WHERE id = 's-anna' "
-                          "RETURNING 1) SELECT count(*) FROM t");
-    QTest::addRow("setting a session aside")
-        << QStringLiteral("WITH t AS (UPDATE zachet.sessions SET aside = true WHERE id = 's-anna' "
-                          "RETURNING 1) SELECT count(*) FROM t");
-    QTest::addRow("closing the publication")
-        << QStringLiteral("WITH t AS (UPDATE zachet.publications SET open = false WHERE id = 'p-anna' "
-                          "RETURNING 1) SELECT count(*) FROM t");
-    QTest::addRow("removing answers")
-        << QStringLiteral("WITH t AS (DELETE FROM zachet.session_answers WHERE session_id = 's-anna' "
-                          "RETURNING 1) SELECT count(*) FROM t");
-    QTest::addRow("removing the session")
-        << QStringLiteral("WITH t AS (DELETE FROM zachet.sessions WHERE id = 's-anna' RETURNING 1) "
-                          "SELECT count(*) FROM t");
-    QTest::addRow("removing the questions")
-        << QStringLiteral("WITH t AS (DELETE FROM zachet.publication_questions WHERE publication_id = "
-                          "'p-anna' RETURNING 1) SELECT count(*) FROM t");
-    QTest::addRow("releasing the room")
-        << QStringLiteral("WITH t AS (DELETE FROM zachet.rooms WHERE room = '' RETURNING 1) "
-                          "SELECT count(*) FROM t");
+    QTest::addRow("publications") << QStringLiteral(
+        "SELECT count(*) FROM zachet.publications WHERE id = 'p-anna'");
+    QTest::addRow("questions and keys") << QStringLiteral(
+        "SELECT count(*) FROM zachet.publication_questions WHERE publication_id = 'p-anna'");
+    QTest::addRow("sessions") << QStringLiteral(
+        "SELECT count(*) FROM zachet.sessions WHERE id = 's-anna'");
+    QTest::addRow("answers") << QStringLiteral(
+        "SELECT count(*) FROM zachet.session_answers WHERE session_id = 's-anna'");
+    QTest::addRow("taking a session") << QStringLiteral(
+        "WITH t AS (UPDATE zachet.sessions SET taken_at = now() WHERE id = 's-anna' "
+        "RETURNING 1) SELECT count(*) FROM t");
+    QTest::addRow("setting a session aside") << QStringLiteral(
+        "WITH t AS (UPDATE zachet.sessions SET aside = true WHERE id = 's-anna' "
+        "RETURNING 1) SELECT count(*) FROM t");
+    QTest::addRow("closing the publication") << QStringLiteral(
+        "WITH t AS (UPDATE zachet.publications SET open = false WHERE id = 'p-anna' "
+        "RETURNING 1) SELECT count(*) FROM t");
+    QTest::addRow("removing answers") << QStringLiteral(
+        "WITH t AS (DELETE FROM zachet.session_answers WHERE session_id = 's-anna' "
+        "RETURNING 1) SELECT count(*) FROM t");
+    QTest::addRow("removing the session") << QStringLiteral(
+        "WITH t AS (DELETE FROM zachet.sessions WHERE id = 's-anna' RETURNING 1) "
+        "SELECT count(*) FROM t");
+    QTest::addRow("removing the questions") << QStringLiteral(
+        "WITH t AS (DELETE FROM zachet.publication_questions WHERE publication_id = "
+        "'p-anna' RETURNING 1) SELECT count(*) FROM t");
+    QTest::addRow("releasing the room") << QStringLiteral(
+        "WITH t AS (DELETE FROM zachet.rooms WHERE room = '' RETURNING 1) "
+        "SELECT count(*) FROM t");
 }
 
 // Boris finds none of Anna's rows; Anna, in a transaction she rolls back, finds them.
@@ -228,44 +243,50 @@ void TestServerRights::aTeacherCannotWriteAsAnother_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("refusal");
     QTest::addRow("a publication in Anna's name")
-        << QStringLiteral("INSERT INTO zachet.publications (id, room, owner, test_name, "
-                          "questions_per_student, low, high, station_copy) VALUES ('p-x', '', "
-                          "'school1_teacher_anna', 'T', 1, '{1,0,0,0}', '{1,0,0,0}', '')")
+        << QStringLiteral(
+               "INSERT INTO zachet.publications (id, room, owner, test_name, "
+               "questions_per_student, low, high, station_copy) VALUES ('p-x', '', "
+               "'school1_teacher_anna', 'T', 1, '{1,0,0,0}', '{1,0,0,0}', '')")
         << kPermissionDenied;
     QTest::addRow("a question into Anna's publication")
-        << QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, owner, bank_number, "
-                          "question, answers, answer_count, key, multi) VALUES ('p-anna', "
-                          "'school1_teacher_anna', 9, 'q', '{a,b,\"\",\"\"}', 2, 1, false)")
+        << QStringLiteral(
+               "INSERT INTO zachet.publication_questions (publication_id, owner, bank_number, "
+               "question, answers, answer_count, key, multi) VALUES ('p-anna', "
+               "'school1_teacher_anna', 9, 'q', '{a,b,\"\",\"\"}', 2, 1, false)")
         << kPermissionDenied;
     QTest::addRow("his question into Anna's publication")
-        << QStringLiteral("INSERT INTO zachet.publication_questions (publication_id, bank_number, "
-                          "question, answers, answer_count, key, multi) VALUES ('p-anna', 9, 'q', "
-                          "'{a,b,\"\",\"\"}', 2, 1, false)")
+        << QStringLiteral(
+               "INSERT INTO zachet.publication_questions (publication_id, bank_number, "
+               "question, answers, answer_count, key, multi) VALUES ('p-anna', 9, 'q', "
+               "'{a,b,\"\",\"\"}', 2, 1, false)")
         << kPermissionDenied;
     QTest::addRow("his room sent to Anna's publication")
         << QStringLiteral("UPDATE zachet.rooms SET publication_id = 'p-anna' WHERE room = 'b'")
         << kPermissionDenied;
     QTest::addRow("a session of his own making")
-        << QStringLiteral("INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, "
-                          "computer, student, session_date, statistics_date, test_name, grade, "
-                          "right_count, asked, questions_per_student) VALUES ('x', 'p-boris', "
-                          "'school1_teacher_boris', 'b', 's', 'c', 'n', 'd', 'd', 't', '5', 2, 2, 2)")
+        << QStringLiteral(
+               "INSERT INTO zachet.sessions (id, publication_id, owner, room, station_id, "
+               "computer, student, session_date, statistics_date, test_name, grade, "
+               "right_count, asked, questions_per_student) VALUES ('x', 'p-boris', "
+               "'school1_teacher_boris', 'b', 's', 'c', 'n', 'd', 'd', 't', '5', 2, 2, 2)")
         << kPermissionDenied;
     QTest::addRow("a room claimed in Anna's name")
-        << QStringLiteral("INSERT INTO zachet.rooms (room, owner) VALUES ('c', 'school1_teacher_anna')")
+        << QStringLiteral(
+               "INSERT INTO zachet.rooms (room, owner) VALUES ('c', 'school1_teacher_anna')")
         << kPermissionDenied;
     QTest::addRow("Anna's room claimed anew")
         << QStringLiteral("INSERT INTO zachet.rooms (room, publication_id) VALUES ('', 'p-boris')")
         << QStringLiteral("23505");
     QTest::addRow("Anna's room taken over")
-        << QStringLiteral("INSERT INTO zachet.rooms (room, publication_id) VALUES ('', 'p-boris') "
-                          "ON CONFLICT (room) DO UPDATE SET owner = session_user, publication_id = 'p-boris'")
+        << QStringLiteral(
+               "INSERT INTO zachet.rooms (room, publication_id) VALUES ('', 'p-boris') "
+               "ON CONFLICT (room) DO UPDATE SET owner = session_user, publication_id = 'p-boris'")
         << kPermissionDenied;
     QTest::addRow("his room given to Anna")
         << QStringLiteral("UPDATE zachet.rooms SET owner = 'school1_teacher_anna' WHERE room = 'b'")
         << kPermissionDenied;
-    QTest::addRow("retention changed") << QStringLiteral("UPDATE zachet.settings SET retention_days = 1")
-                                       << kPermissionDenied;
+    QTest::addRow("retention changed")
+        << QStringLiteral("UPDATE zachet.settings SET retention_days = 1") << kPermissionDenied;
 }
 
 void TestServerRights::aTeacherCannotWriteAsAnother() {
@@ -282,12 +303,12 @@ void TestServerRights::anotherDatabasesRolesCannotConnect_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("fromSchool2");  // the role's password is school2's, else school1's
     QTest::addColumn<QString>("database");
-    QTest::addRow("school2's student to school1") << QStringLiteral("school2_student") << true
-                                                  << QStringLiteral("school1");
-    QTest::addRow("school2's teacher to school1") << QStringLiteral("school2_teacher_vera") << true
-                                                  << QStringLiteral("school1");
-    QTest::addRow("school1's student to school2") << QStringLiteral("school1_student") << false
-                                                  << QStringLiteral("school2");
+    QTest::addRow("school2's student to school1")
+        << QStringLiteral("school2_student") << true << QStringLiteral("school1");
+    QTest::addRow("school2's teacher to school1")
+        << QStringLiteral("school2_teacher_vera") << true << QStringLiteral("school1");
+    QTest::addRow("school1's student to school2")
+        << QStringLiteral("school1_student") << false << QStringLiteral("school2");
 }
 
 void TestServerRights::anotherDatabasesRolesCannotConnect() {
@@ -299,7 +320,8 @@ void TestServerRights::anotherDatabasesRolesCannotConnect() {
                                  ? own.studentPassword
                                  : own.teacherPasswords.at(QStringLiteral("vera"));
     // The role reaches its own database, so the refusal below is about the other one.
-    QCOMPARE(own.connect(role, password)->exec(QStringLiteral("SELECT current_user")).text(0, 0), role);
+    QCOMPARE(own.connect(role, password)->exec(QStringLiteral("SELECT current_user")).text(0, 0),
+             role);
     PgConnection connection;
     try {
         connection.open(server_->connInfo(role, password, QStringLiteral("127.0.0.1"), database));
