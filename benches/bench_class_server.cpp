@@ -627,10 +627,9 @@ private:
         collecting::keepPublication(folder, published);
         teacher_ =
             std::make_unique<ServerTransport>(teacherAddress(), class_address::Role::Teacher);
-        // The claim names no publication: the room may name only a publication the server
-        // has, and publish makes the new one current.
+        // As the class window does: the claim names the publication that follows it.
         teacher_->claim({collecting::teacherId(folder), QStringLiteral("bench"),
-                         QStringLiteral("bench"), QString(), QDateTime::currentDateTimeUtc()});
+                         QStringLiteral("bench"), published.id, QDateTime::currentDateTimeUtc()});
         teacher_->publish(published.id, publication::encode(published));
         publicationId_ = published.id;
     }
