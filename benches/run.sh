@@ -9,6 +9,8 @@
 #   benches/run.sh --build-dir DIR       use an already configured build folder (Debug is fine)
 #   benches/run.sh --runs N --timeout S  runs per step (at least 5 in full mode), limit per run
 #
+# The class on a PostgreSQL server comes last, in a table of its own (bench_class_server).
+#
 # Exits non-zero when a step fails, or (with --smoke) when one runs out of time.
 set -euo pipefail
 
@@ -39,7 +41,8 @@ export XDG_RUNTIME_DIR=$data/runtime
 export QT_QPA_PLATFORM=offscreen
 
 targets=(zachet default_data_files bench_run bench_bare_window bench_statistics bench_bank
-         bench_topics bench_rtf bench_no_sync bench_statistics_window bench_class)
+         bench_topics bench_rtf bench_no_sync bench_statistics_window bench_class
+         bench_class_server)
 if [ -z "$build_dir" ]; then
     build_dir=$root/build-bench
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -370,6 +373,18 @@ QTextDocument::setPlainText of as many one-letter paragraphs, no undo; class, as
 the sessions' sizes written into one folder (write, fsync, rename) by as many threads as there
 are stations, then read and deleted. nproc=$(nproc); build: $build_dir.
 EOF
+
+# The class on a PostgreSQL server: a table of its own, each figure beside pgbench's on the
+# server the bench starts itself (it says so and skips when the server or PgBouncer is not
+# installed). It limits its own waits, so that it never leaves a server behind.
+echo
+class_server=("$bin/bench_class_server" "$defaults" --runs "$runs")
+[ "$smoke" = 1 ] && class_server+=(--smoke)
+if ! "${class_server[@]}" 2>>"$log"; then
+    echo "bench_class_server failed:" >&2
+    tail -n 20 "$log" >&2
+    failures=$((failures + 1))
+fi
 
 if [ "$failures" -gt 0 ] || { [ "$smoke" = 1 ] && [ "$timeouts" -gt 0 ]; }; then
     exit 1

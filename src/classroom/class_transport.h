@@ -39,6 +39,9 @@ struct SessionVerdict {
     std::string grade;
     // Bank-order bits (bit k-1: bank answer k is right), one per asked question in asking order.
     std::vector<int> keys;
+    // Whether each asked question was answered right, in asking order, as the class counted it
+    // (an answer code that names an answer twice is never right, whatever was chosen).
+    std::vector<bool> rights;
     bool operator==(const SessionVerdict&) const = default;
 };
 

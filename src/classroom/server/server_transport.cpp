@@ -546,7 +546,7 @@ std::optional<SessionVerdict> ServerTransport::send(const QString& sessionId, co
     if (verdict.rows() == 0) {
         throw RunTimeError(QStringLiteral("Сервер класса %1 не вернул оценку сеанса.").arg(connection_.serverName()));
     }
-    return SessionVerdict{bytesOf(verdict.text(0, 0)), verdict.integers(0, 1)};
+    return SessionVerdict{bytesOf(verdict.text(0, 0)), verdict.integers(0, 1), {}};
 }
 
 void ServerTransport::report(const QString& stationId, const QByteArray& progress) {
