@@ -12,7 +12,7 @@
 //       only sends what the outbox holds
 //
 // Exits 0 when everything was sent, 3 when no session could start, 4 when sessions are left
-// unsent, 2 on a wrong command line.
+// unsent or without their verdict (saying which on standard error), 2 on a wrong command line.
 
 #include <QCoreApplication>
 #include <QDir>
