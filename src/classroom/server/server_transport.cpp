@@ -547,7 +547,7 @@ std::optional<SessionVerdict> ServerTransport::send(const QString& sessionId, co
     if (verdict.rows() == 0) {
         throw RunTimeError(QStringLiteral("Сервер класса %1 не вернул оценку сеанса.").arg(connection_.serverName()));
     }
-    const std::vector<int> rights = verdict.integers(0, 2);
+    const std::vector<int> rights = verdict.integers(0, 2);  // asked as 1 or 0 per question
     return SessionVerdict{bytesOf(verdict.text(0, 0)), verdict.integers(0, 1),
                           std::vector<bool>(rights.begin(), rights.end())};
 }
