@@ -103,7 +103,8 @@ CREATE TABLE zachet.progress (
 -- Row-level security: a teacher sees and changes only its own rows (the owner bypasses it in
 -- the station functions). Every teacher sees the rooms' claims, to name the holder. A room and
 -- a question may name only the teacher's own publication, so that nobody adds questions to
--- another's test or sends stations to it.
+-- another's test or sends stations to it; a publication goes only into a room the teacher
+-- holds, so that nobody sends another's stations to his own test.
 ALTER TABLE zachet.schema_info ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.settings ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zachet.rooms ENABLE ROW LEVEL SECURITY;
@@ -126,6 +127,8 @@ CREATE POLICY own_claim_end ON zachet.rooms FOR DELETE TO @teachers@
     USING (owner = session_user);
 CREATE POLICY own_rows ON zachet.publications TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user);
+CREATE POLICY held_room ON zachet.publications AS RESTRICTIVE FOR INSERT TO @teachers@
+    WITH CHECK (room IN (SELECT r.room FROM zachet.rooms r WHERE r.owner = session_user));
 CREATE POLICY own_rows ON zachet.publication_questions TO @teachers@
     USING (owner = session_user) WITH CHECK (owner = session_user AND
         publication_id IN (SELECT p.id FROM zachet.publications p WHERE p.owner = session_user));
@@ -237,11 +240,13 @@ SET search_path = zachet, pg_temp AS $$
 $$;
 
 -- A finished session's chosen answers, graded here as the program grades them. Stored once
--- under its id; a resend returns the stored verdict: the grade and the keys in asking order.
+-- under its id; a resend returns the stored verdict: the grade, and the keys and whether each
+-- question was counted right, in asking order. Only a publication of the station's own room
+-- takes it, closed or not: a session finished after the teacher closed it is still taken.
 CREATE FUNCTION zachet.submit_session(
     p_id text, p_publication text, p_station text, p_computer text, p_student text,
     p_session_date text, p_statistics_date text, p_bank_numbers int[], p_chosen int[])
-RETURNS TABLE (grade text, keys int[]) LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+RETURNS TABLE (grade text, keys int[], rights bool[]) LANGUAGE plpgsql VOLATILE SECURITY DEFINER
 SET search_path = zachet, pg_temp AS $$
 DECLARE
     pub zachet.publications%ROWTYPE;
@@ -259,6 +264,9 @@ BEGIN
     SELECT * INTO pub FROM zachet.publications p WHERE p.id = p_publication;
     IF NOT FOUND THEN
         PERFORM zachet.refuse(format('Публикации %s нет на сервере класса.', p_publication));
+    END IF;
+    IF pub.room <> zachet.station_room() THEN
+        PERFORM zachet.refuse(format('Публикация %s не из этого кабинета.', p_publication));
     END IF;
     IF p_student IS NULL OR p_session_date IS NULL OR p_statistics_date IS NULL
         OR p_computer IS NULL OR char_length(p_student) > 50
@@ -328,6 +336,8 @@ BEGIN
     RETURN QUERY
     SELECT s.grade,
         coalesce((SELECT array_agg(a.key ORDER BY a.position) FROM zachet.session_answers a
+                  WHERE a.session_id = s.id), '{}'),
+        coalesce((SELECT array_agg(a."right" ORDER BY a.position) FROM zachet.session_answers a
                   WHERE a.session_id = s.id), '{}')
     FROM zachet.sessions s WHERE s.id = p_id;
 END

@@ -13,7 +13,11 @@ GRANT USAGE ON SCHEMA zachet TO @teachers@, @student@;
 REVOKE ALL ON ALL TABLES IN SCHEMA zachet FROM PUBLIC, @teachers@, @student@;
 GRANT SELECT ON zachet.schema_info, zachet.settings TO @teachers@;
 GRANT SELECT, INSERT, UPDATE, DELETE ON zachet.rooms TO @teachers@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON zachet.publications TO @teachers@;
+-- A publication's time is the server's own (the stations' current publication goes by it), and
+-- of a stored publication a teacher changes only whether it is open.
+GRANT SELECT, DELETE ON zachet.publications TO @teachers@;
+GRANT INSERT (id, room, owner, test_name, questions_per_student, low, high, open, station_copy),
+    UPDATE (open) ON zachet.publications TO @teachers@;
 GRANT SELECT, INSERT, UPDATE, DELETE ON zachet.publication_questions TO @teachers@;
 GRANT SELECT, UPDATE, DELETE ON zachet.sessions TO @teachers@;
 GRANT SELECT, DELETE ON zachet.session_answers TO @teachers@;

@@ -338,8 +338,8 @@ void ServerTransport::publish(const QString& id, const QByteArray& bytes) {
         // Sent again after a lost answer, the publication is there already and stays as it is.
         const PgResult stored = exec(
             QStringLiteral("INSERT INTO zachet.publications (id, room, owner, test_name, questions_per_student, "
-                           "low, high, open, published_at, station_copy) VALUES ($1, $2, session_user, $3, $4, "
-                           "$5::int[], $6::int[], true, now(), $7) ON CONFLICT (id) DO NOTHING"),
+                           "low, high, open, station_copy) VALUES ($1, $2, session_user, $3, $4, "
+                           "$5::int[], $6::int[], true, $7) ON CONFLICT (id) DO NOTHING"),
             {id, room_, text(short_string::cut(publication.testName, QuestionRecord::kTextMax)),
              rows.questionsPerStudent, rows.low, rows.high, stationCopy});
         if (stored.affectedRows() == 1) {
@@ -540,13 +540,16 @@ std::optional<SessionVerdict> ServerTransport::send(const QString& sessionId, co
         finished.statistics.empty() ? QString() : text(finished.statistics.front().sessionDate);
     std::lock_guard lock(mutex_);
     const PgResult verdict = exec(
-        QStringLiteral("SELECT grade, keys FROM zachet.submit_session($1, $2, $3, $4, $5, $6, $7, $8::int[], $9::int[])"),
+        QStringLiteral("SELECT grade, keys, rights::int[] FROM "
+                       "zachet.submit_session($1, $2, $3, $4, $5, $6, $7, $8::int[], $9::int[])"),
         {sessionId, session.publicationId, session.stationId, session.computer, text(finished.journal.studentName),
          text(finished.journal.date), statisticsDate, bankNumbers, chosen});
     if (verdict.rows() == 0) {
         throw RunTimeError(QStringLiteral("Сервер класса %1 не вернул оценку сеанса.").arg(connection_.serverName()));
     }
-    return SessionVerdict{bytesOf(verdict.text(0, 0)), verdict.integers(0, 1), {}};
+    const std::vector<int> rights = verdict.integers(0, 2);  // asked as 1 or 0 per question
+    return SessionVerdict{bytesOf(verdict.text(0, 0)), verdict.integers(0, 1),
+                          std::vector<bool>(rights.begin(), rights.end())};
 }
 
 void ServerTransport::report(const QString& stationId, const QByteArray& progress) {

@@ -57,6 +57,11 @@ std::unique_ptr<PgConnection> ClassDatabase::administrator() const {
 }
 
 void publishAs(PgConnection& teacher, const PublicationRows& publication) {
+    // The claim first, as the program makes it: a publication goes only into a held room.
+    teacher.exec(QStringLiteral("INSERT INTO zachet.rooms (room, teacher_id, computer, os_user, "
+                                "since) VALUES ($1, 't', 'pc', 'u', now()) "
+                                "ON CONFLICT (room) DO NOTHING"),
+                 {publication.room});
     teacher.exec(
         QStringLiteral("INSERT INTO zachet.publications (id, room, test_name, "
                        "questions_per_student, low, high, station_copy) "
@@ -74,15 +79,13 @@ void publishAs(PgConnection& teacher, const PublicationRows& publication) {
                      {publication.id, static_cast<int>(i + 1), row.question, answers, present,
                       row.key, row.multi, row.countable});
     }
-    teacher.exec(QStringLiteral("INSERT INTO zachet.rooms (room, teacher_id, computer, os_user, "
-                                "since, publication_id) VALUES ($1, 't', 'pc', 'u', now(), $2) "
-                                "ON CONFLICT (room) DO UPDATE SET publication_id = $2"),
+    teacher.exec(QStringLiteral("UPDATE zachet.rooms SET publication_id = $2 WHERE room = $1"),
                  {publication.room, publication.id});
 }
 
 PgResult submit(PgConnection& station, const QString& sessionId, const SubmittedSession& session) {
     return station.exec(
-        QStringLiteral("SELECT grade, keys FROM zachet.submit_session($1, $2, $3, "
+        QStringLiteral("SELECT grade, keys, rights::int[] FROM zachet.submit_session($1, $2, $3, "
                        "$4, $5, $6, $7, $8::int[], $9::int[])"),
         {sessionId, session.publicationId, session.stationId, session.computer, session.student,
          session.sessionDate, session.statisticsDate, session.bankNumbers, session.chosen});

@@ -81,5 +81,6 @@ struct SubmittedSession {
     std::vector<int> chosen;
 };
 
-// Calls zachet.submit_session; the result's row holds the grade and the keys.
+// Calls zachet.submit_session; the result's row holds the grade, the keys and, as 1 or 0,
+// whether each question was counted right.
 PgResult submit(PgConnection& station, const QString& sessionId, const SubmittedSession& session);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The server grades a session as the program does: a table of sessions run through the
-// program's own session code and sent to zachet.submit_session, with the same outcomes, the
-// same keys and the same grade; zachet.grade_for against grading::gradeFor on every count; a
-// session sent twice is stored once; what a station may not send is refused.
+// program's own session code and sent to zachet.submit_session, with the same outcomes (stored
+// and told to the station), the same keys and the same grade; zachet.grade_for against
+// grading::gradeFor on every count; a session sent twice is stored once; what a station may not
+// send is refused.
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -244,6 +245,13 @@ void TestServerGrading::theServerGradesAsTheProgram() {
     const PgResult verdict = submit(*school_->student(), id, sent);
     QCOMPARE(verdict.text(0, 0), grade);
     QCOMPARE(verdict.integers(0, 1), keys);
+    // What the station is told was counted right is what the server counted: a question whose
+    // code names an answer twice is never right, though its chosen answers match the key.
+    QString told;
+    for (const int right : verdict.integers(0, 2)) {
+        told += right ? u'y' : u'n';
+    }
+    QCOMPARE(told, outcomes);
     const PgResult stored = teacher->exec(
         QStringLiteral("SELECT coalesce(string_agg(CASE WHEN \"right\" THEN 'y' ELSE 'n' END, '' "
                        "ORDER BY position), ''), (SELECT right_count FROM zachet.sessions WHERE "

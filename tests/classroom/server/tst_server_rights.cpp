@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the server lets each role of a class do, each refusal checked on a real server: the
-// student role has no table and no key and sees no other station's progress or session; a
-// teacher sees and changes only its own publications and sessions and cannot take another's
-// room; another database's roles cannot connect.
+// student role has no table and no key, sees no other station's progress or session and sends
+// sessions only to its own room's publications; a teacher sees and changes only its own
+// publications and sessions, cannot take another's room nor publish into it; another
+// database's roles cannot connect.
 
 #include <QtTest>
 #include <memory>
@@ -60,6 +61,8 @@ private slots:
     void aStationReadsThePublicationWithoutKeys();
     void aStationReportsOnlyForItsOwnRoom();
     void aSessionIsReadOnlyByItsOwnStation();
+    void aStationSendsOnlyToItsOwnRoom_data();
+    void aStationSendsOnlyToItsOwnRoom();
     void aTeacherSeesOnlyItsOwnRows_data();
     void aTeacherSeesOnlyItsOwnRows();
     void aTeacherCannotWriteAsAnother_data();
@@ -73,8 +76,8 @@ private:
     std::unique_ptr<ClassDatabase> otherSchool_;
 };
 
-// Anna's class in the database's room "", Boris's in room "b"; a session on each and a
-// report from a station of each room.
+// Anna's class in the database's room "", Boris's in room "b" and a closed one of his in room
+// "d"; a session on each of the first two and a report from a station of each of their rooms.
 void TestServerRights::initTestCase() {
     if (const QString reason = PgServer::unavailableReason(); !reason.isEmpty()) {
         QSKIP(qPrintable(reason));
@@ -87,6 +90,10 @@ void TestServerRights::initTestCase() {
     publishAs(*school_->teacher(kAnna), publicationOf(QStringLiteral("p-anna"), QString()));
     publishAs(*school_->teacher(kBoris),
               publicationOf(QStringLiteral("p-boris"), QStringLiteral("b")));
+    const auto boris = school_->teacher(kBoris);
+    publishAs(*boris, publicationOf(QStringLiteral("p-closed"), QStringLiteral("d")));
+    boris->exec(
+        QStringLiteral("UPDATE zachet.publications SET open = false WHERE id = 'p-closed'"));
 
     SubmittedSession session;
     session.bankNumbers = {1, 2};
@@ -196,6 +203,53 @@ void TestServerRights::aSessionIsReadOnlyByItsOwnStation() {
     QCOMPARE(verdict.integers(0, 1), (std::vector<int>{2, 10}));
 }
 
+void TestServerRights::aStationSendsOnlyToItsOwnRoom_data() {
+    QTest::addColumn<QString>("sessionId");
+    QTest::addColumn<QString>("room");  // the station's
+    QTest::addColumn<QString>("publication");
+    QTest::addColumn<bool>("taken");
+    QTest::addRow("its own room's") << "s-own"
+                                    << "b"
+                                    << "p-boris" << true;
+    QTest::addRow("a closed one of its own room") << "s-closed"
+                                                  << "d"
+                                                  << "p-closed" << true;
+    QTest::addRow("the database's room's, from a named room") << "s-from-b"
+                                                              << "b"
+                                                              << "p-anna" << false;
+    QTest::addRow("a named room's, from the database's room") << "s-from-none"
+                                                              << ""
+                                                              << "p-boris" << false;
+    QTest::addRow("another named room's") << "s-from-d"
+                                          << "d"
+                                          << "p-boris" << false;
+}
+
+// Another room's publication takes no session: its teacher would collect a stranger's.
+void TestServerRights::aStationSendsOnlyToItsOwnRoom() {
+    QFETCH(QString, sessionId);
+    QFETCH(QString, room);
+    QFETCH(QString, publication);
+    QFETCH(bool, taken);
+    SubmittedSession session;
+    session.publicationId = publication;
+    session.bankNumbers = {1, 2};
+    session.chosen = {2, 10};
+    try {
+        QCOMPARE(submit(*school_->student(room), sessionId, session).text(0, 0),
+                 QStringLiteral("5"));
+        QVERIFY2(taken, "a session was taken by another room's publication");
+    } catch (const ServerError& error) {
+        QVERIFY2(!taken, qPrintable(error.message()));
+        QCOMPARE(error.sqlState(), QStringLiteral("22023"));
+        const QString refusal = QStringLiteral("Публикация %1 не из этого кабинета.");
+        QVERIFY2(error.message().endsWith(refusal.arg(publication)), qPrintable(error.message()));
+    }
+    const PgResult stored = school_->administrator()->exec(
+        QStringLiteral("SELECT count(*) FROM zachet.sessions WHERE id = $1"), {sessionId});
+    QCOMPARE(stored.integer(0, 0), taken ? 1 : 0);
+}
+
 void TestServerRights::aTeacherSeesOnlyItsOwnRows_data() {
     QTest::addColumn<QString>("query");  // counts Anna's rows
     QTest::addRow("publications") << QStringLiteral(
@@ -285,6 +339,31 @@ void TestServerRights::aTeacherCannotWriteAsAnother_data() {
     QTest::addRow("his room given to Anna")
         << QStringLiteral("UPDATE zachet.rooms SET owner = 'school1_teacher_anna' WHERE room = 'b'")
         << kPermissionDenied;
+    QTest::addRow("a publication into Anna's room")
+        << QStringLiteral(
+               "INSERT INTO zachet.publications (id, room, test_name, questions_per_student, "
+               "low, high, station_copy) VALUES ('p-x', '', 'T', 1, '{1,0,0,0}', '{1,0,0,0}', '')")
+        << kPermissionDenied;
+    QTest::addRow("a publication into a room nobody holds")
+        << QStringLiteral(
+               "INSERT INTO zachet.publications (id, room, test_name, questions_per_student, "
+               "low, high, station_copy) VALUES ('p-x', 'free', 'T', 1, '{1,0,0,0}', "
+               "'{1,0,0,0}', '')")
+        << kPermissionDenied;
+    QTest::addRow("a publication of his dated ahead")
+        << QStringLiteral(
+               "INSERT INTO zachet.publications (id, room, test_name, questions_per_student, "
+               "low, high, station_copy, published_at) VALUES ('p-x', 'b', 'T', 1, "
+               "'{1,0,0,0}', '{1,0,0,0}', '', now() + interval '1 year')")
+        << kPermissionDenied;
+    QTest::addRow("his publication dated ahead")
+        << QStringLiteral(
+               "UPDATE zachet.publications SET published_at = now() + "
+               "interval '1 year' WHERE id = 'p-boris'")
+        << kPermissionDenied;
+    QTest::addRow("his publication moved to Anna's room")
+        << QStringLiteral("UPDATE zachet.publications SET room = '' WHERE id = 'p-boris'")
+        << kPermissionDenied;
     QTest::addRow("retention changed")
         << QStringLiteral("UPDATE zachet.settings SET retention_days = 1") << kPermissionDenied;
 }
@@ -297,6 +376,10 @@ void TestServerRights::aTeacherCannotWriteAsAnother() {
         QStringLiteral("SELECT owner, publication_id FROM zachet.rooms WHERE room = ''"));
     QCOMPARE(claim.text(0, 0), QStringLiteral("school1_teacher_anna"));
     QCOMPARE(claim.text(0, 1), QStringLiteral("p-anna"));
+    QCOMPARE(school_->student()
+                 ->exec(QStringLiteral("SELECT publication_id FROM zachet.station_current()"))
+                 .text(0, 0),
+             QStringLiteral("p-anna"));
 }
 
 void TestServerRights::anotherDatabasesRolesCannotConnect_data() {

@@ -95,6 +95,14 @@ std::vector<int> keysOf(const ClassSession& session) {
     return keys;
 }
 
+std::vector<bool> rightsOf(const ClassSession& session) {
+    std::vector<bool> rights;
+    for (const AskedQuestion& question : session.finished.session.questions) {
+        rights.push_back(question.right);
+    }
+    return rights;
+}
+
 }  // namespace
 
 class TestServerTransport : public QObject {
@@ -212,6 +220,7 @@ void TestServerTransport::aSessionSentTwiceIsStoredOnceWithTheServersVerdict() {
     QVERIFY(verdict);
     QCOMPARE(verdict->grade, sat.finished.session.grade);
     QCOMPARE(verdict->keys, keysOf(sat));
+    QCOMPARE(verdict->rights, rightsOf(sat));
 
     // Sent again, even with other answers (as a forged resend would), the stored verdict stands.
     ClassSession again = sat;
