@@ -608,11 +608,12 @@ void TestingWindow::showResult(bool praise) {
     showNextCorrection();
 }
 
-void TestingWindow::showVerdict(const std::string& grade, const std::vector<int>& keys) {
+void TestingWindow::showVerdict(const std::string& grade, const std::vector<int>& keys,
+                                const std::vector<bool>& rights) {
     if (!awaitingVerdict_) {
         return;
     }
-    session::applyVerdict(testing_.session, grade, keys);
+    session::applyVerdict(testing_.session, grade, keys, rights);
     awaitingVerdict_ = false;
     showGrade(cp1251::decode(grade));
     showResult(testing_.session.phase == SessionPhase::Idle);
