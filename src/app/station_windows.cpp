@@ -66,7 +66,7 @@ StationWindows::StationWindows(StationLink& link, Services& services)
                              return;  // an earlier student's, sent late: for the journal only
                          }
                          runHandler([&] {
-                             testingWindow_->showVerdict(verdict.grade, verdict.keys);
+                             testingWindow_->showVerdict(verdict.grade, verdict.keys, verdict.rights);
                              reportProgress();
                          });
                      });

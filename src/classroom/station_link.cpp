@@ -109,9 +109,10 @@ int StationLink::unsentCount() const {
 
 void StationLink::poll() {
     // One poll at a time: a hung share leaves the next ones waiting, not piling up.
-    if (queue_->pending() > 0) {
+    if (polling_) {
         return;
     }
+    polling_ = true;
     pollAgain_ = false;
     StationProgress progress = progress_;
     progress.updated = QDateTime::currentDateTimeUtc();
@@ -168,6 +169,7 @@ void StationLink::poll() {
             result->error = QString::fromUtf8(error.what());
         }
         deliver([this, result] {
+            polling_ = false;
             reachable_ = result->reachable;
             lastError_ = result->error;
             refusedId_ = result->refused;
@@ -204,10 +206,9 @@ void StationLink::poll() {
             for (const auto& [id, verdict] : result->verdicts) {
                 emit verdictArrived(id, verdict);
             }
-            // After the queue has counted this poll as done: its count drops in an event of
-            // its own, queued after this one.
+            // A session kept while this poll was under way is sent now, not at the next tick.
             if (pollAgain_) {
-                QMetaObject::invokeMethod(this, &StationLink::poll, Qt::QueuedConnection);
+                poll();
             }
         });
     });

@@ -78,5 +78,6 @@ private:
     QString refusedId_;  // the current publication, which this station could not take
     QString refusal_;
     int unsent_ = 0;
+    bool polling_ = false;    // a poll is under way; cleared when its result arrives
     bool pollAgain_ = false;  // a poll was asked for while one was under way
 };

@@ -29,7 +29,8 @@ void awaitVerdict(SessionState& state) {
     state.reviewPosition = 0;
 }
 
-void applyVerdict(SessionState& state, const std::string& grade, const std::vector<int>& keys) {
+void applyVerdict(SessionState& state, const std::string& grade, const std::vector<int>& keys,
+                  const std::vector<bool>& rights) {
     const auto answered = static_cast<std::size_t>(state.answered);
     if (keys.size() != answered || state.drawn.size() < answered ||
         state.chosen.size() < answered) {
@@ -38,13 +39,18 @@ void applyVerdict(SessionState& state, const std::string& grade, const std::vect
                                .arg(keys.size())
                                .arg(answered));
     }
+    // The class's own outcomes win: it never counts right an answer code that names an
+    // answer twice, though the chosen answers match the key made of it.
+    const bool classOutcomes = rights.size() == keys.size();
     state.rightCount = 0;
     state.wrongList.clear();
     for (std::size_t k = 0; k < answered; ++k) {
         const int position = state.drawn[k];
         SessionQuestion& question = state.table.at(static_cast<std::size_t>(position - 1));
         question.key = shownKey(question, keys[k]);
-        if (question.key != "0" && state.chosen[k] == question.key) {
+        const bool right = classOutcomes ? rights[k]
+                                         : question.key != "0" && state.chosen[k] == question.key;
+        if (right) {
             ++state.rightCount;
         } else {
             state.wrongList.push_back({position, std::string(), state.chosen[k]});

@@ -16,10 +16,12 @@ namespace session {
 void awaitVerdict(SessionState& state);
 
 // keys: bank-order bits (bit k-1: bank answer k is right), one per answered question in asking
-// order. Sets each answered question's key, scores every answer again from what was chosen,
-// as answering does, takes the grade and leaves the session as a finish with that grade does:
-// ready for the next student after a 5, else reviewing. Throws a RunTimeError, changing
-// nothing, when the keys do not match the answered questions.
-void applyVerdict(SessionState& state, const std::string& grade, const std::vector<int>& keys);
+// order. rights: whether the class counted each of them right, in the same order; when it is
+// not one per key, every answer is scored again from what was chosen, as answering does. Sets
+// each answered question's key, takes the outcomes and the grade and leaves the session as a
+// finish with that grade does: ready for the next student after a 5, else reviewing. Throws a
+// RunTimeError, changing nothing, when the keys do not match the answered questions.
+void applyVerdict(SessionState& state, const std::string& grade, const std::vector<int>& keys,
+                  const std::vector<bool>& rights = {});
 
 }  // namespace session

@@ -512,14 +512,18 @@ void TestingWindow::startTesting() {
         message_boxes::showInformation(kTooFewQuestions);
         return;
     }
+    // The earlier student's grade goes to the teacher's journal, not to this screen: neither
+    // while the next one types a name nor after a name is refused.
+    if (awaitingVerdict_) {
+        awaitingVerdict_ = false;
+        showGrade(QString());
+    }
     if (!requests_.askStudentName()) {
         return;
     }
     // The keyboard comes back here from the name dialog, whatever the desktop activates next.
     activateWindow();
     session::begin(testing_.session, check.plan, services_.random);
-    // The earlier student's grade goes to the teacher's journal, not to this screen.
-    awaitingVerdict_ = false;
     startCountdown();
     startButton_->setEnabled(false);
     showGrade(QString());
@@ -582,6 +586,21 @@ void TestingWindow::finishStep() {
         showGrade(gradedElsewhere ? QString() : cp1251::decode(grade));
     };
     steps.record = requests_.recordSession;
+    if (gradedElsewhere && steps.record) {
+        // The grade against placeholder keys goes with the answers, which the class grades
+        // again; the station's progress never shows it, nor does a keep that failed leave it.
+        // What is reported while keeping is a session that waits for its grade.
+        steps.record = [this, keep = steps.record](const FinishedSession& finished) {
+            testing_.session.gradeText.clear();
+            awaitingVerdict_ = true;
+            try {
+                keep(finished);
+            } catch (...) {
+                awaitingVerdict_ = false;
+                throw;
+            }
+        };
+    }
     const session::FinishResult result =
         session::finish(testing_.session, folder_, services_.calendar, steps);
     if (result == session::FinishResult::AlreadyFinished) {
@@ -608,11 +627,12 @@ void TestingWindow::showResult(bool praise) {
     showNextCorrection();
 }
 
-void TestingWindow::showVerdict(const std::string& grade, const std::vector<int>& keys) {
+void TestingWindow::showVerdict(const std::string& grade, const std::vector<int>& keys,
+                                const std::vector<bool>& rights) {
     if (!awaitingVerdict_) {
         return;
     }
-    session::applyVerdict(testing_.session, grade, keys);
+    session::applyVerdict(testing_.session, grade, keys, rights);
     awaitingVerdict_ = false;
     showGrade(cp1251::decode(grade));
     showResult(testing_.session.phase == SessionPhase::Idle);

@@ -59,10 +59,12 @@ public:
     // A line under the buttons (a station's class and link); hidden while empty.
     void setStatusText(const QString& text);
 
-    // The class's grade and right answers (bank-order bits per answered question) of the
-    // session that finished last: shown, then the praise or the review, as a finish with the
-    // keys shows them. Nothing happens once another session has started.
-    void showVerdict(const std::string& grade, const std::vector<int>& keys);
+    // The class's grade, right answers (bank-order bits per answered question) and, when it
+    // sends them, its outcome of each answered question, of the session that finished last:
+    // shown, then the praise or the review, as a finish with the keys shows them. Nothing
+    // happens once Начать has been pressed for the next student.
+    void showVerdict(const std::string& grade, const std::vector<int>& keys,
+                     const std::vector<bool>& rights = {});
     // Whether the last send of finished sessions failed: the grade waits for the link.
     void setSendFailed(bool failed);
     // A finished session waits for its verdict.

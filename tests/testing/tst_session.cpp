@@ -105,6 +105,8 @@ private Q_SLOTS:
     void reviewOfQuestionWithoutCorrectAnswer();
     void verdictGivesTheSessionOfTheKeys_data();
     void verdictGivesTheSessionOfTheKeys();
+    void verdictOutcomesAreTheClasss_data();
+    void verdictOutcomesAreTheClasss();
     void verdictOfAnotherSessionRefused();
     void countdownOfOneMinute();
     void announcedTimes_data();
@@ -807,6 +809,51 @@ void SessionTest::verdictGivesTheSessionOfTheKeys() {
         QCOMPARE(shown.chosenAnswers, wanted.chosenAnswers);
     }
     QCOMPARE(withPlaceholders.state.phase, withKeys.state.phase);
+}
+
+void SessionTest::verdictOutcomesAreTheClasss_data() {
+    QTest::addColumn<QList<bool>>("rights");
+    QTest::addColumn<QList<bool>>("counted");
+    QTest::addRow("the class's outcomes")
+        << QList<bool>{true, false, false} << QList<bool>{true, false, false};
+    QTest::addRow("no outcomes: scored from the keys") << QList<bool>{} << QList<bool>{true, true, false};
+    QTest::addRow("outcomes not one per key: scored from the keys")
+        << QList<bool>{false} << QList<bool>{true, true, false};
+}
+
+// Answer 1 chosen for the first two questions, answer 2 for the third, and the class's key is
+// answer 1 for each: the class may still count the second wrong (its answer code names the
+// answer twice), and then the grade, the count, the review and the record follow the class.
+void SessionTest::verdictOutcomesAreTheClasss() {
+    QFETCH(QList<bool>, rights);
+    QFETCH(QList<bool>, counted);
+    TempWork work;
+    Sitting sitting(sampleQuestions({1, 1, 1}), 3);
+    sitting.answerWith(1);
+    sitting.answerWith(1);
+    sitting.answerWith(2);
+    sitting.finish(work.folder);
+    session::awaitVerdict(sitting.state);
+    session::applyVerdict(sitting.state, "2", {0b0001, 0b0001, 0b0001},
+                          std::vector<bool>(rights.begin(), rights.end()));
+    const SessionState& state = sitting.state;
+    QCOMPARE(state.gradeText, std::string("2"));
+    QCOMPARE(state.phase, SessionPhase::Reviewing);
+    QCOMPARE(state.rightCount, int(counted.count(true)));
+    std::vector<int> wrong;
+    for (const WrongAnswer& entry : state.wrongList) {
+        wrong.push_back(entry.questionPos);
+    }
+    std::vector<int> expectedWrong;
+    const std::vector<AskedQuestion> asked = session::sessionRecord(state).questions;
+    QCOMPARE(asked.size(), std::size_t(3));
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!counted[qsizetype(k)]) {
+            expectedWrong.push_back(state.drawn[k]);
+        }
+        QCOMPARE(asked[k].right, counted[qsizetype(k)]);
+    }
+    QCOMPARE(wrong, expectedWrong);
 }
 
 void SessionTest::verdictOfAnotherSessionRefused() {

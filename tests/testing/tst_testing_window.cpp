@@ -21,6 +21,7 @@
 #include "bank/question_bank.h"
 #include "core/cp1251.h"
 #include "core/record_file.h"
+#include "core/run_time_error.h"
 #include "fakes.h"
 #include "modal_driver.h"
 #include "running_program.h"
@@ -155,10 +156,15 @@ struct StationWithoutKeys {
         window.setRequests({
             .askStudentName =
                 [this] {
+                    whileNaming();
                     state.session.studentName = "Pupil";
-                    return true;
+                    return nameGiven;
                 },
-            .recordSession = [this](const FinishedSession& finished) { kept.push_back(finished); },
+            .recordSession =
+                [this](const FinishedSession& finished) {
+                    whileKeeping();
+                    kept.push_back(finished);
+                },
             .gradedElsewhere = true,
         });
         window.show();
@@ -183,6 +189,10 @@ struct StationWithoutKeys {
     TestingWindow window{state.folder, state, state, fakes.services};
     TestingControls ui{window};
     std::vector<FinishedSession> kept;
+    // What happens while the name dialog is open and while a session is being kept.
+    std::function<void()> whileNaming = [] {};
+    bool nameGiven = true;
+    std::function<void()> whileKeeping = [] {};
 };
 
 const std::vector<int> kClassKeys{0b0100, 0b1010, 0b0001};
@@ -261,6 +271,11 @@ private Q_SLOTS:
     void gradeComesFromTheClass_data();
     void gradeComesFromTheClass();
     void verdictAfterTheNextStartIsNotShown();
+    void verdictDuringTheNameDialogIsNotShown_data();
+    void verdictDuringTheNameDialogIsNotShown();
+    void outcomesComeFromTheClass();
+    void placeholderGradeIsNeverLeft_data();
+    void placeholderGradeIsNeverLeft();
 };
 
 void TestingWindowTest::sessionWithReview() {
@@ -1183,6 +1198,91 @@ void TestingWindowTest::verdictAfterTheNextStartIsNotShown() {
     QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
     QCOMPARE(ui.questionText->toPlainText(),
              QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 1\nВаш ответ: A1"));
+}
+
+void TestingWindowTest::verdictDuringTheNameDialogIsNotShown_data() {
+    QTest::addColumn<bool>("nameGiven");
+    QTest::addRow("the next student starts") << true;
+    QTest::addRow("the name dialog is cancelled") << false;
+}
+
+// The earlier student's verdict arrives while the next student types a name: it is not shown,
+// and no review of it is left to the next student.
+void TestingWindowTest::verdictDuringTheNameDialogIsNotShown() {
+    QFETCH(bool, nameGiven);
+    StationWithoutKeys station;
+    const TestingControls& ui = station.ui;
+    station.sit(1, {1, 2}, 1);
+    QString gradeWhileNaming = QStringLiteral("no dialog");
+    bool reviewWhileNaming = true;
+    station.whileNaming = [&] {
+        station.window.showVerdict("3", kClassKeys);
+        gradeWhileNaming = ui.gradeField->toPlainText();
+        reviewWhileNaming = ui.correctAnswersButton->isEnabled();
+    };
+    station.nameGiven = nameGiven;
+    ui.startButton->click();
+    QCOMPARE(gradeWhileNaming, QString());
+    QVERIFY(!reviewWhileNaming);
+    QVERIFY(!station.window.awaitsVerdict());
+    QVERIFY(ui.gradeField->toPlainText().isEmpty());
+    QVERIFY(!ui.correctAnswersButton->isEnabled());
+    QCOMPARE(ui.startButton->isEnabled(), !nameGiven);
+    QCOMPARE(station.state.session.phase,
+             nameGiven ? SessionPhase::Answering : SessionPhase::Idle);
+    QCOMPARE(ui.questionText->toPlainText(),
+             nameGiven ? QStringLiteral("Вопрос 1 из 3\nQuestion 1") : QString());
+}
+
+// The class counts an answer wrong that matches the key it sends (an answer code that names an
+// answer twice): the review follows the class's count.
+void TestingWindowTest::outcomesComeFromTheClass() {
+    StationWithoutKeys station;
+    const TestingControls& ui = station.ui;
+    station.sit(3, {2, 4}, 1);
+    station.window.showVerdict("4", kClassKeys, {true, false, true});
+    QCOMPARE(ui.gradeField->toPlainText(), QStringLiteral("4"));
+    QCOMPARE(ui.questionText->toPlainText(),
+             QStringLiteral("ВОПРОС НА КОТОРЫЙ ВЫ НЕПРАВИЛЬНО ОТВЕТИЛИ\nQuestion 2\n"
+                            "Ваш ответ: B2; D2"));
+    QVERIFY(ui.correctAnswersButton->isEnabled());
+    QCOMPARE(station.state.session.rightCount, 2);
+}
+
+void TestingWindowTest::placeholderGradeIsNeverLeft_data() {
+    QTest::addColumn<bool>("keepFails");
+    QTest::addRow("kept") << false;
+    QTest::addRow("the keep fails") << true;
+}
+
+// Every answer matches a placeholder, which grades a 5 that means nothing: it is gone before
+// the session is kept, where the station's progress reads a session waiting for its grade,
+// and after a keep that failed.
+void TestingWindowTest::placeholderGradeIsNeverLeft() {
+    QFETCH(bool, keepFails);
+    StationWithoutKeys station;
+    ModalDriver driver;
+    const TestingControls& ui = station.ui;
+    std::string gradeWhileKept = "not kept";
+    bool awaitedWhileKept = false;
+    station.whileKeeping = [&] {
+        gradeWhileKept = station.state.session.gradeText;
+        awaitedWhileKept = station.window.awaitsVerdict();
+        if (keepFails) {
+            throw RunTimeError(QStringLiteral("Нет места на диске."));
+        }
+    };
+    if (keepFails) {
+        driver.thenAccept();
+    }
+    station.sit(1, {1, 2}, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.pending(), std::size_t(0), 30000);
+    QCOMPARE(gradeWhileKept, std::string());
+    QVERIFY(awaitedWhileKept);
+    QVERIFY(station.state.session.gradeText.empty());
+    QCOMPARE(station.window.awaitsVerdict(), !keepFails);
+    QCOMPARE(ui.gradeField->toPlainText(), keepFails ? QString() : kGradeAwaited);
+    QVERIFY(driver.unexpected.isEmpty());
 }
 
 QTEST_MAIN(TestingWindowTest)

@@ -93,7 +93,13 @@ QString pairsWithoutPassword(const QString& text) {
 
 bool isServer(const QString& address) {
     const QString trimmed = address.trimmed();
-    return isUri(trimmed) || trimmed.contains(QLatin1Char('='));
+    if (isUri(trimmed)) {
+        return true;
+    }
+    // A path may hold '=' ("/srv/class=7a"); no key/value string starts like one.
+    const bool path = trimmed.startsWith(QLatin1Char('/')) || trimmed.startsWith(QLatin1Char('.')) ||
+                      trimmed.startsWith(QLatin1Char('~'));
+    return !path && trimmed.contains(QLatin1Char('='));
 }
 
 std::shared_ptr<ClassTransport> openTransport(const QString& address, Role role) {

@@ -29,6 +29,10 @@ void TestClassAddress::aServerIsAUriOrKeyValues_data() {
     QTest::addRow("blanks around") << QStringLiteral("  service = school1  ") << true;
     QTest::addRow("key/value") << QStringLiteral("host=db dbname=zachet") << true;
     QTest::addRow("a name like a URI") << QStringLiteral("/mnt/postgresql:/class") << false;
+    QTest::addRow("folder with =") << QStringLiteral("/srv/class=7a") << false;
+    QTest::addRow("relative folder with =") << QStringLiteral("./class=7a") << false;
+    QTest::addRow("home folder with =") << QStringLiteral("~/classes/group=2") << false;
+    QTest::addRow("blank, then a folder with =") << QStringLiteral(" /srv/a=b") << false;
 }
 
 void TestClassAddress::aServerIsAUriOrKeyValues() {
