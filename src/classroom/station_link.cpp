@@ -25,6 +25,7 @@ struct PollResult {
     QString refused;  // the current publication, which could not be taken
     QString refusal;  // why
     std::vector<std::pair<QString, SessionVerdict>> verdicts;
+    QString sessionRefusal;  // why the class refused a session sent in this poll
 };
 
 }  // namespace
@@ -136,6 +137,7 @@ void StationLink::poll() {
                 result->reachable = sent.error.isEmpty();
                 result->error = sent.error;
                 result->verdicts = sent.verdicts;
+                result->sessionRefusal = sent.refusal;
                 // A publication this station cannot take (damaged, of a newer format) is read
                 // once, not again at every poll, until the class names another one.
                 if (result->current->id == refused) {
@@ -170,10 +172,14 @@ void StationLink::poll() {
             lastError_ = result->error;
             refusedId_ = result->refused;
             refusal_ = result->refusal;
+            if (!result->sessionRefusal.isEmpty()) {
+                sessionRefusal_ = result->sessionRefusal;
+            }
             // Counted again here: a session kept while this poll was sending is still unsent.
             // An outbox that cannot be listed now keeps the last count.
             try {
                 unsent_ = static_cast<int>(outbox_.ids().size());
+                sessionsRefused_ = static_cast<int>(outbox_.refusedIds().size());
             } catch (const RunTimeError&) {
                 reachable_ = false;
             }
@@ -189,6 +195,17 @@ void StationLink::poll() {
                 : !refusal_.isEmpty() ? QStringLiteral("Тест класса не принят: %1").arg(refusal_)
                 : current_           ? QStringLiteral("Класс: связь есть")
                                      : QStringLiteral("Класс: учитель ещё не начал тестирование");
+            if (sessionsRefused_ > 0) {
+                QString reason = sessionRefusal_;
+                if (reason.endsWith(u'.')) {
+                    reason.chop(1);
+                }
+                status += QStringLiteral(". Сервер класса не принял результатов: %1%2; они сохранены в "
+                                         "папке %3")
+                              .arg(sessionsRefused_)
+                              .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason),
+                                   QDir::toNativeSeparators(outbox_.refusedFolder()));
+            }
             if (unsent_ > 0) {
                 status += QStringLiteral(". Не отправлено результатов: %1; они будут "
                                          "отправлены, когда %2")

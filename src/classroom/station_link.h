@@ -78,5 +78,7 @@ private:
     QString refusedId_;  // the current publication, which this station could not take
     QString refusal_;
     int unsent_ = 0;
+    int sessionsRefused_ = 0;  // in the refused folder beside the outbox
+    QString sessionRefusal_;   // why the class refused the latest one refused since the start
     bool pollAgain_ = false;  // a poll was asked for while one was under way
 };
