@@ -16,6 +16,7 @@
 #include "classroom/server/class_setup.h"
 #include "classroom/server/pg_connection.h"
 #include "classroom/server/server_transport.h"
+#include "classroom/station_link.h"
 #include "fakes.h"
 #include "pg_server.h"
 #include "settings/settings_files.h"
@@ -128,6 +129,7 @@ private slots:
     void aRefusedSessionIsPutAsideAndTheNextOnesGo();
     void anUnreachableServerLeavesTheOutboxWhole_data();
     void anUnreachableServerLeavesTheOutboxWhole();
+    void theStationSaysWhereTheRefusedSessionsAre();
     void watchCallsBackOnASubmit();
     void aLostServerIsFoundAgain();
 
@@ -488,6 +490,32 @@ void TestServerTransport::anUnreachableServerLeavesTheOutboxWhole() {
     QCOMPARE(outcome.left, 2);
     QCOMPARE(box.ids(), (std::vector<QString>{first.id, second.id}));
     QCOMPARE(box.refusedIds(), std::vector<QString>());
+}
+
+void TestServerTransport::theStationSaysWhereTheRefusedSessionsAre() {
+    const Published published;
+    const auto anna = teacher(QStringLiteral("anna"));
+    anna->claim(ownerNamed(QStringLiteral("anna")));
+    anna->publish(published.publication.id, published.bytes);
+    const QTemporaryDir stationFolder;
+    ClassSession bad = published.sit(outbox::stationId(stationFolder.path()));
+    bad.publicationId = class_names::newId();
+    const ClassSession good = published.sit(bad.stationId);
+    Outbox box(stationFolder.filePath(QStringLiteral("outbox")));
+    keepInOrder(box, {bad, good});
+
+    StationLink link(station(), stationFolder.path(), QStringLiteral("pc-07"));
+    QString status;
+    connect(&link, &StationLink::statusChanged, this, [&status](const QString& line) { status = line; });
+    link.begin();
+    QTRY_VERIFY_WITH_TIMEOUT(status.contains(QStringLiteral("не принял")), 60'000);
+    QVERIFY2(status.contains(QStringLiteral("Сервер класса не принял результатов: 1 (")), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("Публикации %1 нет на сервере класса); они сохранены в папке %2")
+                                 .arg(bad.publicationId, QDir::toNativeSeparators(box.refusedFolder()))),
+             qPrintable(status));
+    // The server answers: it is not said to be away, and the session after the refused one went.
+    QVERIFY2(!status.contains(QStringLiteral("недоступ")), qPrintable(status));
+    QCOMPARE(link.unsentCount(), 0);
 }
 
 void TestServerTransport::watchCallsBackOnASubmit() {
