@@ -179,9 +179,13 @@ void StationLink::poll() {
             // An outbox that cannot be listed now keeps the last count.
             try {
                 unsent_ = static_cast<int>(outbox_.ids().size());
-                sessionsRefused_ = static_cast<int>(outbox_.refusedIds().size());
             } catch (const RunTimeError&) {
                 reachable_ = false;
+            }
+            try {
+                sessionsRefused_ = static_cast<int>(outbox_.refusedIds().size());
+            } catch (const RunTimeError&) {
+                // The last count stands: the class itself is no less reachable for this.
             }
             progress_.unsent = unsent_;
             if (result->current) {

@@ -79,6 +79,6 @@ private:
     QString refusal_;
     int unsent_ = 0;
     int sessionsRefused_ = 0;  // in the refused folder beside the outbox
-    QString sessionRefusal_;   // why the class refused the latest one refused since the start
+    QString sessionRefusal_;   // the class's reason for its latest refusal since the start
     bool pollAgain_ = false;  // a poll was asked for while one was under way
 };
