@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     virtual std::optional<SessionVerdict> send(const QString& sessionId,
                                                const QByteArray& session) = 0;
     virtual void report(const QString& stationId, const QByteArray& progress) = 0;
+    // Whether error, thrown by send(), says that the class read the session and will never
+    // store it, so that sending it again cannot help.
+    virtual bool refused(const std::exception& /*error*/) const { return false; }
 
     // Whether the class grades sessions on its side: its stations have no keys and show the
     // grade the class returns.

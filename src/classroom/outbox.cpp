@@ -21,6 +21,7 @@ namespace {
 constexpr qint64 kSessionMax = 16 * class_file_io::kMiB;
 constexpr qint64 kStationIdMax = 4 * class_file_io::kKiB;
 const QString kStationIdFile = QStringLiteral("station-id");
+const QString kRefusedFolder = QStringLiteral("refused");
 
 // Makes the folder and the folders above it that are missing, private to the user as the
 // user's state folder should be; an administrator's folder that exists keeps its rights.
@@ -102,6 +103,31 @@ void Outbox::remove(const QString& id) {
     class_file_io::remove(folder_, class_names::sessionFile(checkedId(id)));
 }
 
+QString Outbox::refusedFolder() const {
+    return QFileInfo(QDir::cleanPath(QDir(folder_).absolutePath())).path() + u'/' + kRefusedFolder;
+}
+
+void Outbox::refuse(const QString& id, const QString& reason) {
+    const QString name = class_names::sessionFile(checkedId(id));
+    const QString refused = refusedFolder();
+    makePath(refused);
+    // The reason first: a session moved is never without it.
+    class_file_io::writeWhole(refused, name + QStringLiteral(".txt"), (reason + u'\n').toUtf8());
+    class_file_io::move(folder_, name, refused);
+}
+
+std::vector<QString> Outbox::refusedIds() const {
+    const QString refused = refusedFolder();
+    if (!QFileInfo(refused).isDir()) {
+        return {};
+    }
+    std::vector<QString> ids;
+    for (const class_file_io::Entry& entry : class_file_io::filesWithIds(refused, class_names::kSessionPrefix)) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
 namespace outbox {
 
 QString defaultStationFolder() {
@@ -167,7 +193,22 @@ SendOutcome sendKept(Outbox& box, ClassTransport& transport) {
             if (session.isEmpty()) {
                 continue;  // sent and removed by another copy of the program meanwhile
             }
-            std::optional<SessionVerdict> verdict = transport.send(ids[i], session);
+            std::optional<SessionVerdict> verdict;
+            try {
+                verdict = transport.send(ids[i], session);
+            } catch (const std::exception& error) {
+                if (!transport.refused(error)) {
+                    throw;
+                }
+                // Sent again it would be refused again, and the sessions after it would wait
+                // for ever.
+                const QString reason = QString::fromUtf8(error.what());
+                box.refuse(ids[i], reason);
+                if (outcome.refused++ == 0) {
+                    outcome.refusal = reason;
+                }
+                continue;
+            }
             box.remove(ids[i]);
             if (verdict) {
                 outcome.verdicts.emplace_back(ids[i], std::move(*verdict));

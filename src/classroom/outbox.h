@@ -3,7 +3,8 @@
 // Finished sessions that are not yet where they belong: at a station, sessions not yet in the
 // class's inbox; at the teacher's computer, sessions not yet written to the working folder. A
 // session is kept (written, synced) before the student sees the grade, and removed only after
-// it is stored for good. Beside the outbox lies the station's id, chosen once.
+// it is stored for good. Beside the outbox lies the station's id, chosen once, and the folder
+// "refused" with the sessions the class would not take, each whole with its reason.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,14 @@ public:
     QByteArray read(const QString& id) const;
     void remove(const QString& id);
 
+    // The folder beside the outbox where refused sessions lie.
+    QString refusedFolder() const;
+    // Moves the kept session to the refused folder, with reason in a text file beside it
+    // ("session-<id>.txt"). Throws a RunTimeError when it cannot; the session then stays.
+    void refuse(const QString& id, const QString& reason);
+    // The ids of the refused sessions, in no particular order.
+    std::vector<QString> refusedIds() const;
+
 private:
     QString folder_;
 };
@@ -48,11 +57,15 @@ struct SendOutcome {
     int sent = 0;
     int left = 0;
     QString error;  // the first failure's message; empty when every session went
+    int refused = 0;  // sessions the class would not take, moved to the refused folder
+    QString refusal;  // the first refusal's message
     // The class's verdicts on the sessions sent, by session id, for a class that grades.
     std::vector<std::pair<QString, SessionVerdict>> verdicts;
 };
 // Sends every kept session through the transport, oldest first, removing each once it is
-// stored there; stops at the first failure.
+// stored there. A session the class refuses (ClassTransport::refused) is moved to the
+// refused folder and the next one goes; any other failure stops the sending, every session
+// left kept.
 SendOutcome sendKept(Outbox& box, ClassTransport& transport);
 
 }  // namespace outbox

@@ -25,6 +25,7 @@ struct PollResult {
     QString refused;  // the current publication, which could not be taken
     QString refusal;  // why
     std::vector<std::pair<QString, SessionVerdict>> verdicts;
+    QString sessionRefusal;  // why the class refused a session sent in this poll
 };
 
 }  // namespace
@@ -134,6 +135,7 @@ void StationLink::poll() {
                 // The sent sessions are gone from the outbox: their verdicts are told even when
                 // the report after them fails.
                 result->verdicts = sent.verdicts;
+                result->sessionRefusal = sent.refusal;
                 StationProgress report = progress;
                 report.unsent = sent.left;
                 transport->report(report.stationId, station_progress::encode(report));
@@ -174,12 +176,20 @@ void StationLink::poll() {
             lastError_ = result->error;
             refusedId_ = result->refused;
             refusal_ = result->refusal;
+            if (!result->sessionRefusal.isEmpty()) {
+                sessionRefusal_ = result->sessionRefusal;
+            }
             // Counted again here: a session kept while this poll was sending is still unsent.
             // An outbox that cannot be listed now keeps the last count.
             try {
                 unsent_ = static_cast<int>(outbox_.ids().size());
             } catch (const RunTimeError&) {
                 reachable_ = false;
+            }
+            try {
+                sessionsRefused_ = static_cast<int>(outbox_.refusedIds().size());
+            } catch (const RunTimeError&) {
+                // The last count stands: the class itself is no less reachable for this.
             }
             progress_.unsent = unsent_;
             if (result->current) {
@@ -193,6 +203,17 @@ void StationLink::poll() {
                 : !refusal_.isEmpty() ? QStringLiteral("Тест класса не принят: %1").arg(refusal_)
                 : current_           ? QStringLiteral("Класс: связь есть")
                                      : QStringLiteral("Класс: учитель ещё не начал тестирование");
+            if (sessionsRefused_ > 0) {
+                QString reason = sessionRefusal_;
+                if (reason.endsWith(u'.')) {
+                    reason.chop(1);
+                }
+                status += QStringLiteral(". Сервер класса не принял результатов: %1%2; они сохранены в "
+                                         "папке %3")
+                              .arg(sessionsRefused_)
+                              .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason),
+                                   QDir::toNativeSeparators(outbox_.refusedFolder()));
+            }
             if (unsent_ > 0) {
                 status += QStringLiteral(". Не отправлено результатов: %1; они будут "
                                          "отправлены, когда %2")

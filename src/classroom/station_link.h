@@ -79,5 +79,7 @@ private:
     QString refusal_;
     int unsent_ = 0;
     bool polling_ = false;    // a poll is under way; cleared when its result arrives
+    int sessionsRefused_ = 0;  // in the refused folder beside the outbox
+    QString sessionRefusal_;   // the class's reason for its latest refusal since the start
     bool pollAgain_ = false;  // a poll was asked for while one was under way
 };

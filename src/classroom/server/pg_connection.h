@@ -26,6 +26,16 @@ public:
         : RunTimeError(message), sqlState_(std::move(sqlState)), connectionLost_(connectionLost) {}
     const QString& sqlState() const { return sqlState_; }
     bool connectionLost() const { return connectionLost_; }
+    // Whether the server read what was sent and will not take it, so that sending the same
+    // again cannot help: bad data (SQLSTATE class 22), a broken constraint (23) or a refusal
+    // raised by the class's own functions (P0). A lost or refused connection, a busy, stopping
+    // or cancelled server, a conflict to retry, or a fault of the set-up (missing rights or
+    // functions) are not: the same may go through later.
+    bool isRefusal() const {
+        return !connectionLost_ &&
+               (sqlState_.startsWith(QLatin1String("22")) || sqlState_.startsWith(QLatin1String("23")) ||
+                sqlState_.startsWith(QLatin1String("P0")));
+    }
 
 private:
     QString sqlState_;

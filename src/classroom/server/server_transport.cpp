@@ -370,19 +370,15 @@ void ServerTransport::release(const ClassOwner& owner) {
     std::lock_guard lock(mutex_);
     connection();
     inTransaction([&] {
-        const PgResult held = exec(QStringLiteral("SELECT coalesce(publication_id, '') FROM zachet.rooms "
+        const PgResult held = exec(QStringLiteral("SELECT 1 FROM zachet.rooms "
                                                   "WHERE room = $1 AND owner = session_user AND teacher_id = $2 "
                                                   "FOR UPDATE"),
                                    {room_, owner.teacherId});
         if (held.rows() == 0) {
             return;  // not ours: left for whoever holds it
         }
-        // The publications before the current one are of no more use to a station; one that
-        // still has sessions stays with them.
-        exec(QStringLiteral("DELETE FROM zachet.publications p WHERE p.room = $1 AND p.owner = session_user "
-                            "AND p.id <> $2 AND NOT EXISTS (SELECT 1 FROM zachet.sessions s "
-                            "WHERE s.publication_id = p.id)"),
-             {room_, held.text(0, 0)});
+        // The publications stay: a station may still keep a session of an older one, which the
+        // server can grade only against that publication's keys.
         exec(QStringLiteral("DELETE FROM zachet.rooms WHERE room = $1 AND owner = session_user"), {room_});
     });
 }
@@ -555,6 +551,11 @@ std::optional<SessionVerdict> ServerTransport::send(const QString& sessionId, co
 void ServerTransport::report(const QString& stationId, const QByteArray& progress) {
     std::lock_guard lock(mutex_);
     exec(QStringLiteral("SELECT zachet.report_progress($1, $2)"), {stationId, progress});
+}
+
+bool ServerTransport::refused(const std::exception& error) const {
+    const auto* serverError = dynamic_cast<const ServerError*>(&error);
+    return serverError && serverError->isRefusal();
 }
 
 void ServerTransport::watch(std::function<void()> changed) {

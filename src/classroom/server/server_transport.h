@@ -37,6 +37,7 @@ public:
     QByteArray readPublication(const QString& id) override;
     std::optional<SessionVerdict> send(const QString& sessionId, const QByteArray& session) override;
     void report(const QString& stationId, const QByteArray& progress) override;
+    bool refused(const std::exception& error) const override;
 
     bool gradesOnServer() const override { return true; }
     void watch(std::function<void()> changed) override;

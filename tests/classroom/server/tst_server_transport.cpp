@@ -11,10 +11,12 @@
 #include "classroom/class_names.h"
 #include "classroom/class_session.h"
 #include "classroom/collecting.h"
+#include "classroom/outbox.h"
 #include "classroom/publication.h"
 #include "classroom/server/class_setup.h"
 #include "classroom/server/pg_connection.h"
 #include "classroom/server/server_transport.h"
+#include "classroom/station_link.h"
 #include "fakes.h"
 #include "pg_server.h"
 #include "settings/settings_files.h"
@@ -103,6 +105,17 @@ std::vector<bool> rightsOf(const ClassSession& session) {
     return rights;
 }
 
+// Kept in the order given, the first oldest.
+void keepInOrder(Outbox& box, const std::vector<ClassSession>& sessions) {
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        box.keep(sessions[i]);
+        QFile file(box.folder() + u'/' + class_names::sessionFile(sessions[i].id));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(start.addSecs(qint64(i)), QFileDevice::FileModificationTime));
+    }
+}
+
 }  // namespace
 
 class TestServerTransport : public QObject {
@@ -119,7 +132,12 @@ private slots:
     void aSessionSetAsideIsNoLongerWaiting();
     void progressReachesTheRoomsTeacherOnly();
     void anotherTeachersClassIsRefused();
-    void releaseKeepsPublicationsWithSessions();
+    void releaseKeepsEveryPublication();
+    void aRefusedSessionIsPutAsideAndTheNextOnesGo_data();
+    void aRefusedSessionIsPutAsideAndTheNextOnesGo();
+    void anUnreachableServerLeavesTheOutboxWhole_data();
+    void anUnreachableServerLeavesTheOutboxWhole();
+    void theStationSaysWhereTheRefusedSessionsAre();
     void watchCallsBackOnASubmit();
     void aLostServerIsFoundAgain();
 
@@ -365,7 +383,7 @@ void TestServerTransport::anotherTeachersClassIsRefused() {
              QStringLiteral("school1_teacher_boris@ school1_teacher_boris@12"));
 }
 
-void TestServerTransport::releaseKeepsPublicationsWithSessions() {
+void TestServerTransport::releaseKeepsEveryPublication() {
     const Published published;
     const Published withSessions;
     const Published current;
@@ -381,11 +399,132 @@ void TestServerTransport::releaseKeepsPublicationsWithSessions() {
     anna->release(owner);
     // The stations are told that testing is over, not that it has not begun.
     QCOMPARE(station()->current(), (CurrentPublication{current.publication.id, false}));
-    QStringList left{withSessions.publication.id, current.publication.id};
+    // A station may still keep a session of the earliest one, without sessions on the server yet.
+    QStringList left{published.publication.id, withSessions.publication.id, current.publication.id};
     left.sort();
     QCOMPARE(superScalar(QStringLiteral("SELECT string_agg(id, ' ' ORDER BY id) FROM zachet.publications")),
              left.join(QLatin1Char(' ')));
     QCOMPARE(superScalar(QStringLiteral("SELECT count(*) FROM zachet.rooms")), QStringLiteral("0"));
+}
+
+void TestServerTransport::aRefusedSessionIsPutAsideAndTheNextOnesGo_data() {
+    QTest::addColumn<QString>("publicationId");
+    QTest::addColumn<int>("bankNumberOffset");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("its publication is gone") << class_names::newId() << 0 << QStringLiteral("нет на сервере класса");
+    QTest::addRow("it names a question not published") << QString() << 100 << QStringLiteral("нет вопроса");
+}
+
+void TestServerTransport::aRefusedSessionIsPutAsideAndTheNextOnesGo() {
+    QFETCH(QString, publicationId);
+    QFETCH(int, bankNumberOffset);
+    QFETCH(QString, reason);
+    const Published published;
+    const auto anna = teacher(QStringLiteral("anna"));
+    anna->claim(ownerNamed(QStringLiteral("anna")));
+    anna->publish(published.publication.id, published.bytes);
+    const QString stationId = class_names::newId();
+    ClassSession bad = published.sit(stationId);
+    if (!publicationId.isEmpty()) {
+        bad.publicationId = publicationId;
+    }
+    bad.finished.bankNumbers.front() += bankNumberOffset;
+    const ClassSession first = published.sit(stationId);
+    const ClassSession second = published.sit(stationId, {});
+
+    const QTemporaryDir stationFolder;
+    Outbox box(stationFolder.filePath(QStringLiteral("outbox")));
+    keepInOrder(box, {bad, first, second});
+    const QByteArray badBytes = box.read(bad.id);
+    const outbox::SendOutcome outcome = outbox::sendKept(box, *station());
+
+    QCOMPARE(outcome.error, QString());
+    QCOMPARE(outcome.sent, 2);
+    QCOMPARE(outcome.left, 0);
+    QCOMPARE(outcome.refused, 1);
+    QVERIFY2(outcome.refusal.contains(reason), qPrintable(outcome.refusal));
+    QCOMPARE(outcome.verdicts.size(), std::size_t(2));
+    QCOMPARE(outcome.verdicts[1].second.grade, std::string("5"));
+    QCOMPARE(box.ids(), std::vector<QString>());
+    QCOMPARE(superScalar(QStringLiteral("SELECT count(*) FROM zachet.sessions")), QStringLiteral("2"));
+    // The refused one lies whole beside the outbox with the server's reason.
+    QCOMPARE(box.refusedFolder(), stationFolder.filePath(QStringLiteral("refused")));
+    QCOMPARE(box.refusedIds(), std::vector<QString>{bad.id});
+    QFile kept(box.refusedFolder() + u'/' + class_names::sessionFile(bad.id));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), badBytes);
+    QFile why(kept.fileName() + QStringLiteral(".txt"));
+    QVERIFY(why.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(why.readAll()).trimmed(), outcome.refusal);
+}
+
+void TestServerTransport::anUnreachableServerLeavesTheOutboxWhole_data() {
+    QTest::addColumn<bool>("serverStopped");
+    QTest::addRow("the server is stopped") << true;
+    // Refused before anything is sent: the certificate of a distant server would not be checked.
+    QTest::addRow("the connection is refused") << false;
+}
+
+void TestServerTransport::anUnreachableServerLeavesTheOutboxWhole() {
+    QFETCH(bool, serverStopped);
+    const Published published;
+    const auto anna = teacher(QStringLiteral("anna"));
+    anna->claim(ownerNamed(QStringLiteral("anna")));
+    anna->publish(published.publication.id, published.bytes);
+    const ClassSession first = published.sit(class_names::newId());
+    const ClassSession second = published.sit(first.stationId);
+    const QTemporaryDir stationFolder;
+    Outbox box(stationFolder.filePath(QStringLiteral("outbox")));
+    keepInOrder(box, {first, second});
+
+    ServerTransport distant(QStringLiteral("host=192.0.2.1 dbname=school1 user=school1_student sslmode=require"),
+                            class_address::Role::Station);
+    const auto desk = station();
+    struct Restart {
+        PgServer* server;
+        ~Restart() {
+            if (!server->running()) {
+                server->start();
+            }
+        }
+    } restart{server_.get()};
+    if (serverStopped) {
+        server_->stop();
+    }
+    const outbox::SendOutcome outcome = outbox::sendKept(box, serverStopped ? *desk : distant);
+
+    QVERIFY(!outcome.error.isEmpty());
+    QCOMPARE(outcome.sent, 0);
+    QCOMPARE(outcome.refused, 0);
+    QCOMPARE(outcome.left, 2);
+    QCOMPARE(box.ids(), (std::vector<QString>{first.id, second.id}));
+    QCOMPARE(box.refusedIds(), std::vector<QString>());
+}
+
+void TestServerTransport::theStationSaysWhereTheRefusedSessionsAre() {
+    const Published published;
+    const auto anna = teacher(QStringLiteral("anna"));
+    anna->claim(ownerNamed(QStringLiteral("anna")));
+    anna->publish(published.publication.id, published.bytes);
+    const QTemporaryDir stationFolder;
+    ClassSession bad = published.sit(outbox::stationId(stationFolder.path()));
+    bad.publicationId = class_names::newId();
+    const ClassSession good = published.sit(bad.stationId);
+    Outbox box(stationFolder.filePath(QStringLiteral("outbox")));
+    keepInOrder(box, {bad, good});
+
+    StationLink link(station(), stationFolder.path(), QStringLiteral("pc-07"));
+    QString status;
+    connect(&link, &StationLink::statusChanged, this, [&status](const QString& line) { status = line; });
+    link.begin();
+    QTRY_VERIFY_WITH_TIMEOUT(status.contains(QStringLiteral("не принял")), 60'000);
+    QVERIFY2(status.contains(QStringLiteral("Сервер класса не принял результатов: 1 (")), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("Публикации %1 нет на сервере класса); они сохранены в папке %2")
+                                 .arg(bad.publicationId, QDir::toNativeSeparators(box.refusedFolder()))),
+             qPrintable(status));
+    // The server answers: it is not said to be away, and the session after the refused one went.
+    QVERIFY2(!status.contains(QStringLiteral("недоступ")), qPrintable(status));
+    QCOMPARE(link.unsentCount(), 0);
 }
 
 void TestServerTransport::watchCallsBackOnASubmit() {
