@@ -3,9 +3,6 @@
 
 #include <grp.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <QFile>
 #include <QStandardPaths>
@@ -20,44 +17,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) {
     throw std::runtime_error(message);
-}
-
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (port == 0) {
-        fail("no free TCP port");
-    }
-    return port;
-}
-
-// PgBouncer, like PostgreSQL, refuses to run as root: a bench run as root runs it as nobody.
-struct Unprivileged {
-    bool switchTo = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
-
-Unprivileged unprivileged() {
-    if (::geteuid() != 0) {
-        return {};
-    }
-    const passwd* entry = ::getpwnam("nobody");
-    if (entry == nullptr || entry->pw_uid == 0) {
-        fail("no user nobody to run PgBouncer as");
-    }
-    return {true, entry->pw_uid, entry->pw_gid};
 }
 
 }  // namespace
@@ -102,12 +61,13 @@ PgBouncer::PgBouncer(const PgServer& server, const QString& database, int client
                    dir_.filePath(QStringLiteral("users.txt")), QString::number(clients + 100),
                    QString::number(poolSize()), dir_.filePath(QStringLiteral("pgbouncer.log")),
                    dir_.filePath(QStringLiteral("pgbouncer.pid"))));
-    const Unprivileged user = unprivileged();
+    // PgBouncer, like PostgreSQL, refuses to run as root: as root it runs as the server's user.
+    const ServerUser user = serverUser();
     if (user.switchTo) {
         for (const QString& path : {dir_.path(), dir_.filePath(QStringLiteral("users.txt")),
                                     dir_.filePath(QStringLiteral("pgbouncer.ini"))}) {
             if (::chown(QFile::encodeName(path).constData(), user.uid, user.gid) != 0) {
-                fail("cannot give PgBouncer's folder to nobody");
+                fail("cannot give PgBouncer's folder to the server's user");
             }
         }
         process_.setChildProcessModifier([user] {

@@ -56,14 +56,10 @@ QString serverBinFolder() {
     return {};
 }
 
+}  // namespace
+
 // PostgreSQL refuses to run as root: a test run as root gives the cluster to nobody, or to a
 // system user of its own where there is no nobody.
-struct ServerUser {
-    bool switchTo = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
-
 ServerUser serverUser() {
     if (::geteuid() != 0) {
         return {};
@@ -84,6 +80,8 @@ ServerUser serverUser() {
     fail(QStringLiteral("no unprivileged user to run PostgreSQL as"));
 }
 
+namespace {
+
 void chownTree(const QString& path, const ServerUser& user) {
     if (!user.switchTo) {
         return;
@@ -97,6 +95,8 @@ void chownTree(const QString& path, const ServerUser& user) {
         }
     }
 }
+
+}  // namespace
 
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -117,6 +117,8 @@ int freePort() {
     }
     return port;
 }
+
+namespace {
 
 QString quotedIdentifier(const QString& name) {
     QString quoted = name;

@@ -4,6 +4,7 @@
 // the socket in the folder, run as an unprivileged user when the test runs as root. TCP logins
 // need a password (scram-sha-256); the superuser comes in through the socket without one.
 
+#include <sys/types.h>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -69,6 +70,18 @@ private:
     int port_ = 0;
     bool running_ = false;
 };
+
+// The user a server of a test's own runs as: this process's when it is not root, else nobody
+// (or a system user made for the tests where there is no nobody).
+struct ServerUser {
+    bool switchTo = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+ServerUser serverUser();
+
+// A TCP port on the loopback that nothing listens on now.
+int freePort();
 
 // A value for a libpq connection string, quoted where it needs to be.
 QString conninfoValue(const QString& value);
