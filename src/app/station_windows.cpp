@@ -70,6 +70,15 @@ StationWindows::StationWindows(StationLink& link, Services& services)
                              reportProgress();
                          });
                      });
+    QObject::connect(&link_, &StationLink::sessionRefused, testingWindow_.get(),
+                     [this](const QString& sessionId) {
+                         if (sessionId == lastSessionId_) {
+                             runHandler([&] {
+                                 testingWindow_->showRefusal();
+                                 reportProgress();
+                             });
+                         }
+                     });
     progressTimer_.setInterval(kProgressMilliseconds);
     QObject::connect(&progressTimer_, &QTimer::timeout, testingWindow_.get(),
                      [this] { reportProgress(); });

@@ -204,6 +204,7 @@ SendOutcome sendKept(Outbox& box, ClassTransport& transport) {
                 // for ever.
                 const QString reason = QString::fromUtf8(error.what());
                 box.refuse(ids[i], reason);
+                outcome.refusedIds.push_back(ids[i]);
                 if (outcome.refused++ == 0) {
                     outcome.refusal = reason;
                 }

@@ -61,6 +61,8 @@ struct SendOutcome {
     QString refusal;  // the first refusal's message
     // The class's verdicts on the sessions sent, by session id, for a class that grades.
     std::vector<std::pair<QString, SessionVerdict>> verdicts;
+    // The sessions the class refused, moved to the refused folder.
+    std::vector<QString> refusedIds;
 };
 // Sends every kept session through the transport, oldest first, removing each once it is
 // stored there. A session the class refuses (ClassTransport::refused) is moved to the

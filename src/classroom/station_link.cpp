@@ -26,6 +26,7 @@ struct PollResult {
     QString refusal;  // why
     std::vector<std::pair<QString, SessionVerdict>> verdicts;
     QString sessionRefusal;  // why the class refused a session sent in this poll
+    std::vector<QString> refusedSessions;
 };
 
 }  // namespace
@@ -136,6 +137,7 @@ void StationLink::poll() {
                 // the report after them fails.
                 result->verdicts = sent.verdicts;
                 result->sessionRefusal = sent.refusal;
+                result->refusedSessions = sent.refusedIds;
                 StationProgress report = progress;
                 report.unsent = sent.left;
                 transport->report(report.stationId, station_progress::encode(report));
@@ -226,6 +228,9 @@ void StationLink::poll() {
             emit sendFailed(unsent_ > 0 && !reachable_);
             for (const auto& [id, verdict] : result->verdicts) {
                 emit verdictArrived(id, verdict);
+            }
+            for (const QString& id : result->refusedSessions) {
+                emit sessionRefused(id);
             }
             // A session kept while this poll was under way is sent now, not at the next tick.
             if (pollAgain_) {

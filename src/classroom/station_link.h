@@ -58,6 +58,8 @@ signals:
     // After each attempt to reach the class: whether finished sessions are left unsent because
     // it could not be reached.
     void sendFailed(bool failed);
+    // The class refused the session kept under this id; it lies in the refused folder.
+    void sessionRefused(const QString& sessionId);
 
 private:
     void poll();

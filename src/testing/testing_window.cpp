@@ -48,6 +48,8 @@ const QString kGradeAwaited =
 const QString kGradeAwaitsLink =
     QStringLiteral("Ответы сохранены на этом компьютере. Оценка появится, когда связь с "
                    "сервером класса восстановится.");
+const QString kGradeRefused =
+    QStringLiteral("Сервер класса не принял ответы. Обратитесь к учителю.");
 
 // The smallest sizes of the texts, in characters and lines of their own font.
 constexpr int kQuestionMinColumns = 40;
@@ -643,6 +645,14 @@ void TestingWindow::setSendFailed(bool failed) {
     if (awaitingVerdict_) {
         showAwaitedGrade();
     }
+}
+
+void TestingWindow::showRefusal() {
+    if (!awaitingVerdict_) {
+        return;
+    }
+    awaitingVerdict_ = false;
+    showGradeMessage(kGradeRefused);
 }
 
 void TestingWindow::showAwaitedGrade() {

@@ -67,6 +67,8 @@ public:
                      const std::vector<bool>& rights = {});
     // Whether the last send of finished sessions failed: the grade waits for the link.
     void setSendFailed(bool failed);
+    // The class refused the session that finished last: no grade will come for it.
+    void showRefusal();
     // A finished session waits for its verdict.
     bool awaitsVerdict() const { return awaitingVerdict_; }
 

@@ -271,6 +271,7 @@ private Q_SLOTS:
     void gradeComesFromTheClass_data();
     void gradeComesFromTheClass();
     void verdictAfterTheNextStartIsNotShown();
+    void refusedSessionIsTold();
     void verdictDuringTheNameDialogIsNotShown_data();
     void verdictDuringTheNameDialogIsNotShown();
     void outcomesComeFromTheClass();
@@ -1169,6 +1170,25 @@ void TestingWindowTest::gradeComesFromTheClass() {
     // A verdict comes once: a second one changes nothing.
     station.window.showVerdict("2", kClassKeys);
     QCOMPARE(ui.gradeField->toPlainText(), grade);
+}
+
+// A session the class refused gets no verdict: the student is told so instead of waiting.
+void TestingWindowTest::refusedSessionIsTold() {
+    StationWithoutKeys station;
+    const TestingControls& ui = station.ui;
+    station.sit(1, {1, 2}, 1);
+    QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaited);
+    station.window.showRefusal();
+    QCOMPARE(ui.gradeField->toPlainText(),
+             QStringLiteral("Сервер класса не принял ответы. Обратитесь к учителю."));
+    QVERIFY(!station.window.awaitsVerdict());
+    QVERIFY(ui.startButton->isEnabled());
+    QVERIFY(!ui.correctAnswersButton->isEnabled());
+    // Nor does a refusal of an earlier student's session touch the next one.
+    ui.startButton->click();
+    station.window.showRefusal();
+    QCOMPARE(ui.questionText->toPlainText(), QStringLiteral("Вопрос 1 из 3\nQuestion 1"));
+    QVERIFY(ui.gradeField->toPlainText().isEmpty());
 }
 
 void TestingWindowTest::verdictAfterTheNextStartIsNotShown() {

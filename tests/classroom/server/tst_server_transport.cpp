@@ -516,8 +516,12 @@ void TestServerTransport::theStationSaysWhereTheRefusedSessionsAre() {
     StationLink link(station(), stationFolder.path(), QStringLiteral("pc-07"));
     QString status;
     connect(&link, &StationLink::statusChanged, this, [&status](const QString& line) { status = line; });
+    QStringList refused;
+    connect(&link, &StationLink::sessionRefused, this, [&refused](const QString& id) { refused << id; });
     link.begin();
     QTRY_VERIFY_WITH_TIMEOUT(status.contains(QStringLiteral("не принял")), 60'000);
+    // The window of the session's student is told, once.
+    QCOMPARE(refused, QStringList{bad.id});
     QVERIFY2(status.contains(QStringLiteral("Сервер класса не принял результатов: 1 (")), qPrintable(status));
     QVERIFY2(status.contains(QStringLiteral("Публикации %1 нет на сервере класса); они сохранены в папке %2")
                                  .arg(bad.publicationId, QDir::toNativeSeparators(box.refusedFolder()))),
