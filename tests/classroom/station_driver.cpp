@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
-#include <mutex>
 
 #include "classroom/outbox.h"
 #include "classroom/server/class_address.h"
@@ -29,17 +28,11 @@ namespace {
 
 constexpr int kWaitMilliseconds = 120000;
 
-// The class's transport, remembering the ids it sent: a session can be sent (and gone from the
-// outbox) before the driver looks at the outbox after keeping it. A send that fails is told
-// as "unsent ID", a look at the class that fails as "unreachable".
+// The class's transport, telling its failures: a send that fails as "unsent ID", a look at
+// the class that fails as "unreachable".
 class SendRecorder : public ClassTransport {
 public:
     explicit SendRecorder(std::shared_ptr<ClassTransport> inner) : inner_(std::move(inner)) {}
-
-    QSet<QString> sent() const {
-        const std::lock_guard lock(mutex_);
-        return sent_;
-    }
 
     void claim(const ClassOwner& owner) override { inner_->claim(owner); }
     void publish(const QString& id, const QByteArray& bytes) override {
@@ -64,27 +57,22 @@ public:
     QByteArray readPublication(const QString& id) override { return inner_->readPublication(id); }
     std::optional<SessionVerdict> send(const QString& sessionId,
                                        const QByteArray& session) override {
-        std::optional<SessionVerdict> verdict;
         try {
-            verdict = inner_->send(sessionId, session);
+            return inner_->send(sessionId, session);
         } catch (const std::exception&) {
             sitting::say(QStringLiteral("unsent ") + sessionId);
             throw;
         }
-        const std::lock_guard lock(mutex_);
-        sent_.insert(sessionId);
-        return verdict;
     }
     void report(const QString& stationId, const QByteArray& bytes) override {
         inner_->report(stationId, bytes);
     }
     bool gradesOnServer() const override { return inner_->gradesOnServer(); }
+    bool refused(const std::exception& error) const override { return inner_->refused(error); }
     void watch(std::function<void()> changed) override { inner_->watch(std::move(changed)); }
 
 private:
     std::shared_ptr<ClassTransport> inner_;
-    mutable std::mutex mutex_;
-    QSet<QString> sent_;
 };
 
 QSet<QString> keptIds(const Outbox& box) {
@@ -146,24 +134,25 @@ int main(int argc, char* argv[]) {
     const unsigned seed = arguments[3].toUInt();
     const int pauseMilliseconds = arguments.size() > 4 ? arguments[4].toInt() : 0;
     SeededMersenneRandom random(seed);
-    QSet<QString> printed;
     for (int n = 1; n <= sessions; ++n) {
         QString refusal;
         if (!sitting::waitUntil([&] { return link.prepareStart(refusal); }, kWaitMilliseconds)) {
             return 3;
         }
-        const QSet<QString> before = keptIds(box) + transport->sent();
         const std::string student = "Student " + std::to_string(seed) + "-" + std::to_string(n);
+        // The id the session was kept under, as the link returns it: telling it from what the
+        // outbox and the sent list hold before and after would race with the sending thread.
+        QString keptId;
         try {
             sitting::sitOnce(
                 link.testFolder(), student, random,
-                [&](const FinishedSession& finished) { link.sessionFinished(finished); },
+                [&](const FinishedSession& finished) { keptId = link.sessionFinished(finished); },
                 [&] { sitting::pause(pauseMilliseconds); });
         } catch (const std::exception&) {
             return 3;
         }
-        for (const QString& id : (keptIds(box) + transport->sent()) - before - printed) {
-            printed.insert(id);
+        if (!keptId.isEmpty()) {
+            const QString& id = keptId;
             sitting::say(id);
             sitting::say(QStringLiteral("student %1 %2").arg(id, QString::fromStdString(student)));
             if (transport->gradesOnServer()) {

@@ -420,11 +420,9 @@ void ClassRoomTest::classFolderAwayAndBack() {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = room.stopTeacher();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    // The measure is what the teacher took: every one of the 30 sessions sat, once, each under
-    // its own student. The ids the drivers print are a check on top: under load the drivers
-    // have once been seen to print 29 ids for their 30 sessions, a fault of their bookkeeping
-    // not yet found.
-    QVERIFY(room.printed().size() <= 30);
+    // Every one of the 30 sessions sat was kept at its station, and taken once, each under its
+    // own student.
+    QCOMPARE(room.printed().size(), 30);
     problem = recordedOnce(room, 30, 1);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
