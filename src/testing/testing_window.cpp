@@ -670,13 +670,22 @@ void TestingWindow::showGrade(const QString& grade) {
     gradeField_->setPlainText(grade);
 }
 
-// The message takes the field's place beside the buttons, wrapped over up to three lines.
+// The message takes the field's place beside the buttons, wrapped over as many lines as it
+// needs in the field's font (at least three, so that the buttons do not jump between texts).
 void TestingWindow::showGradeMessage(const QString& message) {
-    constexpr int kMessageColumns = 34;
+    constexpr int kMessageColumns = 44;
     constexpr int kMessageLines = 3;
     gradeField_->setFont(looks::tahoma(10));
-    gradeField_->setFixedSize(gradeField_->fontMetrics().averageCharWidth() * kMessageColumns,
-                              heightForLines(gradeField_, kMessageLines));
+    const QFontMetrics metrics = gradeField_->fontMetrics();
+    const int width = metrics.averageCharWidth() * kMessageColumns;
+    const int textWidth = width - 2 * gradeField_->frameWidth() -
+                          static_cast<int>(2 * gradeField_->document()->documentMargin()) -
+                          metrics.averageCharWidth();  // the cursor's room at a line's end
+    const int textHeight =
+        metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, message).height();
+    const int lines = std::max(kMessageLines, (textHeight + metrics.lineSpacing() - 1) /
+                                                  metrics.lineSpacing());
+    gradeField_->setFixedSize(width, heightForLines(gradeField_, lines));
     QTextOption wrapped = gradeField_->document()->defaultTextOption();
     wrapped.setAlignment(Qt::AlignLeft);
     wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "app/main_window.h"
@@ -1144,6 +1145,8 @@ void TestingWindowTest::gradeComesFromTheClass() {
 
     station.window.setSendFailed(true);
     QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaitsLink);
+    // The longer text is shown whole: nothing of it lies past the field's end.
+    QTRY_COMPARE(ui.gradeField->verticalScrollBar()->maximum(), 0);
     station.window.setSendFailed(false);
     QCOMPARE(ui.gradeField->toPlainText(), kGradeAwaited);
 
