@@ -689,8 +689,11 @@ void ServerClassRoomTest::stationKilledDuringSend() {
         return std::all_of(killed.begin(), killed.end(), [](bool done) { return done; });
     }));
     if (room.network.made()) {
-        // The answers were seconds away when the stations died.
-        QCOMPARE(heldOnTheWire, int(victims.size()));
+        // The answers were seconds away when the stations died. Under load the test may look
+        // at a victim only after its answer came back (that station is then killed idle), so
+        // only some of them must have died with their send on the wire; every session is
+        // checked below to be recorded once either way.
+        QVERIFY2(heldOnTheWire > 0, "no station was killed with its send on the wire");
         for (const std::size_t n : victims) {
             SUCCEEDS(room.network.retime(room.seats[n].number, 0, sockets));
         }
