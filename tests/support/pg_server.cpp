@@ -8,12 +8,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <csignal>
 #include <algorithm>
 #include <memory>
@@ -27,31 +25,13 @@ constexpr int kProgramLimitMs = 180'000;
     throw std::runtime_error(message.toStdString());
 }
 
-// The folder of initdb and pg_ctl: the newest of Debian's installed versions, or the one
-// pg_config names.
+// The folder of initdb and pg_ctl, found when the build was configured; empty when the server
+// programs were not installed then.
 QString serverBinFolder() {
-    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QCollator numeric;
-    numeric.setNumericMode(true);
-    std::sort(versions.begin(), versions.end(),
-              [&](const QString& a, const QString& b) { return numeric.compare(a, b) > 0; });
-    for (const QString& version : versions) {
-        const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(version);
-        if (QFileInfo(bin + QStringLiteral("/initdb")).isExecutable()
-            && QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable()) {
-            return bin;
-        }
-    }
-    const QString pgConfig = QStandardPaths::findExecutable(QStringLiteral("pg_config"));
-    if (!pgConfig.isEmpty()) {
-        QProcess process;
-        process.start(pgConfig, {QStringLiteral("--bindir")});
-        if (process.waitForFinished(30'000) && process.exitCode() == 0) {
-            const QString bin = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-            if (QFileInfo(bin + QStringLiteral("/initdb")).isExecutable()) {
-                return bin;
-            }
-        }
+    const QString bin = QStringLiteral(ZACHET_PG_BINDIR);
+    if (!bin.isEmpty() && QFileInfo(bin + QStringLiteral("/initdb")).isExecutable()
+        && QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable()) {
+        return bin;
     }
     return {};
 }
@@ -259,7 +239,7 @@ void PgServer::writeConfiguration() const {
 }
 
 void PgServer::makeCertificates() const {
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    const QString openssl = QStringLiteral(ZACHET_OPENSSL);
     if (openssl.isEmpty()) {
         fail(QStringLiteral("openssl is not installed"));
     }
